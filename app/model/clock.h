@@ -1,0 +1,40 @@
+#pragma once
+
+#include "instant.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace varn {
+
+// The one source of "now" for the model: record defaults, new identifiers and
+// export times all read it, so tests can fix it.
+class Clock {
+public:
+    using Source = std::function<Instant()>;
+
+    // The current instant in local time.
+    static Instant now();
+    static Instant systemNow();
+
+    // Replaces the clock for the lifetime of the guard (tests).
+    class Override {
+    public:
+        explicit Override(Source source);
+        ~Override();
+        Override(const Override&) = delete;
+        Override& operator=(const Override&) = delete;
+
+    private:
+        Source previous_;
+    };
+
+private:
+    static Source& source();
+};
+
+// Identifier text from the current time in microseconds since the epoch.
+QString newIdentifier(const QString& prefix = {}, const QString& suffix = {});
+
+} // namespace varn

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace varn::ui {
+
+// Where QML finds the modules compiled into the binary; Qt 6.4 does not search it by itself.
+inline constexpr char kQmlImportPath[] = "qrc:/qt/qml";
+
+// The root scene every window of Varn hosts.
+QUrl mainSceneUrl();
+
+}  // namespace varn::ui

@@ -1,0 +1,72 @@
+#include "host_window.h"
+
+#include "launch_arguments.h"
+#include "scene.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+#ifdef Q_OS_WIN
+#include "windows_platform.h"
+#endif
+
+// The QML module is linked statically; this registers its plugin with the engine.
+Q_IMPORT_QML_PLUGIN(VarnUiPlugin)
+
+namespace varn::host {
+
+HostWindow::HostWindow(QWindow* parent)
+    : QQuickView(parent)
+{
+    setTitle(QString::fromLatin1(kWindowTitle));
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    // Before the scene loads, so the root item starts at the window's size.
+    setGeometry(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
+    engine()->addImportPath(QString::fromLatin1(varn::ui::kQmlImportPath));
+}
+
+bool HostWindow::load(const QUrl& scene)
+{
+    setSource(scene);
+    return status() == QQuickView::Ready && rootObject() != nullptr;
+}
+
+void HostWindow::present()
+{
+    // Shown fully transparent and made opaque with the first swapped frame, so where the platform
+    // honours window opacity the user never sees an empty window before the scene is drawn.
+    setOpacity(0.0);
+    connect(
+        this, &QQuickWindow::frameSwapped, this, [this] { setOpacity(1.0); },
+        static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::SingleShotConnection));
+    show();
+}
+
+QList<QByteArray> utf8Arguments(const QStringList& arguments)
+{
+    QList<QByteArray> result;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        result.append(arguments.at(i).toUtf8());
+    return result;
+}
+
+int run(const QStringList& arguments, const QUrl& scene, std::ostream& errors)
+{
+    varn::ui::setLaunchArguments(utf8Arguments(arguments));
+
+    HostWindow window;
+    if (!window.load(scene)) {
+        errors << kSceneFailureMessage << '\n' << std::flush;
+        return 1;
+    }
+#ifdef Q_OS_WIN
+    windows::FollowSystemTheme followTheme(window);
+    windows::applyApplicationIcon(window);
+#endif
+    window.present();
+    return QGuiApplication::exec();
+}
+
+}  // namespace varn::host

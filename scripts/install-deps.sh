@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Varn needs to build, run and test.
+# Idempotent: only packages that are missing are installed. Works as root
+# (CI) and through sudo otherwise.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git
+  # Qt 6: Quick, Controls (our own style on Templates), Quick Test, platform plugins
+  qt6-base-dev qt6-declarative-dev qt6-qpa-plugins libgl-dev libegl-dev
+  qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
+  qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qttest
+  # libraries
+  qcoro-qt6-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # headless window for screenshots and the run check
+  xvfb xauth x11-utils
+  # colour emoji for the interface
+  fonts-noto-color-emoji
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Varn and its tests, and runs every test with CTest.
+# Exits non-zero when the build or any test fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j2
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
