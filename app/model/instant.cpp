@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QTime>
+#include <QTimeZone>
 
 #include <cctype>
 
@@ -28,15 +29,42 @@ std::int64_t utcSeconds(QDate day, int hour, int minute, int second)
         + second;
 }
 
+// The local zone as a QTimeZone, kept per thread and renewed when TZ changes:
+// converting through it reads the zone's rules once, where Qt's local time
+// asks the C library, which looks at /etc/localtime again on every call.
+// None when the platform's zone has no QTimeZone form.
+const std::optional<QTimeZone>& localZone()
+{
+    thread_local std::optional<QTimeZone> zone;
+    thread_local QByteArray zoneVariable;
+    thread_local bool known = false;
+    const QByteArray variable = qgetenv("TZ");
+    if (!known || variable != zoneVariable) {
+        const QTimeZone system = QTimeZone::systemTimeZone();
+        zone = system.isValid() ? std::optional<QTimeZone>(system) : std::nullopt;
+        zoneVariable = variable;
+        known = true;
+    }
+    return zone;
+}
+
+QDateTime localDateTime(std::int64_t seconds)
+{
+    const auto& zone = localZone();
+    return zone ? QDateTime::fromSecsSinceEpoch(seconds, *zone) : QDateTime::fromSecsSinceEpoch(seconds);
+}
+
 std::int64_t localSeconds(QDate day, int hour, int minute, int second)
 {
-    const QDateTime local(day, QTime(hour, minute, second));
+    const auto& zone = localZone();
+    const QDateTime local = zone ? QDateTime(day, QTime(hour, minute, second), *zone)
+                                 : QDateTime(day, QTime(hour, minute, second));
     if (local.isValid())
         return local.toSecsSinceEpoch();
     // A wall-clock time skipped by a daylight-saving change: read it with the
     // offset in force before the change, which lands just after the gap.
     const std::int64_t asUtc = utcSeconds(day, hour, minute, second);
-    const int offsetBefore = QDateTime::fromSecsSinceEpoch(asUtc - secondsPerDay).offsetFromUtc();
+    const int offsetBefore = localDateTime(asUtc - secondsPerDay).offsetFromUtc();
     return asUtc - offsetBefore;
 }
 
@@ -131,7 +159,7 @@ CivilTime Instant::civil() const
         day = QDate::fromJulianDay(julianDayOfUnixEpoch + floorDiv(seconds, secondsPerDay));
         secondOfDay = floorMod(seconds, secondsPerDay);
     } else {
-        const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
+        const QDateTime local = localDateTime(seconds);
         day = local.date();
         const QTime time = local.time();
         secondOfDay = time.hour() * 3600 + time.minute() * 60 + time.second();

@@ -1,5 +1,6 @@
 #include "clock.h"
 #include "dates.h"
+#include "scoped_time_zone.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ namespace varn {
 static void PrintTo(JournalDateBucket bucket, std::ostream* out) { *out << enumName(bucket); }
 } // namespace varn
 
+using varn::test::ScopedTimeZone;
+
 namespace {
 
 RuntimeDateProvider providerAt(const Instant& now)
@@ -26,24 +29,6 @@ RuntimeDateProvider providerAt(const Instant& now)
 }
 
 // Switches the process to another zone for one test and back afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) : previous_(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        qputenv("TZ", previous_);
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    QByteArray previous_;
-};
 
 // Local midnight of a date, written as the expected value of a day.
 Instant day(int year, int month, int dayOfMonth) { return Instant::localDay(QDate(year, month, dayOfMonth)); }
