@@ -1,5 +1,6 @@
 #include "host_window.h"
 
+#include "kelp_app.h"
 #include "launch_arguments.h"
 #include "scene.h"
 
@@ -56,11 +57,15 @@ int run(const QStringList& arguments, const QUrl& scene, std::ostream& errors)
 {
     varn::ui::setLaunchArguments(utf8Arguments(arguments));
 
+    // The root state outlives the window that shows it.
+    const std::unique_ptr<varn::KelpAppState> app = varn::createKelpApp();
     HostWindow window;
+    window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
     if (!window.load(scene)) {
         errors << kSceneFailureMessage << '\n' << std::flush;
         return 1;
     }
+    app->start();
 #ifdef Q_OS_WIN
     windows::FollowSystemTheme followTheme(window);
     windows::applyApplicationIcon(window);

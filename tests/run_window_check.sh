@@ -13,10 +13,13 @@ fi
 
 # A real X window, whatever platform the caller's environment asks for.
 export QT_QPA_PLATFORM=xcb
+# The notebook it opens is a throwaway one.
+data_home=$(mktemp -d)
+export XDG_DATA_HOME="$data_home"
 
 "$binary" &
 pid=$!
-stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$data_home"; }
 trap stop EXIT
 
 deadline=$((SECONDS + timeout_seconds))

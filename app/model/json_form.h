@@ -21,6 +21,8 @@ using Json = nlohmann::ordered_json;
 class FormatError : public std::runtime_error {
 public:
     FormatError(std::string record, std::string key, const std::string& problem);
+    // A problem with a whole document rather than one key.
+    explicit FormatError(const std::string& message) : std::runtime_error(message) {}
 
     const std::string& record() const { return record_; }
     const std::string& key() const { return key_; }

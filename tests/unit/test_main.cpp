@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <ctime>
 
@@ -13,6 +14,11 @@ int main(int argc, char* argv[])
     // Headless unless the caller chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Whatever a test opens in the application-support directory lands in a
+    // throwaway folder, never in the user's own notebook.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
 
     testing::InitGoogleTest(&argc, argv);
     QGuiApplication application(argc, argv);

@@ -1,0 +1,171 @@
+#include "journal_media_repository.h"
+
+#include "background.h"
+#include "runtime_paths.h"
+#include "storage_errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <utility>
+
+namespace varn {
+
+namespace {
+
+std::string shown(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+
+// The last part of a path. Both "/" and "\" end a folder name here on every
+// platform: picked paths and display names may come from Windows, and the
+// stored paths must come out the same on every device.
+QString baseName(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
+
+// Runs on a worker thread. The source is opened before anything is created,
+// and QSaveFile only puts the target in place once every byte is written, so
+// a failure leaves no partial file behind.
+void copyFile(const QString& source, const QString& target)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        throw FileSystemError("Cannot read " + shown(source) + ": " + input.errorString().toStdString());
+
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw FileSystemError("Cannot create the folder " + shown(folder) + ".");
+
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly))
+        throw FileSystemError("Cannot write " + shown(target) + ": " + output.errorString().toStdString());
+    constexpr qint64 chunkSize = 1 << 16;
+    for (QByteArray chunk = input.read(chunkSize); !chunk.isEmpty(); chunk = input.read(chunkSize)) {
+        if (output.write(chunk) != chunk.size())
+            throw FileSystemError("Cannot write " + shown(target) + ": " + output.errorString().toStdString());
+    }
+    if (input.error() != QFileDevice::NoError)
+        throw FileSystemError("Cannot read " + shown(source) + ": " + input.errorString().toStdString());
+    if (!output.commit())
+        throw FileSystemError("Cannot write " + shown(target) + ": " + output.errorString().toStdString());
+}
+
+// Runs on a worker thread. A folder at the path is not an attachment file and stays.
+void deleteFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    QFile file(path);
+    if (!file.remove())
+        throw FileSystemError("Cannot delete " + shown(path) + ": " + file.errorString().toStdString());
+}
+
+} // namespace
+
+JournalMediaRepository::JournalMediaRepository(QString rootDirectory, Clock::Source clock)
+    : root_(std::move(rootDirectory)), clock_(std::move(clock))
+{
+}
+
+JournalMediaRepository JournalMediaRepository::inAppSupportDirectory()
+{
+    return JournalMediaRepository(VarnRuntimePaths::appSupportDirectory());
+}
+
+QString JournalMediaRepository::safeSegment(const QString& text, const QString& fallback)
+{
+    if (text.isEmpty())
+        return fallback;
+    QString safe = text;
+    for (QChar& unit : safe) {
+        const char16_t c = unit.unicode();
+        const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+                          || c == u'.' || c == u'_' || c == u'-';
+        if (!kept)
+            unit = u'_';
+    }
+    return safe;
+}
+
+QString JournalMediaRepository::attachmentRelativePath(const QString& id, const QString& entryKey,
+                                                       const QString& fileName)
+{
+    const QChar separator = QDir::separator();
+    return QLatin1String(mediaFolder) + separator + safeSegment(entryKey, QStringLiteral("entry")) + separator
+           + safeSegment(id, QStringLiteral("attachment")) + u'_'
+           + safeSegment(baseName(fileName), QStringLiteral("image"));
+}
+
+std::optional<QString> JournalMediaRepository::resolveAttachmentPath(const QString& root,
+                                                                     const QString& relativePath)
+{
+    if (relativePath.trimmed().isEmpty() || QDir::isAbsolutePath(relativePath))
+        return std::nullopt;
+
+    // Qt's own form ("/" only): on Windows a backslash becomes "/" here, so
+    // paths written with either separator name the same file; elsewhere a
+    // backslash is an ordinary character of a file name.
+    const QString base = QDir::cleanPath(QDir(root).absolutePath());
+    const QString full = QDir::cleanPath(base + u'/' + QDir::fromNativeSeparators(relativePath));
+    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
+    if (full != base && !full.startsWith(prefix))
+        return std::nullopt;
+
+    // A ".." is refused even where it stays inside, and on every platform
+    // with either separator: the same stored path must mean the same on every device.
+    const QStringList segments = QString(relativePath).replace(u'\\', u'/').split(u'/');
+    if (segments.contains(QStringLiteral("..")))
+        return std::nullopt;
+    return full;
+}
+
+std::optional<QString> JournalMediaRepository::resolve(const JournalAttachment& attachment) const
+{
+    return resolveAttachmentPath(root_, attachment.relativePath);
+}
+
+QCoro::Task<JournalAttachment> JournalMediaRepository::importFile(QString entryKey, QString pickedFilePath,
+                                                                  QString displayName) const
+{
+    // Everything taken from the repository is read before the first
+    // suspension: the caller need not keep it alive while the copy runs.
+    const Clock::Source clock = clock_;
+    const QString id = QString::number(clock().microsSinceEpoch());
+    const QString relative = attachmentRelativePath(id, entryKey, baseName(pickedFilePath));
+    const std::optional<QString> resolved = resolveAttachmentPath(root_, relative);
+    if (!resolved)
+        throw FileSystemError("Unsafe journal attachment path.");
+    const QString target = *resolved;
+
+    // A named task: GCC 12 destroys a capturing lambda that is a temporary of
+    // a co_await expression twice.
+    QCoro::Task<> copying =
+        runInBackground(QThreadPool::globalInstance(), [pickedFilePath, target] { copyFile(pickedFilePath, target); });
+    co_await copying;
+
+    co_return JournalAttachment{
+        .id = id,
+        .fileName = baseName(displayName),
+        .relativePath = relative,
+        .addedAt = clock(),
+    };
+}
+
+QCoro::Task<> JournalMediaRepository::remove(JournalAttachment attachment) const
+{
+    const std::optional<QString> resolved = resolve(attachment);
+    if (!resolved)
+        co_return;
+    const QString path = *resolved;
+    // Named for the same GCC 12 fault as in importFile.
+    QCoro::Task<> deleting = runInBackground(QThreadPool::globalInstance(), [path] { deleteFile(path); });
+    co_await deleting;
+}
+
+} // namespace varn

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app_models.h"
+#include "clock.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace varn {
+
+// The photos attached to journal entries: copies kept below the
+// application-support directory as journal-media/<entry>/<id>_<name>. A stored
+// relative path is only ever turned into a file path inside that directory.
+// The repository holds nothing but its root and its clock.
+class JournalMediaRepository {
+public:
+    static constexpr const char* mediaFolder = "journal-media";
+
+    explicit JournalMediaRepository(QString rootDirectory, Clock::Source clock = &Clock::now);
+    // Rooted at VarnRuntimePaths::appSupportDirectory().
+    static JournalMediaRepository inAppSupportDirectory();
+
+    const QString& rootDirectory() const { return root_; }
+
+    // "journal-media", the safe entry key and "<safe id>_<safe base name>",
+    // joined with the platform's separator.
+    static QString attachmentRelativePath(const QString& id, const QString& entryKey, const QString& fileName);
+
+    // The absolute path (with "/" separators) that `relativePath` names below
+    // `root`, or none when it is blank, absolute, has a ".." segment or would
+    // lead outside `root`.
+    static std::optional<QString> resolveAttachmentPath(const QString& root, const QString& relativePath);
+
+    // Copies the picked file into the media folder of `entryKey` (replacing a
+    // file of the same name) and describes the copy. Fails with FileSystemError
+    // when the path would be unsafe, the picked file cannot be read or the copy
+    // cannot be written; then nothing is left in the media folder. The copy
+    // runs on the thread pool.
+    QCoro::Task<JournalAttachment> importFile(QString entryKey, QString pickedFilePath, QString displayName) const;
+
+    std::optional<QString> resolve(const JournalAttachment& attachment) const;
+
+    // Deletes the attachment's file when its path resolves and a file is
+    // there; otherwise does nothing. A failing delete is a FileSystemError.
+    QCoro::Task<> remove(JournalAttachment attachment) const;
+
+private:
+    static QString safeSegment(const QString& text, const QString& fallback);
+
+    QString root_;
+    Clock::Source clock_;
+};
+
+} // namespace varn

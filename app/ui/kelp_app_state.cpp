@@ -1,0 +1,185 @@
+#include "kelp_app_state.h"
+
+#include "sqlite_kelp_store.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <exception>
+
+namespace varn {
+namespace {
+
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error.");
+    }
+}
+
+QString counted(qsizetype count, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
+}
+
+// The sync controller may ask for a reload after the root state has ended.
+QCoro::Task<void> reloadIfShown(QPointer<KelpAppState> state)
+{
+    if (state)
+        co_await state->reloadFromStore();
+}
+
+} // namespace
+
+KelpAppState::KelpAppState(StoreOpener openStore, RootSyncController* sync, QString notebookLocation,
+                           int initialPageIndex, QObject* parent)
+    : QObject(parent),
+      openStore_(std::move(openStore)),
+      sync_(sync),
+      notebookLocation_(std::move(notebookLocation)),
+      initialPageIndex_(initialPageIndex)
+{
+}
+
+KelpAppState::~KelpAppState() = default;
+
+void KelpAppState::start()
+{
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        lastApplicationState_ = application->applicationState();
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                &KelpAppState::onApplicationStateChanged);
+    }
+    load();
+}
+
+QCoro::Task<void> KelpAppState::load()
+{
+    QPointer<KelpAppState> self(this);
+    std::exception_ptr failure;
+    try {
+        std::unique_ptr<SqliteKelpStore> store = co_await openStore_();
+        if (!self)
+            co_return;
+        store_ = std::move(store);
+        if (sync_) {
+            co_await sync_->attach(*store_);
+            if (!self)
+                co_return;
+            sync_->setReloadCallback([self] { return reloadIfShown(self); });
+        }
+        AppData data = co_await store_->read();
+        if (!self)
+            co_return;
+        replaceSnapshot(std::move(data));
+        loaded_ = true;
+        emit loadedChanged();
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The notebook stays on the loading screen; it says why instead of spinning forever.
+    if (self) {
+        loadFailure_ = describe(failure);
+        emit loadFailureChanged();
+    }
+}
+
+QCoro::Task<void> KelpAppState::save(AppData data)
+{
+    QPointer<KelpAppState> self(this);
+    // Shown first: the screen never waits for the database.
+    replaceSnapshot(data);
+    if (!store_)
+        co_return;
+    try {
+        co_await store_->write(data);
+    } catch (...) {
+        // The screen keeps the change; the next successful save writes it all again.
+        if (self)
+            setStorageFailure(describe(std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    setStorageFailure({});
+    if (sync_)
+        co_await sync_->captureLocal(std::move(data));
+}
+
+QCoro::Task<void> KelpAppState::reloadFromStore()
+{
+    if (!store_)
+        co_return;
+    QPointer<KelpAppState> self(this);
+    AppData data = co_await store_->read();
+    if (self)
+        replaceSnapshot(std::move(data));
+}
+
+void KelpAppState::replaceSnapshot(AppData data)
+{
+    snapshot_ = std::move(data);
+    emit snapshotChanged();
+}
+
+void KelpAppState::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    const bool resumed = state == Qt::ApplicationActive && lastApplicationState_ != Qt::ApplicationActive;
+    lastApplicationState_ = state;
+    if (resumed && sync_)
+        sync_->syncNow(false);
+}
+
+void KelpAppState::setStorageFailure(const QString& failure)
+{
+    if (storageFailure_ == failure)
+        return;
+    storageFailure_ = failure;
+    emit storageFailureChanged();
+}
+
+QString KelpAppState::loadFailureAdvice() const
+{
+    if (loadFailure_.isEmpty())
+        return {};
+    return QStringLiteral("Nothing was changed: your notebook is still in %1. If a newer Varn opened it last, "
+                          "use that version. Otherwise close Varn and start it again; if this keeps happening, "
+                          "keep a copy of that folder before trying anything else.")
+        .arg(notebookLocation_);
+}
+
+PaperTone KelpAppState::effectivePaperTone() const
+{
+    switch (snapshot_.paperTone) {
+    case PaperTone::cream:
+    case PaperTone::peach:
+    case PaperTone::sage:
+        return snapshot_.paperTone;
+    case PaperTone::paperNocturne:
+    case PaperTone::berryTea:
+        break;
+    }
+    return PaperTone::cream;
+}
+
+QString KelpAppState::paperToneName() const { return QString::fromLatin1(enumName(effectivePaperTone())); }
+
+QStringList KelpAppState::notebookSummary() const
+{
+    const AppData& d = snapshot_;
+    return {
+        counted(d.notes.size(), "sticky note", "sticky notes"),
+        counted(d.entries.size(), "journal entry", "journal entries"),
+        counted(d.notebookNotes.size(), "page", "pages"),
+        counted(d.brainNodes.size(), "idea", "ideas"),
+        counted(d.memories.size(), "memory", "memories"),
+        counted(d.collections.size(), "collection", "collections"),
+    };
+}
+
+} // namespace varn

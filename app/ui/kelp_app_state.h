@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app_models.h"
+#include "root_services.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace varn {
+
+class SqliteKelpStore;
+
+// The root state: the only owner of the notebook snapshot for the whole run.
+// It opens the store, shows the loading state until the first read arrives,
+// and takes every changed snapshot back: swapped in at once, then written,
+// then handed to sync.
+class KelpAppState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The root state is created by the application.")
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(QString loadFailure READ loadFailure NOTIFY loadFailureChanged)
+    Q_PROPERTY(QString loadFailureAdvice READ loadFailureAdvice NOTIFY loadFailureChanged)
+    Q_PROPERTY(QString storageFailure READ storageFailure NOTIFY storageFailureChanged)
+    Q_PROPERTY(bool darkMode READ darkMode NOTIFY snapshotChanged)
+    Q_PROPERTY(bool animationsEnabled READ animationsEnabled NOTIFY snapshotChanged)
+    Q_PROPERTY(QString paperTone READ paperToneName NOTIFY snapshotChanged)
+    Q_PROPERTY(QStringList notebookSummary READ notebookSummary NOTIFY snapshotChanged)
+    Q_PROPERTY(int initialPageIndex READ initialPageIndex CONSTANT)
+
+public:
+    using StoreOpener = std::function<QCoro::Task<std::unique_ptr<SqliteKelpStore>>()>;
+
+    // `sync` may be null while the application has no sync controller;
+    // `notebookLocation` is the folder shown when the notebook cannot be opened.
+    KelpAppState(StoreOpener openStore, RootSyncController* sync, QString notebookLocation,
+                 int initialPageIndex = 1, QObject* parent = nullptr);
+    ~KelpAppState() override;
+
+    // Starts observing the application's lifecycle and loading the notebook.
+    void start();
+
+    const AppData& snapshot() const { return snapshot_; }
+    bool loaded() const { return loaded_; }
+    int initialPageIndex() const { return initialPageIndex_; }
+
+    // The change callback of the workspace.
+    QCoro::Task<void> save(AppData data);
+    // Replaces the snapshot with a fresh read of the whole store (after sync).
+    QCoro::Task<void> reloadFromStore();
+
+    // The paper tone that is applied: tones that are no longer offered show as cream.
+    PaperTone effectivePaperTone() const;
+    bool darkMode() const { return snapshot_.darkMode; }
+    // The application's own setting wins over the platform's reduced-motion flag.
+    bool animationsEnabled() const { return snapshot_.motionStyle != MotionStyle::reduced; }
+
+    // What the user is told when the notebook could not be opened; empty otherwise.
+    QString loadFailure() const { return loadFailure_; }
+    // What to do about it, and that nothing was changed.
+    QString loadFailureAdvice() const;
+    // The last failed write of a change; empty once a later write succeeds.
+    QString storageFailure() const { return storageFailure_; }
+
+signals:
+    void snapshotChanged();
+    void loadedChanged();
+    void loadFailureChanged();
+    void storageFailureChanged();
+
+private:
+    QCoro::Task<void> load();
+    void replaceSnapshot(AppData data);
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void setStorageFailure(const QString& failure);
+    QString paperToneName() const;
+    QStringList notebookSummary() const;
+
+    StoreOpener openStore_;
+    RootSyncController* sync_;
+    QString notebookLocation_;
+    int initialPageIndex_;
+    std::unique_ptr<SqliteKelpStore> store_;
+    AppData snapshot_;
+    bool loaded_ = false;
+    QString loadFailure_;
+    QString storageFailure_;
+    Qt::ApplicationState lastApplicationState_ = Qt::ApplicationInactive;
+};
+
+} // namespace varn

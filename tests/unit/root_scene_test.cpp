@@ -1,0 +1,72 @@
+#include "host_window.h"
+#include "kelp_app_state.h"
+#include "scene.h"
+#include "sqlite_kelp_store.h"
+#include "test_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace varn;
+
+namespace {
+
+constexpr int timeoutMs = 10000;
+
+// The root scene over a root state whose notebook lives in a temporary folder.
+class RootSceneTest : public ::testing::Test {
+protected:
+    QTemporaryDir temporary;
+    QString folder = temporary.filePath(QStringLiteral("Varn"));
+    std::unique_ptr<KelpAppState> app;
+    host::HostWindow window;
+
+    void show()
+    {
+        const QString directory = folder;
+        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
+                                             folder);
+        window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
+        ASSERT_TRUE(window.load(ui::mainSceneUrl()));
+        app->start();
+        window.present();
+    }
+
+    QQuickItem* item(const char* name) const
+    {
+        return window.rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+};
+
+} // namespace
+
+TEST_F(RootSceneTest, LoadingGivesWayToTheNotebookOnce)
+{
+    show();
+    ASSERT_NE(item("loading-indicator"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->loaded(); }, timeoutMs));
+
+    EXPECT_FALSE(item("loading-indicator")->isVisible());
+    EXPECT_FALSE(item("load-failure")->isVisible());
+    ASSERT_TRUE(item("notebook-summary")->isVisible());
+    EXPECT_EQ(app->property("notebookSummary").toStringList().first(), "0 sticky notes");
+}
+
+TEST_F(RootSceneTest, NotebookThatCannotBeOpenedSaysWhyInsteadOfSpinning)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        SqlConnection connection(QDir(folder).filePath(QStringLiteral("varn.sqlite")).toStdString());
+        connection.executeScript("PRAGMA user_version = 9;");
+    }
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("load-failure")->isVisible(); }, timeoutMs));
+    EXPECT_FALSE(item("loading-indicator")->isVisible());
+    EXPECT_FALSE(item("notebook-summary")->isVisible());
+    EXPECT_EQ(item("load-failure-reason")->property("text").toString(),
+              "Varn does not support destructive downgrades.");
+}

@@ -1,0 +1,215 @@
+#include "kelp_app_state.h"
+#include "sqlite_kelp_store.h"
+#include "await_task.h"
+#include "test_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace varn;
+using varn::test::await;
+
+namespace {
+
+constexpr int timeoutMs = 10000;
+
+// Records what the root state asks of the sync controller.
+class RecordingSync final : public RootSyncController {
+public:
+    QCoro::Task<void> attach(SqliteKelpStore& store) override
+    {
+        attachedStore = &store;
+        co_return;
+    }
+    void setReloadCallback(ReloadCallback callback) override { reload = std::move(callback); }
+    QCoro::Task<void> captureLocal(AppData data) override
+    {
+        captured.append(std::move(data));
+        co_return;
+    }
+    QCoro::Task<void> syncNow(bool force) override
+    {
+        syncRequests.append(force);
+        co_return;
+    }
+
+    SqliteKelpStore* attachedStore = nullptr;
+    ReloadCallback reload;
+    QList<AppData> captured;
+    QList<bool> syncRequests;
+};
+
+AppData withNote(const QString& id)
+{
+    AppData data;
+    data.notes.append(StickyNote{.id = id, .text = id});
+    return data;
+}
+
+QCoro::Task<AppData> readStore(QString directory)
+{
+    auto store = co_await SqliteKelpStore::open(directory);
+    co_return co_await store->read();
+}
+
+class RootStateTest : public ::testing::Test {
+protected:
+    QTemporaryDir temporary;
+    QString folder = temporary.filePath(QStringLiteral("Varn"));
+    RecordingSync sync;
+
+    std::unique_ptr<KelpAppState> makeState(RootSyncController* controller)
+    {
+        const QString directory = folder;
+        auto opener = [directory] { return SqliteKelpStore::open(directory); };
+        return std::make_unique<KelpAppState>(opener, controller, folder);
+    }
+
+    std::unique_ptr<KelpAppState> startedState()
+    {
+        auto state = makeState(&sync);
+        state->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return state->loaded(); }, timeoutMs));
+        return state;
+    }
+
+    AppData stored()
+    {
+        return await(readStore(folder));
+    }
+};
+
+} // namespace
+
+TEST_F(RootStateTest, LoadsTheNotebookAttachesSyncAndLeavesLoadingOnce)
+{
+    auto state = makeState(&sync);
+    QSignalSpy loadedSpy(state.get(), &KelpAppState::loadedChanged);
+    EXPECT_FALSE(state->loaded());
+    EXPECT_EQ(state->snapshot(), AppData{});
+    EXPECT_EQ(state->initialPageIndex(), 1);
+
+    state->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->loaded(); }, timeoutMs));
+    EXPECT_EQ(loadedSpy.count(), 1);
+    EXPECT_NE(sync.attachedStore, nullptr);
+    EXPECT_TRUE(bool(sync.reload));
+    EXPECT_EQ(state->snapshot(), AppData{});
+    EXPECT_TRUE(state->loadFailure().isEmpty());
+}
+
+TEST_F(RootStateTest, SaveShowsAtOnceThenWritesThenCaptures)
+{
+    auto state = startedState();
+    const AppData changed = withNote(QStringLiteral("n1"));
+
+    QCoro::Task<void> saving = state->save(changed);
+    EXPECT_EQ(state->snapshot(), changed) << "the screen never waits for the database";
+    await(saving);
+
+    EXPECT_EQ(stored(), changed);
+    ASSERT_EQ(sync.captured.size(), 1);
+    EXPECT_EQ(sync.captured[0], changed);
+}
+
+TEST_F(RootStateTest, QuickSuccessiveSavesEndWithTheLastOnScreenAndStored)
+{
+    auto state = startedState();
+    QCoro::Task<void> first = state->save(withNote(QStringLiteral("first")));
+    QCoro::Task<void> second = state->save(withNote(QStringLiteral("second")));
+    await(first);
+    await(second);
+
+    EXPECT_EQ(state->snapshot(), withNote(QStringLiteral("second")));
+    EXPECT_EQ(stored(), withNote(QStringLiteral("second")));
+    EXPECT_EQ(sync.captured.size(), 2);
+}
+
+TEST_F(RootStateTest, ReloadReplacesTheSnapshotWithWhatTheStoreHolds)
+{
+    auto state = startedState();
+    {
+        auto store = await(SqliteKelpStore::open(folder));
+        await(store->write(withNote(QStringLiteral("merged"))));
+    }
+    await(sync.reload());
+    EXPECT_EQ(state->snapshot(), withNote(QStringLiteral("merged")));
+
+    // A reload asked for after the state has ended is dropped.
+    auto reload = sync.reload;
+    state.reset();
+    await(reload());
+}
+
+TEST_F(RootStateTest, AppearanceFollowsTheSnapshot)
+{
+    auto state = startedState();
+    struct Case {
+        PaperTone stored;
+        PaperTone applied;
+    };
+    for (const Case& c : {Case{PaperTone::peach, PaperTone::peach}, Case{PaperTone::sage, PaperTone::sage},
+                          Case{PaperTone::berryTea, PaperTone::cream}, Case{PaperTone::paperNocturne, PaperTone::cream}}) {
+        await(state->save(AppData{.paperTone = c.stored}));
+        EXPECT_EQ(state->effectivePaperTone(), c.applied);
+        EXPECT_EQ(stored().paperTone, c.stored) << "the stored tone is written back unchanged";
+    }
+
+    await(state->save(AppData{.darkMode = true, .motionStyle = MotionStyle::reduced}));
+    EXPECT_TRUE(state->darkMode());
+    EXPECT_FALSE(state->animationsEnabled());
+    await(state->save(AppData{.motionStyle = MotionStyle::kelp}));
+    EXPECT_TRUE(state->animationsEnabled());
+}
+
+TEST_F(RootStateTest, ReturningToTheForegroundAsksForOneUnforcedSync)
+{
+    auto state = startedState();
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    sync.syncRequests.clear();
+
+    emit application->applicationStateChanged(Qt::ApplicationInactive);
+    emit application->applicationStateChanged(Qt::ApplicationActive);
+    emit application->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(sync.syncRequests, QList<bool>{false});
+}
+
+TEST_F(RootStateTest, NotebookThatCannotBeOpenedIsExplainedAndNothingIsWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        SqlConnection connection(QDir(folder).filePath(QStringLiteral("varn.sqlite")).toStdString());
+        connection.executeScript("PRAGMA user_version = 3;");
+    }
+    auto state = makeState(&sync);
+    state->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->loadFailure().isEmpty(); }, timeoutMs));
+    EXPECT_EQ(state->loadFailure(), "Varn does not support destructive downgrades.");
+    EXPECT_TRUE(state->loadFailureAdvice().contains(folder));
+    EXPECT_FALSE(state->loaded());
+    EXPECT_EQ(sync.attachedStore, nullptr);
+
+    await(state->save(withNote(QStringLiteral("n1"))));
+    EXPECT_TRUE(sync.captured.isEmpty()) << "without a store nothing is written or captured";
+}
+
+TEST_F(RootStateTest, WorksWithoutASyncControllerAndSurvivesAnEarlyEnd)
+{
+    auto state = makeState(nullptr);
+    state->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->loaded(); }, timeoutMs));
+    await(state->save(withNote(QStringLiteral("n1"))));
+    EXPECT_EQ(stored(), withNote(QStringLiteral("n1")));
+
+    // Ended while its store is still opening: the late result is dropped.
+    auto early = makeState(&sync);
+    early->start();
+    early.reset();
+    QTest::qWait(200);
+}
