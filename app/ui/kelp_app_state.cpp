@@ -101,7 +101,8 @@ QCoro::Task<void> KelpAppState::save(AppData data)
     } catch (...) {
         // The screen keeps the change; the next successful save writes it all again.
         if (self)
-            setStorageFailure(describe(std::current_exception()));
+            setStorageFailure(QStringLiteral("Your last change could not be saved: %1")
+                                  .arg(describe(std::current_exception())));
         co_return;
     }
     if (!self)

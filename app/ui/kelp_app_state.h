@@ -65,7 +65,8 @@ public:
     QString loadFailure() const { return loadFailure_; }
     // What to do about it, and that nothing was changed.
     QString loadFailureAdvice() const;
-    // The last failed write of a change; empty once a later write succeeds.
+    // What the user is told about the last failed write of a change; empty
+    // once a later write succeeds.
     QString storageFailure() const { return storageFailure_; }
 
 signals:

@@ -213,3 +213,24 @@ TEST_F(RootStateTest, WorksWithoutASyncControllerAndSurvivesAnEarlyEnd)
     early.reset();
     QTest::qWait(200);
 }
+
+TEST_F(RootStateTest, FailedWriteKeepsTheChangeOnScreenSaysSoAndSkipsSync)
+{
+    auto state = startedState();
+    await(state->save(withNote(QStringLiteral("kept"))));
+    sync.captured.clear();
+
+    // The same reference twice in one collection cannot be stored.
+    const CollectionReference reference{.sourceId = "kept"};
+    const AppData unstorable{.notes = withNote(QStringLiteral("kept")).notes,
+                             .collections = {KelpCollection{.id = "c", .references = {reference, reference}}}};
+    await(state->save(unstorable));
+    EXPECT_EQ(state->snapshot(), unstorable);
+    EXPECT_TRUE(state->storageFailure().startsWith("Your last change could not be saved: ")) << state->storageFailure().toStdString();
+    EXPECT_TRUE(sync.captured.isEmpty());
+    EXPECT_EQ(stored(), withNote(QStringLiteral("kept"))) << "the database keeps its previous contents";
+
+    await(state->save(withNote(QStringLiteral("next"))));
+    EXPECT_TRUE(state->storageFailure().isEmpty());
+    EXPECT_EQ(stored(), withNote(QStringLiteral("next")));
+}

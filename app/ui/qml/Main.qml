@@ -79,7 +79,7 @@ Rectangle {
             objectName: "storage-failure"
             visible: root.app !== null && root.app.storageFailure !== ""
             anchors.horizontalCenter: parent.horizontalCenter
-            text: root.app ? qsTr("Your last change could not be saved: %1").arg(root.app.storageFailure) : ""
+            text: root.app ? root.app.storageFailure : ""
             color: "#b3261e"
         }
     }
