@@ -1,6 +1,7 @@
 #include "app_models.h"
 
 #include "clock.h"
+#include "json_writers.h"
 
 namespace varn {
 namespace {
@@ -9,15 +10,6 @@ template <typename T> void apply(T& field, const std::optional<T>& change)
 {
     if (change)
         field = *change;
-}
-
-template <typename R> Json listToJson(const QList<R>& records)
-{
-    Json out = Json::array();
-    out.get_ref<Json::array_t&>().reserve(std::size_t(records.size()));
-    for (const R& record : records)
-        out.push_back(record.toJson());
-    return out;
 }
 
 // Sticky notes and brain nodes tell an absent emoji (the pin) from an
@@ -50,9 +42,30 @@ TaskStep TaskStep::fromJson(const Json& map)
     };
 }
 
+template <typename Out> void TaskStep::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("id");
+    out.text(id);
+    out.key("text");
+    out.text(text);
+    out.key("completed");
+    out.boolean(completed);
+    out.end();
+}
+
 Json TaskStep::toJson() const
 {
-    return Json{{"id", textToJson(id)}, {"text", textToJson(text)}, {"completed", completed}};
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string TaskStep::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 TaskStep TaskStep::copyWith(const Changes& changes) const
@@ -82,20 +95,44 @@ StickyNote StickyNote::fromJson(const Json& map)
     };
 }
 
+template <typename Out> void StickyNote::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("id");
+    out.text(id);
+    out.key("text");
+    out.text(text);
+    out.key("status");
+    writeEnum(out, status);
+    out.key("x");
+    out.number(x);
+    out.key("y");
+    out.number(y);
+    out.key("archived");
+    out.boolean(archived);
+    out.key("category");
+    writeEnum(out, category);
+    out.key("emoji");
+    writeText(out, emoji);
+    out.key("steps");
+    writeList(out, steps);
+    out.key("paperColor");
+    out.colour(paperColor);
+    out.end();
+}
+
 Json StickyNote::toJson() const
 {
-    return Json{
-        {"id", textToJson(id)},
-        {"text", textToJson(text)},
-        {"status", enumToJson(status)},
-        {"x", x},
-        {"y", y},
-        {"archived", archived},
-        {"category", enumToJson(category)},
-        {"emoji", optionalTextToJson(emoji)},
-        {"steps", listToJson(steps)},
-        {"paperColor", paperColor},
-    };
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string StickyNote::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 StickyNote StickyNote::copyWith(const Changes& changes) const
@@ -127,15 +164,34 @@ JournalAttachment JournalAttachment::fromJson(const Json& map)
     };
 }
 
+template <typename Out> void JournalAttachment::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("id");
+    out.text(id);
+    out.key("fileName");
+    out.text(fileName);
+    out.key("relativePath");
+    out.text(relativePath);
+    out.key("addedAt");
+    writeInstant(out, addedAt);
+    out.key("mimeType");
+    writeText(out, mimeType);
+    out.end();
+}
+
 Json JournalAttachment::toJson() const
 {
-    return Json{
-        {"id", textToJson(id)},
-        {"fileName", textToJson(fileName)},
-        {"relativePath", textToJson(relativePath)},
-        {"addedAt", instantToJson(addedAt)},
-        {"mimeType", optionalTextToJson(mimeType)},
-    };
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string JournalAttachment::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 JournalAttachment JournalAttachment::copyWith(const Changes& changes) const
@@ -162,15 +218,34 @@ JournalEntry JournalEntry::fromJson(const Json& map)
     };
 }
 
+template <typename Out> void JournalEntry::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("date");
+    writeInstant(out, date);
+    out.key("text");
+    out.text(text);
+    out.key("mood");
+    writeEnum(out, mood);
+    out.key("moodEmoji");
+    out.text(moodEmoji);
+    out.key("attachments");
+    writeList(out, attachments);
+    out.end();
+}
+
 Json JournalEntry::toJson() const
 {
-    return Json{
-        {"date", instantToJson(date)},
-        {"text", textToJson(text)},
-        {"mood", enumToJson(mood)},
-        {"moodEmoji", textToJson(moodEmoji)},
-        {"attachments", listToJson(attachments)},
-    };
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string JournalEntry::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 JournalEntry JournalEntry::copyWith(const Changes& changes) const
@@ -197,7 +272,29 @@ DoodlePoint DoodlePoint::fromJson(const Json& map)
     return DoodlePoint{.x = f.number("x", 0), .y = f.number("y", 0)};
 }
 
-Json DoodlePoint::toJson() const { return Json{{"x", x}, {"y", y}}; }
+template <typename Out> void DoodlePoint::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("x");
+    out.number(x);
+    out.key("y");
+    out.number(y);
+    out.end();
+}
+
+Json DoodlePoint::toJson() const
+{
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string DoodlePoint::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
+}
 
 DoodleStroke DoodleStroke::fromJson(const Json& map)
 {
@@ -209,9 +306,30 @@ DoodleStroke DoodleStroke::fromJson(const Json& map)
     };
 }
 
+template <typename Out> void DoodleStroke::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("points");
+    writeList(out, points);
+    out.key("color");
+    out.colour(color);
+    out.key("width");
+    out.number(width);
+    out.end();
+}
+
 Json DoodleStroke::toJson() const
 {
-    return Json{{"points", listToJson(points)}, {"color", color}, {"width", width}};
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string DoodleStroke::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 DoodleStroke DoodleStroke::copyWith(const Changes& changes) const
@@ -245,21 +363,46 @@ NotebookNote NotebookNote::fromJson(const Json& map)
     };
 }
 
+template <typename Out> void NotebookNote::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("id");
+    out.text(id);
+    out.key("title");
+    out.text(title);
+    out.key("body");
+    out.text(body);
+    out.key("emoji");
+    out.text(emoji);
+    out.key("x");
+    out.number(x);
+    out.key("y");
+    out.number(y);
+    out.key("paperColor");
+    out.colour(paperColor);
+    out.key("archived");
+    out.boolean(archived);
+    out.key("doodles");
+    writeList(out, doodles);
+    out.key("createdAt");
+    writeInstant(out, createdAt);
+    out.key("updatedAt");
+    writeInstant(out, updatedAt);
+    out.end();
+}
+
 Json NotebookNote::toJson() const
 {
-    return Json{
-        {"id", textToJson(id)},
-        {"title", textToJson(title)},
-        {"body", textToJson(body)},
-        {"emoji", textToJson(emoji)},
-        {"x", x},
-        {"y", y},
-        {"paperColor", paperColor},
-        {"archived", archived},
-        {"doodles", listToJson(doodles)},
-        {"createdAt", instantToJson(createdAt)},
-        {"updatedAt", instantToJson(updatedAt)},
-    };
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string NotebookNote::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 NotebookNote NotebookNote::copyWith(const Changes& changes) const
@@ -294,17 +437,38 @@ BrainNode BrainNode::fromJson(const Json& map)
     };
 }
 
+template <typename Out> void BrainNode::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("id");
+    out.text(id);
+    out.key("text");
+    out.text(text);
+    out.key("x");
+    out.number(x);
+    out.key("y");
+    out.number(y);
+    out.key("taskId");
+    writeText(out, taskId);
+    out.key("emoji");
+    writeText(out, emoji);
+    out.key("paperColor");
+    out.colour(paperColor);
+    out.end();
+}
+
 Json BrainNode::toJson() const
 {
-    return Json{
-        {"id", textToJson(id)},
-        {"text", textToJson(text)},
-        {"x", x},
-        {"y", y},
-        {"taskId", optionalTextToJson(taskId)},
-        {"emoji", optionalTextToJson(emoji)},
-        {"paperColor", paperColor},
-    };
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string BrainNode::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 BrainNode BrainNode::copyWith(const Changes& changes) const
@@ -325,7 +489,29 @@ BrainEdge BrainEdge::fromJson(const Json& map)
     return BrainEdge{.from = f.requiredText("from"), .to = f.requiredText("to")};
 }
 
-Json BrainEdge::toJson() const { return Json{{"from", textToJson(from)}, {"to", textToJson(to)}}; }
+template <typename Out> void BrainEdge::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("from");
+    out.text(from);
+    out.key("to");
+    out.text(to);
+    out.end();
+}
+
+Json BrainEdge::toJson() const
+{
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string BrainEdge::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
+}
 
 BrainEdge BrainEdge::copyWith(const Changes& changes) const
 {
@@ -352,15 +538,34 @@ MemoryJarEntry MemoryJarEntry::fromJson(const Json& map)
     };
 }
 
+template <typename Out> void MemoryJarEntry::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("id");
+    out.text(id);
+    out.key("text");
+    out.text(text);
+    out.key("createdAt");
+    writeInstant(out, createdAt);
+    out.key("mood");
+    if (mood) writeEnum(out, *mood); else out.null();
+    out.key("photo");
+    if (photo) photo->writeJson(out); else out.null();
+    out.end();
+}
+
 Json MemoryJarEntry::toJson() const
 {
-    return Json{
-        {"id", textToJson(id)},
-        {"text", textToJson(text)},
-        {"createdAt", instantToJson(createdAt)},
-        {"mood", mood ? enumToJson(*mood) : Json(nullptr)},
-        {"photo", photo ? photo->toJson() : Json(nullptr)},
-    };
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string MemoryJarEntry::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 MemoryJarEntry MemoryJarEntry::copyWith(const Changes& changes) const
@@ -384,9 +589,28 @@ CollectionReference CollectionReference::fromJson(const Json& map)
     };
 }
 
+template <typename Out> void CollectionReference::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("source");
+    writeEnum(out, source);
+    out.key("sourceId");
+    out.text(sourceId);
+    out.end();
+}
+
 Json CollectionReference::toJson() const
 {
-    return Json{{"source", enumToJson(source)}, {"sourceId", textToJson(sourceId)}};
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string CollectionReference::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 CollectionReference CollectionReference::copyWith(const Changes& changes) const
@@ -409,15 +633,34 @@ KelpCollection KelpCollection::fromJson(const Json& map)
     };
 }
 
+template <typename Out> void KelpCollection::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("id");
+    out.text(id);
+    out.key("name");
+    out.text(name);
+    out.key("color");
+    out.colour(color);
+    out.key("pinned");
+    out.boolean(pinned);
+    out.key("references");
+    writeList(out, references);
+    out.end();
+}
+
 Json KelpCollection::toJson() const
 {
-    return Json{
-        {"id", textToJson(id)},
-        {"name", textToJson(name)},
-        {"color", color},
-        {"pinned", pinned},
-        {"references", listToJson(references)},
-    };
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string KelpCollection::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 KelpCollection KelpCollection::copyWith(const Changes& changes) const
@@ -454,23 +697,50 @@ AppData AppData::fromJson(const Json& map)
 
 AppData AppData::fromJsonText(std::string_view text) { return fromJson(parseJson(text)); }
 
+template <typename Out> void AppData::writeJson(Out& out) const
+{
+    out.beginObject();
+    out.key("notes");
+    writeList(out, notes);
+    out.key("notebookNotes");
+    writeList(out, notebookNotes);
+    out.key("entries");
+    writeList(out, entries);
+    out.key("brainNodes");
+    writeList(out, brainNodes);
+    out.key("brainEdges");
+    writeList(out, brainEdges);
+    out.key("darkMode");
+    out.boolean(darkMode);
+    out.key("autoArchiveDone");
+    out.boolean(autoArchiveDone);
+    out.key("collections");
+    writeList(out, collections);
+    out.key("memories");
+    writeList(out, memories);
+    out.key("paperTone");
+    writeEnum(out, paperTone);
+    out.key("writingStyle");
+    writeEnum(out, writingStyle);
+    out.key("motionStyle");
+    writeEnum(out, motionStyle);
+    out.key("sidebarStyle");
+    writeEnum(out, sidebarStyle);
+    out.end();
+}
+
 Json AppData::toJson() const
 {
-    return Json{
-        {"notes", listToJson(notes)},
-        {"notebookNotes", listToJson(notebookNotes)},
-        {"entries", listToJson(entries)},
-        {"brainNodes", listToJson(brainNodes)},
-        {"brainEdges", listToJson(brainEdges)},
-        {"darkMode", darkMode},
-        {"autoArchiveDone", autoArchiveDone},
-        {"collections", listToJson(collections)},
-        {"memories", listToJson(memories)},
-        {"paperTone", enumToJson(paperTone)},
-        {"writingStyle", enumToJson(writingStyle)},
-        {"motionStyle", enumToJson(motionStyle)},
-        {"sidebarStyle", enumToJson(sidebarStyle)},
-    };
+    JsonTreeWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+std::string AppData::toJsonText(const char* omittedKey) const
+{
+    JsonTextWriter out(omittedKey);
+    writeJson(out);
+    return out.take();
 }
 
 AppData AppData::copyWith(const Changes& changes) const

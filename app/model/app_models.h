@@ -38,6 +38,11 @@ struct TaskStep {
 
     static TaskStep fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     TaskStep copyWith(const Changes& changes) const;
     friend bool operator==(const TaskStep&, const TaskStep&) = default;
 };
@@ -68,6 +73,11 @@ struct StickyNote {
 
     static StickyNote fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     StickyNote copyWith(const Changes& changes) const;
     friend bool operator==(const StickyNote&, const StickyNote&) = default;
 };
@@ -88,6 +98,11 @@ struct JournalAttachment {
 
     static JournalAttachment fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     JournalAttachment copyWith(const Changes& changes) const;
     friend bool operator==(const JournalAttachment&, const JournalAttachment&) = default;
 };
@@ -110,6 +125,11 @@ struct JournalEntry {
 
     static JournalEntry fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     JournalEntry copyWith(const Changes& changes) const;
     QString displayEmoji() const;
     friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
@@ -121,6 +141,11 @@ struct DoodlePoint {
 
     static DoodlePoint fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     friend bool operator==(const DoodlePoint&, const DoodlePoint&) = default;
 };
 
@@ -137,6 +162,11 @@ struct DoodleStroke {
 
     static DoodleStroke fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     DoodleStroke copyWith(const Changes& changes) const;
     friend bool operator==(const DoodleStroke&, const DoodleStroke&) = default;
 };
@@ -172,6 +202,11 @@ struct NotebookNote {
 
     static NotebookNote fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     NotebookNote copyWith(const Changes& changes) const;
     friend bool operator==(const NotebookNote&, const NotebookNote&) = default;
 };
@@ -196,6 +231,11 @@ struct BrainNode {
 
     static BrainNode fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     BrainNode copyWith(const Changes& changes) const;
     friend bool operator==(const BrainNode&, const BrainNode&) = default;
 };
@@ -212,6 +252,11 @@ struct BrainEdge {
 
     static BrainEdge fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     BrainEdge copyWith(const Changes& changes) const;
     friend bool operator==(const BrainEdge&, const BrainEdge&) = default;
 };
@@ -232,6 +277,11 @@ struct MemoryJarEntry {
 
     static MemoryJarEntry fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     MemoryJarEntry copyWith(const Changes& changes) const;
     friend bool operator==(const MemoryJarEntry&, const MemoryJarEntry&) = default;
 };
@@ -247,6 +297,11 @@ struct CollectionReference {
 
     static CollectionReference fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     CollectionReference copyWith(const Changes& changes) const;
     friend bool operator==(const CollectionReference&, const CollectionReference&) = default;
 };
@@ -267,6 +322,11 @@ struct KelpCollection {
 
     static KelpCollection fromJson(const Json& map);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     KelpCollection copyWith(const Changes& changes) const;
     friend bool operator==(const KelpCollection&, const KelpCollection&) = default;
 };
@@ -308,6 +368,11 @@ struct AppData {
     // Parses the text and reads the snapshot; any fault is a FormatError.
     static AppData fromJsonText(std::string_view text);
     Json toJson() const;
+    // The compact text of toJson() (less one top-level key when given),
+    // written without building the tree.
+    std::string toJsonText(const char* omittedKey = nullptr) const;
+    // Writes the fields, in their fixed order, to a JsonTreeWriter or JsonTextWriter.
+    template <typename Out> void writeJson(Out& out) const;
     AppData copyWith(const Changes& changes) const;
     friend bool operator==(const AppData&, const AppData&) = default;
 };

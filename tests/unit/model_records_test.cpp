@@ -450,3 +450,33 @@ TEST_F(RecordsTest, NoValueOfAnyTypeAnywhereMakesTheReaderCrash)
     EXPECT_GT(succeeded, 0);
     EXPECT_GT(failed, 0);
 }
+
+TEST_F(RecordsTest, TextWriterGivesExactlyTheTextOfTheTree)
+{
+    AppData data = richSnapshot();
+    // Texts and numbers that stress escaping and number forms.
+    data.notes.append(StickyNote{.id = QString::fromUtf8("q\"uo\\te\b\f\n\r\t\x01\x1f\x7f ünï 🎉"),
+                                 .x = -0.0,
+                                 .y = 1e21,
+                                 .paperColor = 0});
+    data.notebookNotes.append(NotebookNote{.id = "p2",
+                                           .x = 0.1,
+                                           .y = 123456789.125,
+                                           .doodles = {DoodleStroke{.points = {{1e-7, -2.5e-300}}, .width = 3.0}}});
+    EXPECT_EQ(data.toJsonText(), encodeJson(data.toJson()));
+    for (const StickyNote& note : data.notes)
+        EXPECT_EQ(note.toJsonText(), encodeJson(note.toJson()));
+    EXPECT_EQ(data.memories[0].toJsonText(), encodeJson(data.memories[0].toJson()));
+    EXPECT_EQ(AppData{}.toJsonText(), encodeJson(AppData{}.toJson()));
+
+    // Leaving out a top-level key drops it with its value, however nested.
+    const auto without = [](Json json, const char* key) {
+        json.erase(key);
+        return encodeJson(json);
+    };
+    EXPECT_EQ(data.notes[0].toJsonText("steps"), without(data.notes[0].toJson(), "steps"));
+    EXPECT_EQ(data.notes[0].toJsonText("emoji"), without(data.notes[0].toJson(), "emoji"));
+    EXPECT_EQ(data.toJsonText("notebookNotes"), without(data.toJson(), "notebookNotes"));
+    EXPECT_EQ(data.toJsonText("sidebarStyle"), without(data.toJson(), "sidebarStyle"));
+    EXPECT_EQ(data.entries[0].toJsonText("attachments"), without(data.entries[0].toJson(), "attachments"));
+}

@@ -21,14 +21,12 @@ std::string referenceRowId(const QString& collectionId, const CollectionReferenc
 }
 
 // The record's JSON without its child list, which has rows of its own. The
-// list is emptied before encoding so its elements are never built.
+// list is emptied first so its elements are never written.
 template <typename R, typename Children>
 std::string payloadWithout(R record, Children R::*children, const char* key)
 {
     (record.*children).clear();
-    Json json = record.toJson();
-    json.erase(key);
-    return encodeJson(json);
+    return record.toJsonText(key);
 }
 
 // Deletes the rows of `table` whose id is not in `kept`. The rows of records
@@ -371,7 +369,7 @@ void VarnRepository::writeSnapshot(SqlConnection& connection, const AppData& dat
         [](const JournalEntry& e) { return payloadWithout(e, &JournalEntry::attachments, "attachments"); }, now);
     writeAttachments(connection, data.entries);
 
-    const auto fullPayload = [](const auto& record) { return encodeJson(record.toJson()); };
+    const auto fullPayload = [](const auto& record) { return record.toJsonText(); };
     const auto idOf = [](const auto& record) { return utf8(record.id); };
     writePayloadTable(connection, VarnDatabase::brainNodes, data.brainNodes, idOf, fullPayload, now);
     writeEdges(connection, data.brainEdges, now);
