@@ -28,6 +28,20 @@ auto identifier(const char* prefix)
 
 Instant now() { return Clock::now(); }
 
+template <typename R> Json treeOf(const R& record)
+{
+    JsonTreeWriter out;
+    record.writeJson(out);
+    return out.take();
+}
+
+template <typename R> std::string textOf(const R& record, const char* omittedKey)
+{
+    JsonTextWriter out(omittedKey);
+    record.writeJson(out);
+    return out.take();
+}
+
 } // namespace
 
 // TaskStep
@@ -54,19 +68,9 @@ template <typename Out> void TaskStep::writeJson(Out& out) const
     out.end();
 }
 
-Json TaskStep::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json TaskStep::toJson() const { return treeOf(*this); }
 
-std::string TaskStep::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string TaskStep::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 TaskStep TaskStep::copyWith(const Changes& changes) const
 {
@@ -121,19 +125,9 @@ template <typename Out> void StickyNote::writeJson(Out& out) const
     out.end();
 }
 
-Json StickyNote::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json StickyNote::toJson() const { return treeOf(*this); }
 
-std::string StickyNote::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string StickyNote::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 StickyNote StickyNote::copyWith(const Changes& changes) const
 {
@@ -180,19 +174,9 @@ template <typename Out> void JournalAttachment::writeJson(Out& out) const
     out.end();
 }
 
-Json JournalAttachment::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json JournalAttachment::toJson() const { return treeOf(*this); }
 
-std::string JournalAttachment::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string JournalAttachment::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 JournalAttachment JournalAttachment::copyWith(const Changes& changes) const
 {
@@ -234,19 +218,9 @@ template <typename Out> void JournalEntry::writeJson(Out& out) const
     out.end();
 }
 
-Json JournalEntry::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json JournalEntry::toJson() const { return treeOf(*this); }
 
-std::string JournalEntry::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string JournalEntry::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 JournalEntry JournalEntry::copyWith(const Changes& changes) const
 {
@@ -282,19 +256,9 @@ template <typename Out> void DoodlePoint::writeJson(Out& out) const
     out.end();
 }
 
-Json DoodlePoint::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json DoodlePoint::toJson() const { return treeOf(*this); }
 
-std::string DoodlePoint::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string DoodlePoint::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 DoodleStroke DoodleStroke::fromJson(const Json& map)
 {
@@ -318,19 +282,9 @@ template <typename Out> void DoodleStroke::writeJson(Out& out) const
     out.end();
 }
 
-Json DoodleStroke::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json DoodleStroke::toJson() const { return treeOf(*this); }
 
-std::string DoodleStroke::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string DoodleStroke::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 DoodleStroke DoodleStroke::copyWith(const Changes& changes) const
 {
@@ -391,19 +345,9 @@ template <typename Out> void NotebookNote::writeJson(Out& out) const
     out.end();
 }
 
-Json NotebookNote::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json NotebookNote::toJson() const { return treeOf(*this); }
 
-std::string NotebookNote::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string NotebookNote::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 NotebookNote NotebookNote::copyWith(const Changes& changes) const
 {
@@ -457,19 +401,9 @@ template <typename Out> void BrainNode::writeJson(Out& out) const
     out.end();
 }
 
-Json BrainNode::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json BrainNode::toJson() const { return treeOf(*this); }
 
-std::string BrainNode::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string BrainNode::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 BrainNode BrainNode::copyWith(const Changes& changes) const
 {
@@ -499,19 +433,9 @@ template <typename Out> void BrainEdge::writeJson(Out& out) const
     out.end();
 }
 
-Json BrainEdge::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json BrainEdge::toJson() const { return treeOf(*this); }
 
-std::string BrainEdge::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string BrainEdge::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 BrainEdge BrainEdge::copyWith(const Changes& changes) const
 {
@@ -554,19 +478,9 @@ template <typename Out> void MemoryJarEntry::writeJson(Out& out) const
     out.end();
 }
 
-Json MemoryJarEntry::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json MemoryJarEntry::toJson() const { return treeOf(*this); }
 
-std::string MemoryJarEntry::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string MemoryJarEntry::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 MemoryJarEntry MemoryJarEntry::copyWith(const Changes& changes) const
 {
@@ -599,19 +513,9 @@ template <typename Out> void CollectionReference::writeJson(Out& out) const
     out.end();
 }
 
-Json CollectionReference::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json CollectionReference::toJson() const { return treeOf(*this); }
 
-std::string CollectionReference::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string CollectionReference::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 CollectionReference CollectionReference::copyWith(const Changes& changes) const
 {
@@ -649,19 +553,9 @@ template <typename Out> void KelpCollection::writeJson(Out& out) const
     out.end();
 }
 
-Json KelpCollection::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json KelpCollection::toJson() const { return treeOf(*this); }
 
-std::string KelpCollection::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string KelpCollection::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 KelpCollection KelpCollection::copyWith(const Changes& changes) const
 {
@@ -729,19 +623,9 @@ template <typename Out> void AppData::writeJson(Out& out) const
     out.end();
 }
 
-Json AppData::toJson() const
-{
-    JsonTreeWriter out;
-    writeJson(out);
-    return out.take();
-}
+Json AppData::toJson() const { return treeOf(*this); }
 
-std::string AppData::toJsonText(const char* omittedKey) const
-{
-    JsonTextWriter out(omittedKey);
-    writeJson(out);
-    return out.take();
-}
+std::string AppData::toJsonText(const char* omittedKey) const { return textOf(*this, omittedKey); }
 
 AppData AppData::copyWith(const Changes& changes) const
 {
