@@ -217,14 +217,7 @@ Rows rowsOf(const AppData& data)
     }
     for (const MemoryJarEntry& memory : data.memories)
         rows.memories.push_back({utf8(memory.id), encodeJson(memory.toJson())});
-    rows.settings = {"app", encodeJson(Json{
-                                {"darkMode", data.darkMode},
-                                {"autoArchiveDone", data.autoArchiveDone},
-                                {"paperTone", enumToJson(data.paperTone)},
-                                {"writingStyle", enumToJson(data.writingStyle)},
-                                {"motionStyle", enumToJson(data.motionStyle)},
-                                {"sidebarStyle", enumToJson(data.sidebarStyle)},
-                            })};
+    rows.settings = {"app", encodeJson(VarnRepository::settingsPayload(data))};
     return rows;
 }
 

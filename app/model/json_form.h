@@ -66,10 +66,6 @@ template <typename E> E enumByName(const Json* value, E fallback)
 template <typename E> Json enumToJson(E value) { return Json(std::string(enumName(value))); }
 
 inline Json textToJson(const QString& text) { return Json(text.toStdString()); }
-inline Json optionalTextToJson(const std::optional<QString>& text)
-{
-    return text ? textToJson(*text) : Json(nullptr);
-}
 inline Json instantToJson(const Instant& instant) { return Json(instant.toIso8601Utf8()); }
 
 // Reads the keys of one record's JSON object with the shared rules: missing or

@@ -178,18 +178,6 @@ void writeCollections(SqlConnection& connection, const QList<KelpCollection>& co
     }
 }
 
-Json settingsPayload(const AppData& data)
-{
-    return Json{
-        {"darkMode", data.darkMode},
-        {"autoArchiveDone", data.autoArchiveDone},
-        {"paperTone", enumToJson(data.paperTone)},
-        {"writingStyle", enumToJson(data.writingStyle)},
-        {"motionStyle", enumToJson(data.motionStyle)},
-        {"sidebarStyle", enumToJson(data.sidebarStyle)},
-    };
-}
-
 template <typename R> QList<R> readPayloads(SqlConnection& connection, const std::string& table)
 {
     QList<R> out;
@@ -305,6 +293,18 @@ QList<KelpCollection> readCollections(SqlConnection& connection)
 }
 
 } // namespace
+
+Json VarnRepository::settingsPayload(const AppData& data)
+{
+    return Json{
+        {"darkMode", data.darkMode},
+        {"autoArchiveDone", data.autoArchiveDone},
+        {"paperTone", enumToJson(data.paperTone)},
+        {"writingStyle", enumToJson(data.writingStyle)},
+        {"motionStyle", enumToJson(data.motionStyle)},
+        {"sidebarStyle", enumToJson(data.sidebarStyle)},
+    };
+}
 
 VarnRepository::VarnRepository(VarnDatabase& database, Clock::Source clock)
     : database_(database), clock_(std::move(clock))

@@ -32,6 +32,8 @@ public:
     // The bodies of read and write on a connection the caller holds (inside
     // its own job or transaction).
     static AppData readSnapshot(SqlConnection& connection);
+    // The one `app_settings` payload: the six appearance fields in order.
+    static Json settingsPayload(const AppData& data);
     void writeSnapshot(SqlConnection& connection, const AppData& data) const;
 
 private:
