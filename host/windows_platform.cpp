@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <dwmapi.h>
+#include <objbase.h>
 
 #include <cstdio>
 
@@ -38,6 +39,19 @@ void attachConsole()
         freopen_s(&unused, "CONOUT$", "w", stdout);
     if (reopenErr)
         freopen_s(&unused, "CONOUT$", "w", stderr);
+}
+
+ComApartment::ComApartment()
+{
+    // S_FALSE means the thread already was in this apartment; it still needs its matching uninitialise.
+    const HRESULT result = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    initialized_ = SUCCEEDED(result);
+}
+
+ComApartment::~ComApartment()
+{
+    if (initialized_)
+        ::CoUninitialize();
 }
 
 void applyApplicationIcon(QWindow& window)

@@ -14,6 +14,19 @@ namespace varn::host::windows {
 // open one under a debugger) so that standard output and errors are visible.
 void attachConsole();
 
+// Keeps this thread in a single-threaded COM apartment for as long as the object lives, as the
+// file dialogs and the shell need.
+class ComApartment {
+public:
+    ComApartment();
+    ~ComApartment();
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool initialized_ = false;
+};
+
 // Gives the window the icon of the executable's resources.
 void applyApplicationIcon(QWindow& window);
 

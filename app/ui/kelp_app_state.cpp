@@ -21,11 +21,6 @@ QString describe(const std::exception_ptr& error)
     }
 }
 
-QString counted(qsizetype count, const char* one, const char* many)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
-}
-
 // The sync controller may ask for a reload after the root state has ended.
 QCoro::Task<void> reloadIfShown(QPointer<KelpAppState> state)
 {
@@ -169,18 +164,5 @@ PaperTone KelpAppState::effectivePaperTone() const
 }
 
 QString KelpAppState::paperToneName() const { return QString::fromLatin1(enumName(effectivePaperTone())); }
-
-QStringList KelpAppState::notebookSummary() const
-{
-    const AppData& d = snapshot_;
-    return {
-        counted(d.notes.size(), "sticky note", "sticky notes"),
-        counted(d.entries.size(), "journal entry", "journal entries"),
-        counted(d.notebookNotes.size(), "page", "pages"),
-        counted(d.brainNodes.size(), "idea", "ideas"),
-        counted(d.memories.size(), "memory", "memories"),
-        counted(d.collections.size(), "collection", "collections"),
-    };
-}
 
 } // namespace varn

@@ -31,7 +31,6 @@ class KelpAppState : public QObject {
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY snapshotChanged)
     Q_PROPERTY(bool animationsEnabled READ animationsEnabled NOTIFY snapshotChanged)
     Q_PROPERTY(QString paperTone READ paperToneName NOTIFY snapshotChanged)
-    Q_PROPERTY(QStringList notebookSummary READ notebookSummary NOTIFY snapshotChanged)
     Q_PROPERTY(int initialPageIndex READ initialPageIndex CONSTANT)
 
 public:
@@ -81,7 +80,6 @@ private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void setStorageFailure(const QString& failure);
     QString paperToneName() const;
-    QStringList notebookSummary() const;
 
     StoreOpener openStore_;
     RootSyncController* sync_;

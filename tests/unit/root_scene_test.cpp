@@ -52,8 +52,9 @@ TEST_F(RootSceneTest, LoadingGivesWayToTheNotebookOnce)
 
     EXPECT_FALSE(item("loading-indicator")->isVisible());
     EXPECT_FALSE(item("load-failure")->isVisible());
-    ASSERT_TRUE(item("notebook-summary")->isVisible());
-    EXPECT_EQ(app->property("notebookSummary").toStringList().first(), "0 sticky notes");
+    // The workspace opens on the sticky board.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("workspace") != nullptr; }, timeoutMs));
+    EXPECT_EQ(item("workspace")->property("controller").value<QObject*>()->property("selectedPageIndex").toInt(), 1);
 }
 
 TEST_F(RootSceneTest, NotebookThatCannotBeOpenedSaysWhyInsteadOfSpinning)
@@ -66,7 +67,7 @@ TEST_F(RootSceneTest, NotebookThatCannotBeOpenedSaysWhyInsteadOfSpinning)
     show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("load-failure")->isVisible(); }, timeoutMs));
     EXPECT_FALSE(item("loading-indicator")->isVisible());
-    EXPECT_FALSE(item("notebook-summary")->isVisible());
+    EXPECT_EQ(item("workspace"), nullptr);
     EXPECT_EQ(item("load-failure-reason")->property("text").toString(),
               "Varn does not support destructive downgrades.");
 }

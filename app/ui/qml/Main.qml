@@ -1,12 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-// Material's circular spinner until our own style on the templates exists.
-import QtQuick.Controls.Material
 import Varn.Ui
 
-// The root of the window. While the notebook opens it shows the loading state:
-// a plain page with a spinner in its centre (or why the notebook could not be
-// opened); once loaded, the notebook.
+// The root of the window: the loading state until the notebook is open (or
+// why it could not be opened), then the workspace. The theme follows the
+// snapshot's paper tone, dark mode and motion setting.
 Rectangle {
     id: root
 
@@ -15,14 +13,17 @@ Rectangle {
     readonly property bool ready: app !== null && app.loaded
     readonly property bool failed: app !== null && app.loadFailure !== ""
 
-    color: "#fef7ff"
+    color: Theme.colors.background
 
-    BusyIndicator {
+    Binding { target: Theme; property: "paperTone"; value: root.app ? root.app.paperTone : "cream" }
+    Binding { target: Theme; property: "darkMode"; value: root.app ? root.app.darkMode : false }
+    Binding { target: Theme; property: "animationsEnabled"; value: root.app ? root.app.animationsEnabled : true }
+
+    VarnBusyIndicator {
         objectName: "loading-indicator"
         anchors.centerIn: parent
         visible: !root.ready && !root.failed
         running: visible
-        Material.accent: "#6750a4"
         Accessible.name: qsTr("Loading")
     }
 
@@ -36,51 +37,60 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: qsTr("Your notebook could not be opened")
-            font.pixelSize: 22
-            font.bold: true
-            color: "#1d1b20"
+            font.family: Theme.displayFont
+            font.pixelSize: 24
+            font.weight: Font.DemiBold
+            color: Theme.colors.onSurface
             wrapMode: Text.Wrap
         }
         Text {
             objectName: "load-failure-reason"
             Layout.fillWidth: true
             text: root.app ? root.app.loadFailure : ""
+            font.family: Theme.interfaceFont
             font.pixelSize: 15
-            color: "#49454f"
+            color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
         Text {
             Layout.fillWidth: true
             text: root.app ? root.app.loadFailureAdvice : ""
+            font.family: Theme.interfaceFont
             font.pixelSize: 15
-            color: "#49454f"
+            color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
     }
 
-    // What the notebook holds, until the workspace takes this place.
-    Column {
-        objectName: "notebook-summary"
-        visible: root.ready
-        anchors.centerIn: parent
-        spacing: 8
-
-        Repeater {
-            model: root.app ? root.app.notebookSummary : []
-            Text {
-                required property string modelData
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: modelData
-                font.pixelSize: 18
-                color: "#1d1b20"
-            }
+    Loader {
+        objectName: "workspace-loader"
+        anchors.fill: parent
+        active: root.ready
+        sourceComponent: Workspace {
+            app: root.app
         }
+    }
+
+    // A failed write keeps the change on screen; this says so until a later write succeeds.
+    Rectangle {
+        objectName: "storage-failure"
+        visible: root.ready && root.app.storageFailure !== ""
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.topMargin: 12
+        width: Math.min(parent.width - 32, failureText.implicitWidth + 32)
+        height: failureText.implicitHeight + 20
+        radius: 10
+        color: Theme.colors.errorContainer
         Text {
-            objectName: "storage-failure"
-            visible: root.app !== null && root.app.storageFailure !== ""
-            anchors.horizontalCenter: parent.horizontalCenter
+            id: failureText
+            anchors.centerIn: parent
+            width: parent.width - 32
             text: root.app ? root.app.storageFailure : ""
-            color: "#b3261e"
+            font.family: Theme.interfaceFont
+            font.pixelSize: 14
+            color: Theme.colors.onErrorContainer
+            wrapMode: Text.Wrap
         }
     }
 }

@@ -1,0 +1,97 @@
+#include "design_kit.h"
+
+#include "nav_kind.h"
+#include "viewport.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace varn {
+
+namespace {
+
+VarnV3NavKind kindAt(int index)
+{
+    return static_cast<VarnV3NavKind>(std::clamp(index, 0, navKindCount - 1));
+}
+
+QColor accentWithAlpha(int index, int alpha)
+{
+    QColor color = QColor::fromRgba(navAccent(kindAt(index)));
+    color.setAlpha(alpha);
+    return color;
+}
+
+} // namespace
+
+QString DesignKit::navLabel(int index)
+{
+    return varn::navLabel(kindAt(index));
+}
+
+QColor DesignKit::navAccent(int index)
+{
+    return QColor::fromRgba(varn::navAccent(kindAt(index)));
+}
+
+int DesignKit::navKindForLabel(const QString& label)
+{
+    return static_cast<int>(v3NavKindForLabel(label));
+}
+
+double DesignKit::effectiveViewportWidth(double logicalWidth, double pixelRatio, double physicalWidth)
+{
+    return v3EffectiveViewportWidth(logicalWidth, pixelRatio, physicalWidth);
+}
+
+double DesignKit::headerAvailableWidth(double effectiveWidth, double layoutWidth)
+{
+    return pageHeaderAvailableWidth(effectiveWidth,
+                                    layoutWidth < 0 ? std::numeric_limits<double>::infinity() : layoutWidth);
+}
+
+bool DesignKit::isNarrowHeader(double availableWidth)
+{
+    return isNarrowPageHeader(availableWidth);
+}
+
+bool DesignKit::isMobile(double logicalWidth)
+{
+    return isMobileWidth(logicalWidth);
+}
+
+double DesignKit::contentWidth(double effectiveWidth)
+{
+    return v3ContentWidth(effectiveWidth);
+}
+
+QVariantMap DesignKit::navItemMetrics(bool compact)
+{
+    if (compact) {
+        return {{QStringLiteral("gap"), 3}, {QStringLiteral("paddingH"), 6}, {QStringLiteral("paddingV"), 5},
+                {QStringLiteral("iconDiameter"), 20}, {QStringLiteral("labelSize"), 11}};
+    }
+    return {{QStringLiteral("gap"), 6}, {QStringLiteral("paddingH"), 10}, {QStringLiteral("paddingV"), 8},
+            {QStringLiteral("iconDiameter"), 24}, {QStringLiteral("labelSize"), 13}};
+}
+
+QColor DesignKit::navIconFill(int index, bool dark, bool selected)
+{
+    if (selected)
+        return accentWithAlpha(index, dark ? 105 : 48);
+    return accentWithAlpha(index, dark ? 70 : 32);
+}
+
+QColor DesignKit::navIconBorder(int index, bool dark, bool selected)
+{
+    if (!selected)
+        return Qt::transparent;
+    return accentWithAlpha(index, dark ? 210 : 175);
+}
+
+QColor DesignKit::navGlyphColor(int index, bool dark)
+{
+    return dark ? QColor(Qt::white) : navAccent(index);
+}
+
+} // namespace varn

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace varn {
+
+// The design kit's rules as QML calls them: destinations, viewport measures,
+// header and sidebar decisions, and the colours of the navigation icons.
+class DesignKit : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE static QString navLabel(int index);
+    Q_INVOKABLE static QColor navAccent(int index);
+    Q_INVOKABLE static int navKindForLabel(const QString& label);
+
+    Q_INVOKABLE static double effectiveViewportWidth(double logicalWidth, double pixelRatio, double physicalWidth);
+    // `layoutWidth` below 0 means the layout sets no bound.
+    Q_INVOKABLE static double headerAvailableWidth(double effectiveWidth, double layoutWidth);
+    Q_INVOKABLE static bool isNarrowHeader(double availableWidth);
+    Q_INVOKABLE static bool isMobile(double logicalWidth);
+    Q_INVOKABLE static double contentWidth(double effectiveWidth);
+
+    // The sidebar draws compact entries when its list area is below 680 tall.
+    Q_INVOKABLE static bool compactSidebar(double listHeight) { return listHeight < 680; }
+    // gap, paddingH, paddingV, iconDiameter, labelSize of a sidebar entry.
+    Q_INVOKABLE static QVariantMap navItemMetrics(bool compact);
+
+    Q_INVOKABLE static QColor navIconFill(int index, bool dark, bool selected);
+    // Transparent when not selected.
+    Q_INVOKABLE static QColor navIconBorder(int index, bool dark, bool selected);
+    Q_INVOKABLE static QColor navGlyphColor(int index, bool dark);
+};
+
+} // namespace varn

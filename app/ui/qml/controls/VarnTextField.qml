@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Templates as T
+import Varn.Ui
+
+// A filled text field: container fill, hint in on-surface-variant, and a
+// 2-pixel primary outline with radius 12 while focused.
+T.TextField {
+    id: control
+
+    implicitWidth: Math.max(200, placeholderText.length * 8 + leftPadding + rightPadding)
+    implicitHeight: Math.max(Theme.minimumControlSize + 4, contentHeight + topPadding + bottomPadding)
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 12
+    bottomPadding: 12
+    font.family: Theme.interfaceFont
+    font.pixelSize: 15
+    color: Theme.colors.onSurface
+    placeholderTextColor: Theme.colors.inputHint
+    selectionColor: Theme.colors.primaryContainer
+    selectedTextColor: Theme.colors.onPrimaryContainer
+    verticalAlignment: TextInput.AlignVCenter
+
+    Text {
+        x: control.leftPadding
+        y: control.topPadding
+        width: control.width - control.leftPadding - control.rightPadding
+        height: control.height - control.topPadding - control.bottomPadding
+        text: control.placeholderText
+        font: control.font
+        color: control.placeholderTextColor
+        verticalAlignment: control.verticalAlignment
+        visible: !control.length && !control.preeditText
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        radius: Theme.controlRadius
+        color: Theme.colors.inputFill
+        border.width: control.activeFocus ? 2 : 1
+        border.color: control.activeFocus ? Theme.colors.inputFocusedOutline : Theme.colors.outlineVariant
+    }
+}

@@ -1,0 +1,11 @@
+import QtQuick
+import Varn.Ui
+
+// A small caption in the label-small style.
+Text {
+    font.family: Theme.interfaceFont
+    font.pixelSize: 11
+    font.weight: Font.Medium
+    font.letterSpacing: 0.05
+    color: Theme.colors.onSurfaceVariant
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import Varn.Ui
+
+// The desktop sidebar: the brand, then the nine destinations. Entries turn
+// compact when the list area is less than 680 tall.
+Rectangle {
+    id: sidebar
+
+    property int selectedIndex: 1
+    signal selected(int index)
+
+    readonly property bool compactItems: DesignKit.compactSidebar(list.height)
+
+    objectName: "v3-sidebar"
+    color: Theme.colors.surfaceContainerLow
+
+    Row {
+        id: brand
+        x: 16
+        y: sidebar.compactItems ? 16 : 24
+        width: parent.width - 32
+        spacing: 12
+
+        Image {
+            width: 36
+            height: 36
+            source: "qrc:/varn/assets/brand/varn-approved/approved-mark.png"
+            sourceSize: Qt.size(72, 72)
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.ignored: true
+        }
+        Column {
+            width: parent.width - 48
+            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                width: parent.width
+                text: "Varn"
+                font.family: Theme.displayFont
+                font.pixelSize: 24
+                font.weight: Font.DemiBold
+                color: Theme.colors.text
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                text: "A little room for you"
+                font.family: Theme.interfaceFont
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Theme.colors.onSurfaceVariant
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "v3-sidebar-list"
+        anchors.top: brand.bottom
+        anchors.topMargin: sidebar.compactItems ? 12 : 24
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 12
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
+        model: 9
+        delegate: Item {
+            required property int index
+            width: list.width
+            height: navItem.height + navItem.metrics.gap
+            KelpNavItem {
+                id: navItem
+                width: parent.width
+                label: DesignKit.navLabel(parent.index)
+                selected: parent.index === sidebar.selectedIndex
+                compact: sidebar.compactItems
+                onClicked: sidebar.selected(parent.index)
+            }
+        }
+    }
+}

@@ -1,0 +1,124 @@
+import QtQuick
+import Varn.Ui
+
+// The one main screen: a sidebar and the page on wide windows, the page and a
+// bottom bar with its "More" sheet on narrow ones, and the floating message.
+Item {
+    id: workspace
+
+    property KelpAppState app
+    readonly property alias controller: workspaceController
+    readonly property bool mobile: DesignKit.isMobile(width)
+    readonly property real viewportWidth: DesignKit.effectiveViewportWidth(
+        width, Screen.devicePixelRatio, width * Screen.devicePixelRatio)
+
+    objectName: "workspace"
+
+    WorkspaceController {
+        id: workspaceController
+        app: workspace.app
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.background
+    }
+
+    // Wide: sidebar, divider, page.
+    Item {
+        id: desktop
+        anchors.fill: parent
+        visible: !workspace.mobile
+
+        Sidebar {
+            id: sidebar
+            width: workspaceController.compactSidebarStyle ? Theme.compactSidebarWidth : Theme.sidebarWidth
+            height: parent.height
+            selectedIndex: workspaceController.selectedPageIndex
+            onSelected: index => workspaceController.selectTab(index)
+        }
+        Rectangle {
+            id: divider
+            x: sidebar.width
+            width: 1
+            height: parent.height
+            color: Theme.colors.divider
+        }
+        Loader {
+            x: divider.x + 1 + Theme.pagePaddingHorizontal
+            y: Theme.pagePaddingVertical
+            width: parent.width - x - Theme.pagePaddingHorizontal
+            height: parent.height - 2 * Theme.pagePaddingVertical
+            active: !workspace.mobile
+            sourceComponent: page
+        }
+        PinnedCollectionTabs {
+            anchors.right: parent.right
+            y: 130
+            collections: workspaceController.pinnedCollections
+            onOpened: workspaceController.openCollections()
+        }
+    }
+
+    // Narrow: the page above the bottom bar.
+    Item {
+        id: narrow
+        anchors.fill: parent
+        visible: workspace.mobile
+
+        Loader {
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: bottomBar.top
+            anchors.margins: 16
+            active: workspace.mobile
+            sourceComponent: page
+        }
+        VarnNavigationBar {
+            id: bottomBar
+            objectName: "mobile-navigation-bar"
+            anchors.bottom: parent.bottom
+            width: parent.width
+            currentIndex: workspaceController.mobileSelectedPosition
+            destinations: [
+                { key: "mobile-today", label: "Today", icon: "today" },
+                { key: "mobile-stickyboard", label: "Board", icon: "view_kanban" },
+                { key: "mobile-journal", label: "Journal", icon: "calendar_month" },
+                { key: "mobile-notes", label: "Notes", icon: "description" },
+                { key: "mobile-more", label: "More", icon: "more_horiz" }
+            ]
+            onActivated: position => {
+                const target = workspaceController.pageForMobilePosition(position);
+                if (target < 0)
+                    moreSheet.open();
+                else
+                    workspaceController.selectTab(target);
+            }
+        }
+    }
+
+    Component {
+        id: page
+        ComingSoonPage {
+            controller: workspaceController
+            pageIndex: workspaceController.selectedPageIndex
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+
+    MoreSheet {
+        id: moreSheet
+        selectedIndex: workspaceController.selectedPageIndex
+        onChosen: index => workspaceController.selectTab(index)
+    }
+
+    VarnSnackBar {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: workspace.mobile ? bottomBar.height + 12 : 24
+        message: workspaceController.snackMessage
+        serial: workspaceController.snackSerial
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app_models.h"
+#include "dates.h"
+#include "journal_media_repository.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace varn {
+
+class KelpAppState;
+
+// The workspace screen's state: which of the nine pages is shown, the
+// journal's month and day, the shared journal media repository, the one
+// floating message, and the change operations every page hands its new
+// snapshot to. The QML frame draws what this says.
+class WorkspaceController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(KelpAppState* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(int selectedPageIndex READ selectedPageIndex NOTIFY selectedPageIndexChanged)
+    Q_PROPERTY(int mobileSelectedPosition READ mobileSelectedPosition NOTIFY selectedPageIndexChanged)
+    Q_PROPERTY(QDate journalMonth READ journalMonthDate NOTIFY journalDayChanged)
+    Q_PROPERTY(QDate journalSelectedDay READ journalSelectedDayDate NOTIFY journalDayChanged)
+    Q_PROPERTY(QVariantList pinnedCollections READ pinnedCollections NOTIFY snapshotChanged)
+    Q_PROPERTY(QString displayFont READ displayFont NOTIFY snapshotChanged)
+    Q_PROPERTY(bool compactSidebarStyle READ compactSidebarStyle NOTIFY snapshotChanged)
+    Q_PROPERTY(QString snackMessage READ snackMessage NOTIFY snackShown)
+    Q_PROPERTY(int snackSerial READ snackSerial NOTIFY snackShown)
+    Q_PROPERTY(bool hasMediaRepository READ hasMediaRepository NOTIFY mediaRepositoryChanged)
+
+public:
+    static constexpr int journalPage = 2;
+    static constexpr int collectionsPage = 6;
+    static constexpr int morePosition = 4;
+
+    using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
+
+    explicit WorkspaceController(QObject* parent = nullptr);
+    // For tests: a fixed date provider and a media repository factory.
+    WorkspaceController(RuntimeDateProvider dates, MediaRepositoryFactory createMediaRepository,
+                        QObject* parent = nullptr);
+    ~WorkspaceController() override;
+
+    KelpAppState* app() const { return app_; }
+    void setApp(KelpAppState* app);
+
+    int selectedPageIndex() const { return selectedPageIndex_; }
+    // The bottom bar's highlighted position: Today, Board, Journal or Notes, else More.
+    int mobileSelectedPosition() const;
+    const Instant& journalMonth() const { return journalMonth_; }
+    const Instant& journalSelectedDay() const { return journalSelectedDay_; }
+    QVariantList pinnedCollections() const;
+    QString displayFont() const;
+    bool compactSidebarStyle() const;
+    QString snackMessage() const { return snackMessage_; }
+    int snackSerial() const { return snackSerial_; }
+    bool hasMediaRepository() const { return mediaRepository_.has_value(); }
+    const std::optional<JournalMediaRepository>& mediaRepository() const { return mediaRepository_; }
+
+    // Switches the page; the journal opens on the current month and today.
+    Q_INVOKABLE void selectTab(int index);
+    // A page's own link to another page: no journal rules.
+    Q_INVOKABLE void openPage(int index);
+    // The pinned-collection tabs' link.
+    Q_INVOKABLE void openCollections() { openPage(collectionsPage); }
+    // One floating message at a time: a new one replaces the one on screen.
+    Q_INVOKABLE void snack(const QString& message);
+    // The page index the bottom bar's position opens (-1 for More).
+    Q_INVOKABLE static int pageForMobilePosition(int position);
+    Q_INVOKABLE static QString pageTitle(int index, bool mobile);
+    Q_INVOKABLE static QString pageSubtitle(int index, bool mobile);
+
+    // The current snapshot of the notebook (the empty one without an app).
+    const AppData& data() const;
+    // Hands the whole new snapshot to the root state and returns at once.
+    void update(AppData data);
+    // The same hand-over, finished when the save is.
+    QCoro::Task<void> persist(AppData data);
+
+signals:
+    void appChanged();
+    void selectedPageIndexChanged();
+    void journalDayChanged();
+    void snapshotChanged();
+    void snackShown();
+    void mediaRepositoryChanged();
+
+private:
+    void requestMediaRepository();
+    QDate journalMonthDate() const;
+    QDate journalSelectedDayDate() const;
+
+    QPointer<KelpAppState> app_;
+    RuntimeDateProvider dates_;
+    MediaRepositoryFactory createMediaRepository_;
+    int selectedPageIndex_ = 1;
+    Instant journalMonth_;
+    Instant journalSelectedDay_;
+    std::optional<JournalMediaRepository> mediaRepository_;
+    bool creatingMediaRepository_ = false;
+    QString snackMessage_;
+    int snackSerial_ = 0;
+    // Cleared on destruction so a late repository finds no screen to update.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace varn

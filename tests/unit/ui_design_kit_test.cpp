@@ -1,0 +1,161 @@
+#include "design_kit.h"
+#include "nav_kind.h"
+#include "navigation_glyph.h"
+#include "viewport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+using namespace varn;
+
+TEST(NavKindForLabel, MatchesExactlyAndFallsBackToSettings)
+{
+    const QString labels[] = {"Today", "Stickyboard", "Journal", "Brain Dump", "Insights",
+                              "Archive", "Collections", "Notes", "Settings"};
+    for (int index = 0; index < navKindCount; ++index)
+        EXPECT_EQ(static_cast<int>(v3NavKindForLabel(labels[index])), index) << labels[index].toStdString();
+    for (const char* other : {"today", "NOTES", "Brain dump", "", "Board"})
+        EXPECT_EQ(v3NavKindForLabel(QString::fromLatin1(other)), VarnV3NavKind::settings) << other;
+}
+
+TEST(NavKind, AccentsArePairedAsDesigned)
+{
+    EXPECT_EQ(navAccent(VarnV3NavKind::today), navAccent(VarnV3NavKind::stickyboard));
+    EXPECT_EQ(navAccent(VarnV3NavKind::journal), navAccent(VarnV3NavKind::collections));
+    EXPECT_EQ(navAccent(VarnV3NavKind::brainDump), navAccent(VarnV3NavKind::notes));
+    EXPECT_EQ(navAccent(VarnV3NavKind::archive), navAccent(VarnV3NavKind::settings));
+    EXPECT_EQ(navAccent(VarnV3NavKind::insights), 0xFFA44724u);
+    EXPECT_EQ(navAccent(VarnV3NavKind::today), 0xFFC65A33u);
+}
+
+TEST(Viewport, EffectiveWidthAndHeaderRules)
+{
+    // 1000 at ratio 1.5 with a physical width of 1050 is not really scaled: 1000 / 1.5.
+    EXPECT_NEAR(v3EffectiveViewportWidth(1000, 1.5, 1050), 666.667, 0.001);
+    EXPECT_DOUBLE_EQ(v3EffectiveViewportWidth(1000, 1.5, 1500), 1000);
+    EXPECT_DOUBLE_EQ(v3EffectiveViewportWidth(1000, 1.25, 1000), 1000);
+    EXPECT_DOUBLE_EQ(v3EffectiveViewportWidth(1000, 2, 0), 1000);
+
+    const double unbounded = std::numeric_limits<double>::infinity();
+    struct Case {
+        double effective;
+        double layout;
+        double available;
+        bool narrow;
+    };
+    const Case cases[] = {
+        {666.667, unbounded, 666.667, true}, // below 700 nothing is subtracted
+        {1000, 900, 712, true},
+        {1100, 900, 812, false},
+        {1100, 700, 700, true},
+        {700, unbounded, 412, true},
+        {250, 100, 100, true},
+        {1008, unbounded, 720, false},
+    };
+    for (const Case& c : cases) {
+        const double available = pageHeaderAvailableWidth(c.effective, c.layout);
+        EXPECT_NEAR(available, c.available, 0.001) << c.effective << " / " << c.layout;
+        EXPECT_EQ(isNarrowPageHeader(available), c.narrow) << c.effective << " / " << c.layout;
+    }
+    EXPECT_DOUBLE_EQ(DesignKit::headerAvailableWidth(1000, -1), 712);
+}
+
+TEST(Viewport, MobileBreakpointAndContentWidth)
+{
+    EXPECT_TRUE(isMobileWidth(699));
+    EXPECT_FALSE(isMobileWidth(700));
+    EXPECT_DOUBLE_EQ(v3ContentWidth(699), 699);
+    EXPECT_DOUBLE_EQ(v3ContentWidth(1280), 1280 - 224 - 64 - 1);
+    EXPECT_DOUBLE_EQ(v3ContentWidth(700), 700 - 289);
+}
+
+TEST(SidebarEntries, CompactBelowSixHundredEightyAndTheirMetrics)
+{
+    EXPECT_TRUE(DesignKit::compactSidebar(679.5));
+    EXPECT_FALSE(DesignKit::compactSidebar(680));
+    const QVariantMap normal = DesignKit::navItemMetrics(false);
+    const QVariantMap compact = DesignKit::navItemMetrics(true);
+    EXPECT_EQ(normal.value("iconDiameter").toInt(), 24);
+    EXPECT_EQ(compact.value("iconDiameter").toInt(), 20);
+    EXPECT_EQ(normal.value("labelSize").toInt(), 13);
+    EXPECT_EQ(compact.value("labelSize").toInt(), 11);
+    EXPECT_EQ(compact.value("gap").toInt(), 3);
+}
+
+TEST(NavigationIcon, FillAndBorderFollowSelectionAndBrightness)
+{
+    const int journal = static_cast<int>(VarnV3NavKind::journal);
+    EXPECT_EQ(DesignKit::navIconFill(journal, false, false).alpha(), 32);
+    EXPECT_EQ(DesignKit::navIconFill(journal, true, false).alpha(), 70);
+    EXPECT_EQ(DesignKit::navIconFill(journal, false, true).alpha(), 48);
+    EXPECT_EQ(DesignKit::navIconFill(journal, true, true).alpha(), 105);
+    EXPECT_EQ(DesignKit::navIconBorder(journal, true, true).alpha(), 210);
+    EXPECT_EQ(DesignKit::navIconBorder(journal, false, true).alpha(), 175);
+    EXPECT_EQ(DesignKit::navIconBorder(journal, false, false).alpha(), 0);
+    EXPECT_EQ(DesignKit::navGlyphColor(journal, true), QColor(Qt::white));
+    EXPECT_EQ(DesignKit::navGlyphColor(journal, false).rgba(), 0xFFE8B07Au);
+}
+
+namespace {
+
+QImage glyph(VarnV3NavKind kind)
+{
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintNavigationGlyph(painter, QRectF(0, 0, 100, 100), kind, Qt::black);
+    return image;
+}
+
+bool inked(const QImage& image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y)) > 200;
+}
+
+} // namespace
+
+TEST(NavigationGlyphs, AreDrawnWhereTheirGeometrySays)
+{
+    struct Point {
+        VarnV3NavKind kind;
+        int x;
+        int y;
+        bool ink;
+    };
+    // Points on and off each glyph's strokes and fills, in a 100 × 100 area.
+    const Point points[] = {
+        {VarnV3NavKind::today, 50, 50, true},  // centre dot
+        {VarnV3NavKind::today, 74, 50, true},  // ring at radius 0.24
+        {VarnV3NavKind::today, 62, 50, false}, // between dot and ring
+        {VarnV3NavKind::stickyboard, 40, 32, true},
+        {VarnV3NavKind::stickyboard, 40, 41, false}, // gap between the bars
+        {VarnV3NavKind::stickyboard, 69, 70, true},  // the post
+        {VarnV3NavKind::journal, 27, 50, true},
+        {VarnV3NavKind::journal, 50, 47, true},
+        {VarnV3NavKind::journal, 50, 55, false},
+        {VarnV3NavKind::brainDump, 68, 30, true},
+        {VarnV3NavKind::brainDump, 20, 80, false},
+        {VarnV3NavKind::insights, 69, 30, true},
+        {VarnV3NavKind::insights, 31, 45, false}, // above the short bar
+        {VarnV3NavKind::archive, 50, 32, true},
+        {VarnV3NavKind::archive, 50, 51, true},
+        {VarnV3NavKind::archive, 50, 62, false},
+        {VarnV3NavKind::collections, 18, 46, true},
+        {VarnV3NavKind::collections, 50, 50, false},
+        {VarnV3NavKind::notes, 30, 50, true},
+        {VarnV3NavKind::notes, 50, 46, true},
+        {VarnV3NavKind::notes, 50, 70, false},
+        {VarnV3NavKind::settings, 50, 30, true}, // ring at radius 0.2
+        {VarnV3NavKind::settings, 50, 14, true}, // top tooth
+        {VarnV3NavKind::settings, 50, 50, false},
+    };
+    for (const Point& p : points) {
+        EXPECT_EQ(inked(glyph(p.kind), p.x, p.y), p.ink)
+            << navLabel(p.kind).toStdString() << " at " << p.x << "," << p.y;
+    }
+}

@@ -1,0 +1,196 @@
+#include "workspace_controller.h"
+
+#include "await_task.h"
+#include "kelp_app_state.h"
+#include "sqlite_kelp_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QCoroTimer>
+#include <QTimer>
+
+using namespace varn;
+
+namespace {
+
+constexpr int timeoutMs = 10000;
+
+// 15 March 2026, 10:00 in Berlin.
+RuntimeDateProvider fixedDates()
+{
+    return RuntimeDateProvider([] { return Instant::local(2026, 3, 15, 10); });
+}
+
+// Arrives on a later turn of the event loop, like a repository from disk.
+QCoro::Task<JournalMediaRepository> slowRepository(std::shared_ptr<int> created)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(20);
+    co_await qCoro(timer).waitForTimeout();
+    ++*created;
+    co_return JournalMediaRepository(QStringLiteral("/tmp/varn-media-test"));
+}
+
+// Counts the repositories that were asked for and that arrived.
+struct RepositoryCounter {
+    std::shared_ptr<int> requested = std::make_shared<int>(0);
+    std::shared_ptr<int> created = std::make_shared<int>(0);
+
+    WorkspaceController::MediaRepositoryFactory factory() const
+    {
+        return [requested = requested, created = created] {
+            ++*requested;
+            return slowRepository(created);
+        };
+    }
+};
+
+KelpCollection collection(const QString& id, bool pinned)
+{
+    return KelpCollection{.id = id, .name = "Binder " + id, .color = 0xFFE8B07A, .pinned = pinned};
+}
+
+} // namespace
+
+TEST(WorkspaceController, JournalOpensOnTheCurrentMonthAndToday)
+{
+    RepositoryCounter repositories;
+    WorkspaceController workspace(fixedDates(), repositories.factory());
+    EXPECT_EQ(workspace.selectedPageIndex(), 1);
+    EXPECT_EQ(workspace.journalSelectedDay().date(), QDate(2026, 3, 15));
+
+    // Another page has moved the journal elsewhere; selecting the journal brings it back.
+    workspace.selectTab(2);
+    EXPECT_EQ(workspace.selectedPageIndex(), 2);
+    EXPECT_EQ(workspace.journalMonth().date(), QDate(2026, 3, 1));
+    EXPECT_EQ(workspace.journalSelectedDay().date(), QDate(2026, 3, 15));
+}
+
+TEST(WorkspaceController, MediaRepositoryIsCreatedOnceForManyJournalVisits)
+{
+    RepositoryCounter repositories;
+    WorkspaceController workspace(fixedDates(), repositories.factory());
+    workspace.selectTab(2);
+    workspace.selectTab(3);
+    workspace.selectTab(2);
+    EXPECT_EQ(*repositories.requested, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.hasMediaRepository(); }, timeoutMs));
+    workspace.selectTab(2);
+    EXPECT_EQ(*repositories.requested, 1);
+    EXPECT_EQ(*repositories.created, 1);
+    EXPECT_EQ(workspace.mediaRepository()->rootDirectory(), "/tmp/varn-media-test");
+}
+
+TEST(WorkspaceController, ScreenGoneBeforeTheRepositoryArrivesIsLeftAlone)
+{
+    RepositoryCounter repositories;
+    {
+        WorkspaceController workspace(fixedDates(), repositories.factory());
+        workspace.selectTab(2);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *repositories.created == 1; }, timeoutMs));
+}
+
+TEST(WorkspaceController, BottomBarHighlightsItsPageOrMore)
+{
+    WorkspaceController workspace(fixedDates(), RepositoryCounter().factory());
+    const struct {
+        int page;
+        int position;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {7, 3}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {8, 4}};
+    for (const auto& c : cases) {
+        workspace.openPage(c.page);
+        EXPECT_EQ(workspace.mobileSelectedPosition(), c.position) << "page " << c.page;
+    }
+    EXPECT_EQ(WorkspaceController::pageForMobilePosition(3), 7);
+    EXPECT_EQ(WorkspaceController::pageForMobilePosition(4), -1);
+}
+
+TEST(WorkspaceController, SnackReplacesTheMessageOnScreen)
+{
+    WorkspaceController workspace(fixedDates(), RepositoryCounter().factory());
+    QSignalSpy shown(&workspace, &WorkspaceController::snackShown);
+    workspace.snack(QStringLiteral("Note archived."));
+    workspace.snack(QStringLiteral("Note archived."));
+    EXPECT_EQ(shown.count(), 2);
+    EXPECT_EQ(workspace.snackSerial(), 2);
+    workspace.snack(QStringLiteral("Copied."));
+    EXPECT_EQ(workspace.snackMessage(), "Copied.");
+}
+
+TEST(WorkspaceController, HeadersOfTheNinePages)
+{
+    EXPECT_EQ(WorkspaceController::pageTitle(1, false), "Stickyboard");
+    EXPECT_EQ(WorkspaceController::pageSubtitle(4, false),
+              "Gentle patterns from your notes to help you understand your mind.");
+    EXPECT_EQ(WorkspaceController::pageSubtitle(4, true), "Small, readable patterns from your workspace.");
+    EXPECT_EQ(WorkspaceController::pageSubtitle(5, true), WorkspaceController::pageSubtitle(5, false));
+    EXPECT_TRUE(WorkspaceController::pageTitle(0, false).isEmpty());
+    EXPECT_TRUE(WorkspaceController::pageTitle(9, false).isEmpty());
+}
+
+class WorkspaceOverNotebook : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::unique_ptr<KelpAppState> app;
+
+    void open(AppData data)
+    {
+        const QString directory = folder.path();
+        {
+            auto opening = SqliteKelpStore::open(directory);
+            auto store = varn::test::await(opening);
+            auto writing = store->write(data);
+            varn::test::await(writing);
+        }
+        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
+                                             directory);
+        app->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->loaded(); }, timeoutMs));
+    }
+};
+
+TEST_F(WorkspaceOverNotebook, FirstFourPinnedCollectionsBecomeEdgeTabs)
+{
+    AppData data;
+    for (int i = 1; i <= 8; ++i)
+        data.collections.append(collection(QString::number(i), i != 2 && i != 7));
+    open(data);
+    WorkspaceController workspace(fixedDates(), RepositoryCounter().factory());
+    workspace.setApp(app.get());
+
+    QStringList ids;
+    for (const QVariant& tab : workspace.pinnedCollections())
+        ids.append(tab.toMap().value("id").toString());
+    EXPECT_EQ(ids, (QStringList{"1", "3", "4", "5"}));
+    EXPECT_EQ(workspace.pinnedCollections().first().toMap().value("name").toString(), "Binder 1");
+
+    workspace.openCollections();
+    EXPECT_EQ(workspace.selectedPageIndex(), 6);
+}
+
+TEST_F(WorkspaceOverNotebook, UpdateShowsTheNewSnapshotAtOnceAndPersistSavesIt)
+{
+    open(AppData{});
+    WorkspaceController workspace(fixedDates(), RepositoryCounter().factory());
+    workspace.setApp(app.get());
+    EXPECT_EQ(workspace.displayFont(), "Kalam");
+
+    AppData clean = workspace.data().copyWith({.writingStyle = WritingStyle::clean});
+    workspace.update(clean);
+    EXPECT_EQ(workspace.displayFont(), "DMSans");
+
+    AppData compact = workspace.data().copyWith({.sidebarStyle = SidebarStyle::compact});
+    auto persisting = workspace.persist(compact);
+    varn::test::await(persisting);
+    auto opening = SqliteKelpStore::open(folder.path());
+    auto store = varn::test::await(opening);
+    auto reading = store->read();
+    const AppData stored = varn::test::await(reading);
+    EXPECT_EQ(stored.sidebarStyle, SidebarStyle::compact);
+    EXPECT_EQ(stored.writingStyle, WritingStyle::clean);
+}
