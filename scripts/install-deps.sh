@@ -20,6 +20,8 @@ packages=(
   xvfb xauth x11-utils
   # colour emoji for the interface
   fonts-noto-color-emoji
+  # the local Supabase-compatible backend: PostgreSQL 15, libpq, HTTP, OpenSSL
+  postgresql-15 libpq-dev libcpp-httplib-dev libssl-dev
 )
 
 missing=()
@@ -28,6 +30,12 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+
+# Node.js and npm run the backend's supabase-js test. A Node.js installed from elsewhere brings
+# its own npm (and conflicts with Debian's npm package), so only a machine without npm gets both.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -1,0 +1,20 @@
+# Writes a C++ source holding the bootstrap SQL and every migration of backend/supabase/migrations
+# (sorted by file name, as the Supabase CLI applies them). Run with -DBOOTSTRAP=… -DMIGRATIONS_DIR=…
+# -DOUTPUT=…; the output only changes when the SQL does.
+file(READ "${BOOTSTRAP}" bootstrap)
+file(GLOB migrations "${MIGRATIONS_DIR}/*.sql")
+list(SORT migrations)
+set(text "// Generated from backend/ by embed_sql.cmake. Do not edit.\n#include \"embedded_sql.h\"\n\nnamespace varn::local {\n\n")
+string(APPEND text "const char* const kBootstrapSql = R\"varnsql(${bootstrap})varnsql\";\n\n")
+string(APPEND text "const std::vector<EmbeddedMigration>& projectMigrations() {\n  static const std::vector<EmbeddedMigration> migrations = {\n")
+foreach(migration IN LISTS migrations)
+  get_filename_component(file_name "${migration}" NAME_WE)
+  string(REGEX MATCH "^[0-9]+" version "${file_name}")
+  string(REGEX REPLACE "^[0-9]+_?" "" name "${file_name}")
+  file(READ "${migration}" sql)
+  string(APPEND text "    {\"${version}\", \"${name}\", R\"varnsql(${sql})varnsql\"},\n")
+endforeach()
+string(APPEND text "  };\n  return migrations;\n}\n\n}  // namespace varn::local\n")
+file(WRITE "${OUTPUT}.new" "${text}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace varn::local {
+
+struct ServerOptions {
+  bool dev = false;
+  int port = 54321;  // 0 picks any free port
+  std::optional<std::string> dataDir;
+  std::optional<std::string> postgresUrl;
+  int jwtExpirySeconds = 3600;
+  int emailRateWindowSeconds = 60;
+  int otpExpirySeconds = 3600;
+  int requestRateLimit = 30;  // sign-in and verification attempts per e-mail address and 5 minutes
+};
+
+// Throws std::invalid_argument with a message naming the bad argument.
+ServerOptions parseOptions(int argc, char** argv);
+
+extern const char* const kUsage;
+
+}  // namespace varn::local
