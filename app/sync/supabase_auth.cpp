@@ -1,0 +1,428 @@
+#include "supabase_auth.h"
+
+#include "backend_errors.h"
+#include "pkce.h"
+#include "session_storage.h"
+
+#include <QCoroSignal>
+#include <QPointer>
+
+#include <algorithm>
+#include <climits>
+
+namespace varn {
+
+namespace {
+
+// Marks a stored verifier as belonging to a password recovery, so completing
+// that flow is reported as `passwordRecovery` rather than a plain sign-in.
+const QString recoveryMarker = QStringLiteral("/PASSWORD_RECOVERY");
+
+std::optional<QString> textOf(const Json& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string() || found->get_ref<const std::string&>().empty())
+        return std::nullopt;
+    return QString::fromStdString(found->get<std::string>());
+}
+
+// Auth answers errors as {"code": status, "error_code": "...", "msg": "..."};
+// newer API versions put the error code into "code" and the text into
+// "message"; the token endpoint may still answer in the OAuth form
+// {"error": "...", "error_description": "..."}.
+AuthError authErrorOf(const HttpResponse& response)
+{
+    std::optional<QString> code;
+    const Json parsed = Json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
+    if (parsed.is_object()) {
+        code = textOf(parsed, "error_code");
+        if (!code)
+            code = textOf(parsed, "code");
+    }
+    std::string message = errorBodyMessage(response.body);
+    if (response.body.trimmed().isEmpty())
+        message = "The Auth service answered HTTP " + std::to_string(response.status) + ".";
+    return AuthError(message, response.status, code);
+}
+
+Json emailBody(const QString& email) { return Json{{"email", email.toStdString()}}; }
+
+} // namespace
+
+const char* otpTypeName(EmailOtpType type)
+{
+    switch (type) {
+    case EmailOtpType::signup: return "signup";
+    case EmailOtpType::recovery: return "recovery";
+    case EmailOtpType::invite: return "invite";
+    case EmailOtpType::magiclink: return "magiclink";
+    case EmailOtpType::email: return "email";
+    case EmailOtpType::emailChange: return "email_change";
+    }
+    return "signup";
+}
+
+SupabaseAuth::SupabaseAuth(SupabaseHttp& http, SessionStorage* storage, Clock::Source clock, bool autoRefreshToken,
+                           QObject* parent)
+    : QObject(parent), http_(http), storage_(storage), clock_(std::move(clock)), autoRefresh_(autoRefreshToken)
+{
+    refreshTimer_.setSingleShot(true);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] { runTimedRefresh(); });
+}
+
+std::optional<AuthUser> SupabaseAuth::currentUser() const
+{
+    if (!session_)
+        return std::nullopt;
+    return session_->user;
+}
+
+QCoro::Task<void> SupabaseAuth::initialize()
+{
+    if (storage_ && http_.settings().isConfigured()) {
+        co_await storage_->initialize();
+        const bool stored = co_await storage_->hasAccessToken();
+        std::optional<QString> text;
+        if (stored)
+            text = co_await storage_->accessToken();
+        bool unreadable = false;
+        if (text) {
+            try {
+                session_ = AuthSession::fromJson(parseJson(text->toStdString()), nowSeconds());
+            } catch (const FormatError&) {
+                unreadable = true;
+            }
+        }
+        if (unreadable)
+            co_await storage_->removePersistedSession();
+        if (session_ && isDue(*session_)) {
+            // A refused refresh ends the session (and says so); an unreachable
+            // service leaves the stored one to be refreshed later.
+            try {
+                co_await refreshSession();
+            } catch (const BackendError&) {
+            }
+        }
+    }
+    emit authStateChanged(AuthChangeEvent::initialSession, session_);
+    scheduleRefresh();
+}
+
+QCoro::Task<AuthResponse> SupabaseAuth::signUp(QString email, QString password)
+{
+    http_.requireConfigured();
+    const QByteArray verifier = co_await startPkceFlow({});
+    Json body = Json::object();
+    body["email"] = email.toStdString();
+    body["password"] = password.toStdString();
+    body["code_challenge"] = Pkce::challengeOf(verifier).toStdString();
+    body["code_challenge_method"] = Pkce::challengeMethod;
+    Call request{.path = QStringLiteral("/signup"), .body = std::move(body)};
+    const Json answer = co_await call(std::move(request));
+    co_return co_await accept(answer, AuthChangeEvent::signedIn);
+}
+
+QCoro::Task<AuthResponse> SupabaseAuth::signInWithPassword(QString email, QString password)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("password"));
+    Json body = Json::object();
+    body["email"] = email.toStdString();
+    body["password"] = password.toStdString();
+    Call request{.path = QStringLiteral("/token"), .query = query, .body = std::move(body)};
+    const Json answer = co_await call(std::move(request));
+    co_return co_await accept(answer, AuthChangeEvent::signedIn);
+}
+
+QCoro::Task<AuthResponse> SupabaseAuth::verifyOtp(EmailOtpType type, QString email, QString token)
+{
+    Json body = Json::object();
+    body["type"] = otpTypeName(type);
+    body["email"] = email.toStdString();
+    body["token"] = token.toStdString();
+    Call request{.path = QStringLiteral("/verify"), .body = std::move(body)};
+    const Json answer = co_await call(std::move(request));
+    co_return co_await accept(answer, type == EmailOtpType::recovery ? AuthChangeEvent::passwordRecovery
+                                                                      : AuthChangeEvent::signedIn);
+}
+
+QCoro::Task<void> SupabaseAuth::resend(EmailOtpType type, QString email)
+{
+    Json body = Json::object();
+    body["type"] = otpTypeName(type);
+    body["email"] = email.toStdString();
+    Call request{.path = QStringLiteral("/resend"), .body = std::move(body)};
+    co_await call(std::move(request));
+}
+
+QCoro::Task<void> SupabaseAuth::resetPasswordForEmail(QString email, QString redirectTo)
+{
+    http_.requireConfigured();
+    const QByteArray verifier = co_await startPkceFlow(recoveryMarker);
+    QUrlQuery query;
+    if (!redirectTo.isEmpty())
+        query.addQueryItem(QStringLiteral("redirect_to"), QString::fromLatin1(QUrl::toPercentEncoding(redirectTo)));
+    Json body = emailBody(email);
+    body["code_challenge"] = Pkce::challengeOf(verifier).toStdString();
+    body["code_challenge_method"] = Pkce::challengeMethod;
+    Call request{.path = QStringLiteral("/recover"), .query = query, .body = std::move(body)};
+    co_await call(std::move(request));
+}
+
+QCoro::Task<AuthResponse> SupabaseAuth::exchangeCodeForSession(QString authCode)
+{
+    http_.requireConfigured();
+    std::optional<QString> stored = memoryVerifier_;
+    if (storage_)
+        stored = co_await storage_->codeVerifier();
+
+    if (!stored || stored->isEmpty())
+        throw AuthError("No PKCE flow is waiting for a code on this device.", std::nullopt, std::nullopt);
+    const bool recovery = stored->endsWith(recoveryMarker);
+    const QString verifier = recovery ? stored->chopped(recoveryMarker.size()) : *stored;
+
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("pkce"));
+    Json body = Json::object();
+    body["auth_code"] = authCode.toStdString();
+    body["code_verifier"] = verifier.toStdString();
+    Call request{.path = QStringLiteral("/token"), .query = query, .body = std::move(body)};
+    const Json answer = co_await call(std::move(request));
+    memoryVerifier_.reset();
+    if (storage_)
+        co_await storage_->removeCodeVerifier();
+    co_return co_await accept(answer, recovery ? AuthChangeEvent::passwordRecovery : AuthChangeEvent::signedIn);
+}
+
+QCoro::Task<AuthUser> SupabaseAuth::getUser()
+{
+    http_.requireConfigured();
+    if (!session_)
+        throw AuthError("Auth session missing!", std::nullopt, std::nullopt);
+    const QString bearer = co_await bearerToken();
+    Call request{.method = QByteArray("GET"), .path = QStringLiteral("/user"), .bearer = bearer};
+    const Json answer = co_await call(std::move(request));
+    co_return AuthUser::fromJson(answer);
+}
+
+QCoro::Task<void> SupabaseAuth::signOut()
+{
+    http_.requireConfigured();
+    if (session_) {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("scope"), QStringLiteral("local"));
+        // Signing out promises that this device forgets the session; that
+        // holds even when the service cannot be told (offline, or the session
+        // is already gone there), and the forgotten tokens then simply expire.
+        try {
+            Call request{.path = QStringLiteral("/logout"), .query = query, .bearer = session_->accessToken};
+            co_await call(std::move(request));
+        } catch (const BackendError&) {
+        }
+    }
+    co_await dropSession();
+}
+
+QCoro::Task<AuthSession> SupabaseAuth::refreshSession()
+{
+    http_.requireConfigured();
+    if (refreshing_) {
+        co_await qCoro(this, &SupabaseAuth::refreshSettled);
+        if (refreshError_)
+            std::rethrow_exception(refreshError_);
+        if (!session_)
+            throw AuthError("Auth session missing!", std::nullopt, std::nullopt);
+        const AuthSession current = *session_; // copied: GCC 12 moves from a member named in co_return
+        co_return current;
+    }
+    if (!session_)
+        throw AuthError("Auth session missing!", std::nullopt, std::nullopt);
+
+    refreshing_ = true;
+    refreshError_ = nullptr;
+    QPointer<SupabaseAuth> self(this);
+    std::exception_ptr failure;
+    bool refused = false;
+    try {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+        Json body = Json::object();
+        body["refresh_token"] = session_->refreshToken.toStdString();
+        Call request{.path = QStringLiteral("/token"),
+                     .query = query,
+                     .body = std::move(body),
+                     .networkFailure = NetworkFailure::asNetworkError};
+        const Json answer = co_await call(std::move(request));
+        if (self)
+            co_await setSession(AuthSession::fromJson(answer, nowSeconds()), AuthChangeEvent::tokenRefreshed);
+    } catch (const AuthError& error) {
+        failure = std::current_exception();
+        refused = error.status() && *error.status() >= 400 && *error.status() < 500;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) // the client was destroyed while the refresh was on its way
+        throw NetworkError("The backend client closed during a token refresh.", false);
+    // The refresh token was refused (revoked, reused or expired): the session
+    // cannot come back, so it ends here.
+    if (refused)
+        co_await dropSession();
+    refreshing_ = false;
+    refreshError_ = failure;
+    emit refreshSettled();
+    if (failure)
+        std::rethrow_exception(failure);
+    const AuthSession current = *session_; // copied: GCC 12 moves from a member named in co_return
+    co_return current;
+}
+
+QCoro::Task<QString> SupabaseAuth::bearerToken()
+{
+    if (!session_)
+        co_return http_.settings().anonKey.trimmed();
+    if (isDue(*session_) || refreshing_) {
+        const AuthSession fresh = co_await refreshSession();
+        co_return fresh.accessToken;
+    }
+    // A copy by name: GCC 12 moves from a member named in co_return.
+    const QString token = session_->accessToken;
+    co_return token;
+}
+
+void SupabaseAuth::startAutoRefresh()
+{
+    autoRefresh_ = true;
+    scheduleRefresh();
+}
+
+void SupabaseAuth::stopAutoRefresh()
+{
+    autoRefresh_ = false;
+    refreshTimer_.stop();
+}
+
+QCoro::Task<Json> SupabaseAuth::call(Call request)
+{
+    QUrl url = http_.settings().endpoint(QStringLiteral("/auth/v1") + request.path);
+    if (!request.query.isEmpty())
+        url.setQuery(request.query);
+    const QString bearer = request.bearer.value_or(http_.settings().anonKey.trimmed());
+    HttpRequest outgoing{
+        .method = request.method,
+        .url = url,
+        .headers = {{"Authorization", "Bearer " + bearer.toUtf8()}, {"Accept", "application/json"}},
+    };
+    if (request.body) {
+        outgoing.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json;charset=UTF-8")));
+        outgoing.body = QByteArray::fromStdString(encodeJson(*request.body));
+    }
+
+    HttpResponse response;
+    try {
+        response = co_await http_.send(std::move(outgoing));
+    } catch (const NetworkError& error) {
+        if (request.networkFailure == NetworkFailure::asAuthError)
+            throw AuthNetworkError(error.what(), error.timedOut());
+        throw;
+    }
+    if (!response.succeeded())
+        throw authErrorOf(response);
+    if (response.body.trimmed().isEmpty())
+        co_return Json();
+    const Json parsed = Json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
+    if (parsed.is_discarded())
+        throw AuthError("The Auth service sent an answer that is not JSON.", response.status, std::nullopt);
+    co_return parsed;
+}
+
+QCoro::Task<AuthResponse> SupabaseAuth::accept(Json answer, AuthChangeEvent event)
+{
+    AuthResponse response;
+    if (holdsSession(answer)) {
+        AuthSession session = AuthSession::fromJson(answer, nowSeconds());
+        response.user = session.user;
+        response.session = session;
+        co_await setSession(std::move(session), event);
+    } else if (answer.is_object() && answer.contains("user") && answer["user"].is_object()) {
+        response.user = AuthUser::fromJson(answer["user"]);
+    } else if (answer.is_object() && answer.contains("id")) {
+        response.user = AuthUser::fromJson(answer);
+    }
+    co_return response;
+}
+
+QCoro::Task<void> SupabaseAuth::setSession(AuthSession session, AuthChangeEvent event)
+{
+    session_ = std::move(session);
+    if (storage_)
+        co_await storage_->persistSession(QString::fromStdString(encodeJson(session_->toJson())));
+    emit authStateChanged(event, session_);
+    // After telling listeners: one of them may be the reason a refresh is due.
+    scheduleRefresh();
+}
+
+QCoro::Task<void> SupabaseAuth::dropSession()
+{
+    session_.reset();
+    refreshTimer_.stop();
+    if (storage_)
+        co_await storage_->removePersistedSession();
+    emit authStateChanged(AuthChangeEvent::signedOut, std::nullopt);
+}
+
+QCoro::Task<QByteArray> SupabaseAuth::startPkceFlow(QString marker)
+{
+    const QByteArray verifier = Pkce::newVerifier();
+    const QString kept = QString::fromLatin1(verifier) + marker;
+    if (storage_)
+        co_await storage_->persistCodeVerifier(kept);
+    else
+        memoryVerifier_ = kept;
+    co_return verifier;
+}
+
+QCoro::Task<void> SupabaseAuth::runTimedRefresh()
+{
+    QPointer<SupabaseAuth> self(this);
+    bool retry = false;
+    try {
+        co_await refreshSession();
+    } catch (const NetworkError&) {
+        retry = true;
+    } catch (const AuthError& error) {
+        retry = !error.status() || *error.status() >= 500;
+    } catch (...) {
+    }
+    if (self && retry && autoRefresh_ && session_)
+        refreshTimer_.start(refreshRetryMilliseconds);
+}
+
+std::int64_t SupabaseAuth::nowSeconds() const
+{
+    const std::int64_t micros = (clock_ ? clock_() : Clock::now()).microsSinceEpoch();
+    return micros >= 0 ? micros / 1'000'000 : -((-micros + 999'999) / 1'000'000);
+}
+
+std::int64_t SupabaseAuth::marginOf(const AuthSession& session) const
+{
+    const std::int64_t lifetime = session.expiresIn > 0 ? session.expiresIn : 2 * refreshMarginSeconds;
+    return std::min(refreshMarginSeconds, lifetime / 2);
+}
+
+bool SupabaseAuth::isDue(const AuthSession& session) const
+{
+    return nowSeconds() >= session.expiresAt - marginOf(session);
+}
+
+void SupabaseAuth::scheduleRefresh()
+{
+    if (!autoRefresh_ || !session_) {
+        refreshTimer_.stop();
+        return;
+    }
+    const std::int64_t nowMillis = (clock_ ? clock_() : Clock::now()).microsSinceEpoch() / 1000;
+    const std::int64_t dueMillis = (session_->expiresAt - marginOf(*session_)) * 1000;
+    refreshTimer_.start(int(std::clamp<std::int64_t>(dueMillis - nowMillis, 0, INT_MAX)));
+}
+
+} // namespace varn

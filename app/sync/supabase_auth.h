@@ -1,0 +1,141 @@
+#pragma once
+
+#include "auth_session.h"
+#include "clock.h"
+#include "supabase_http.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+
+namespace varn {
+
+class SessionStorage;
+
+// What happened to the session, told to listeners with the session that
+// results (none after a sign-out).
+enum class AuthChangeEvent { initialSession, signedIn, signedOut, tokenRefreshed, userUpdated, passwordRecovery };
+
+// The kinds of e-mailed one-time codes the Auth service verifies.
+enum class EmailOtpType { signup, recovery, invite, magiclink, email, emailChange };
+const char* otpTypeName(EmailOtpType type);
+
+// The answer of an account operation: the session when one was made, and the
+// user the service described (also when it made no session, e.g. a sign-up
+// waiting for its e-mail code).
+struct AuthResponse {
+    std::optional<AuthSession> session;
+    std::optional<AuthUser> user;
+};
+
+// The client of the Auth service (/auth/v1): account operations, the current
+// session, its refresh and its storage.
+//
+// Sessions are refreshed before they expire: by a timer while automatic
+// refresh runs, and before every request of the other services whose token is
+// within the refresh margin of its expiry. Refresh tokens are single-use, so
+// only one refresh is ever in flight; callers that need one meanwhile wait for
+// it. A refresh the service refuses (4xx) ends the session; one that could not
+// reach it keeps the session and fails with NetworkError.
+//
+// Account operations fail with AuthError (AuthNetworkError when the service
+// could not be reached).
+class SupabaseAuth : public QObject {
+    Q_OBJECT
+
+public:
+    // A token is refreshed this long before it expires, or halfway through
+    // its lifetime when that is shorter.
+    static constexpr std::int64_t refreshMarginSeconds = 60;
+    // After a timed refresh that could not reach the service.
+    static constexpr int refreshRetryMilliseconds = 10'000;
+
+    // `storage` may be null: the session then lives in memory only.
+    SupabaseAuth(SupabaseHttp& http, SessionStorage* storage, Clock::Source clock, bool autoRefreshToken,
+                 QObject* parent = nullptr);
+
+    // Restores the stored session (refreshing it when it is due) and tells
+    // listeners `initialSession` with whatever resulted. A stored text that is
+    // not a session is removed.
+    QCoro::Task<void> initialize();
+
+    const std::optional<AuthSession>& currentSession() const { return session_; }
+    std::optional<AuthUser> currentUser() const;
+
+    // Creates an account. With e-mail confirmation on, the answer holds only
+    // the user and the service mails a six-digit code.
+    QCoro::Task<AuthResponse> signUp(QString email, QString password);
+    QCoro::Task<AuthResponse> signInWithPassword(QString email, QString password);
+    QCoro::Task<AuthResponse> verifyOtp(EmailOtpType type, QString email, QString token);
+    QCoro::Task<void> resend(EmailOtpType type, QString email);
+    // Mails a password-reset link that leads to `redirectTo` (PKCE flow).
+    QCoro::Task<void> resetPasswordForEmail(QString email, QString redirectTo);
+    // Completes a PKCE flow with the code the service put into the link.
+    QCoro::Task<AuthResponse> exchangeCodeForSession(QString authCode);
+    // Asks the service for the signed-in user (fails without a session).
+    QCoro::Task<AuthUser> getUser();
+    // Ends the session on this device whatever the service says; the service
+    // is asked to revoke it first.
+    QCoro::Task<void> signOut();
+    QCoro::Task<AuthSession> refreshSession();
+
+    // The bearer token for a request of the other services: the access token
+    // (refreshed first when it is due) or, signed out, the public key.
+    QCoro::Task<QString> bearerToken();
+
+    void startAutoRefresh();
+    void stopAutoRefresh();
+    bool autoRefreshing() const { return autoRefresh_; }
+
+signals:
+    void authStateChanged(varn::AuthChangeEvent event, const std::optional<varn::AuthSession>& session);
+    // A refresh finished, well or not (lets waiting callers continue).
+    void refreshSettled();
+
+private:
+    enum class NetworkFailure { asAuthError, asNetworkError };
+
+    struct Call {
+        QByteArray method = "POST";
+        QString path;
+        QUrlQuery query;
+        std::optional<Json> body;
+        std::optional<QString> bearer;
+        NetworkFailure networkFailure = NetworkFailure::asAuthError;
+    };
+
+    // Sends one request; a non-success answer becomes AuthError.
+    QCoro::Task<Json> call(Call request);
+    // Reads a token answer; keeps its session as signed in.
+    QCoro::Task<AuthResponse> accept(Json answer, AuthChangeEvent event);
+    QCoro::Task<void> setSession(AuthSession session, AuthChangeEvent event);
+    QCoro::Task<void> dropSession();
+    // Makes and keeps a new verifier (with `marker` appended in the store).
+    QCoro::Task<QByteArray> startPkceFlow(QString marker);
+    QCoro::Task<void> runTimedRefresh();
+
+    std::int64_t nowSeconds() const;
+    std::int64_t marginOf(const AuthSession& session) const;
+    bool isDue(const AuthSession& session) const;
+    void scheduleRefresh();
+
+    SupabaseHttp& http_;
+    SessionStorage* storage_;
+    Clock::Source clock_;
+    bool autoRefresh_;
+    std::optional<AuthSession> session_;
+    std::optional<QString> memoryVerifier_; // without a storage
+    bool refreshing_ = false;
+    std::exception_ptr refreshError_;
+    QTimer refreshTimer_;
+};
+
+} // namespace varn
+
+Q_DECLARE_METATYPE(varn::AuthChangeEvent)

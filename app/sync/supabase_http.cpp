@@ -1,0 +1,66 @@
+#include "supabase_http.h"
+
+#include "backend_errors.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <memory>
+
+namespace varn {
+
+namespace {
+
+struct LaterDeleter {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+bool isTimeout(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError;
+}
+
+} // namespace
+
+SupabaseHttp::SupabaseHttp(SupabaseSettings settings, QNetworkAccessManager* network, std::chrono::milliseconds timeout)
+    : settings_(std::move(settings)), network_(network), timeout_(timeout)
+{
+}
+
+void SupabaseHttp::requireConfigured() const
+{
+    if (auto reason = settings_.notConfiguredReason())
+        throw SyncNotConfiguredError(reason->toStdString());
+}
+
+QCoro::Task<HttpResponse> SupabaseHttp::send(HttpRequest request)
+{
+    requireConfigured();
+    if (!network_)
+        throw NetworkError("The network access of the backend client is gone.", false);
+
+    QNetworkRequest outgoing(request.url);
+    outgoing.setTransferTimeout(int(timeout_.count()));
+    outgoing.setRawHeader("apikey", settings_.anonKey.trimmed().toUtf8());
+    for (const auto& header : request.headers)
+        outgoing.setRawHeader(header.first, header.second);
+
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply(
+        network_->sendCustomRequest(outgoing, request.method, request.body));
+    co_await reply.get();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        const bool timedOut = isTimeout(reply->error());
+        // The reason names the host at most; the request's headers and body
+        // (tokens, passwords) never reach the message.
+        throw NetworkError(timedOut ? std::string("The backend did not answer in time.")
+                                    : "The backend could not be reached: " + reply->errorString().toStdString(),
+                           timedOut);
+    }
+    co_return HttpResponse{.status = status.toInt(), .body = reply->readAll()};
+}
+
+} // namespace varn

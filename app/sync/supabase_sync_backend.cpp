@@ -1,0 +1,115 @@
+#include "supabase_sync_backend.h"
+
+#include "supabase_rest.h"
+
+namespace varn {
+
+namespace {
+
+constexpr const char* rowRecord = "varn_entities row";
+
+// The value of `key`, or null when the row lacks it.
+const Json* present(const Json& row, const char* key)
+{
+    const auto found = row.find(key);
+    return found == row.end() || found->is_null() ? nullptr : &*found;
+}
+
+QString requiredText(const Json& row, const char* key)
+{
+    const Json* value = present(row, key);
+    if (!value || !value->is_string())
+        throw FormatError(rowRecord, key, "a text is required");
+    return QString::fromStdString(value->get<std::string>());
+}
+
+std::optional<std::int64_t> optionalInteger(const Json& row, const char* key)
+{
+    const Json* value = present(row, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number_integer())
+        throw FormatError(rowRecord, key, "an integer or null is required");
+    return value->get<std::int64_t>();
+}
+
+} // namespace
+
+QCoro::Task<std::vector<SyncEntity>> SupabaseSyncBackend::pull(std::int64_t cursor)
+{
+    const SupabaseRest::Query query{
+        {QStringLiteral("select"), QStringLiteral("*")},
+        {QStringLiteral("change_seq"), QStringLiteral("gt.%1").arg(cursor)},
+        {QStringLiteral("order"), QStringLiteral("change_seq.asc.nullslast")},
+        {QStringLiteral("limit"), QString::number(pageSize)},
+    };
+    const Json rows = co_await rest_.select(QString::fromLatin1(table), query);
+    if (!rows.is_array())
+        throw FormatError(table, "", "the answer is not a list of rows");
+    std::vector<SyncEntity> entities;
+    entities.reserve(rows.size());
+    for (const Json& row : rows)
+        entities.push_back(fromRow(row));
+    co_return entities;
+}
+
+QCoro::Task<SyncEntity> SupabaseSyncBackend::push(SyncEntity entity, QString sourceDeviceId)
+{
+    const Json answer = co_await rest_.rpc(QString::fromLatin1(upsertProcedure),
+                                           upsertParameters(entity, sourceDeviceId));
+    co_return storedRow(answer);
+}
+
+SyncEntity SupabaseSyncBackend::storedRow(const Json& answer)
+{
+    const Json rows = answer.is_array() ? answer : Json::array({answer});
+    if (rows.empty() || !rows.front().is_object())
+        throw FormatError(noRowMessage);
+    return fromRow(rows.front());
+}
+
+SyncEntity SupabaseSyncBackend::fromRow(const Json& row)
+{
+    if (!row.is_object())
+        throw FormatError(rowRecord, "", "a JSON object is required");
+    SyncEntity entity{.entityType = requiredText(row, "entity_type"), .entityId = requiredText(row, "entity_id")};
+
+    if (const Json* payload = present(row, "payload")) {
+        if (!payload->is_object())
+            throw FormatError(rowRecord, "payload", "an object or null is required");
+        entity.payload = *payload;
+    }
+    if (const Json* parent = present(row, "parent_id")) {
+        if (!parent->is_string())
+            throw FormatError(rowRecord, "parent_id", "a text or null is required");
+        entity.parentId = QString::fromStdString(parent->get<std::string>());
+    }
+    entity.position = optionalInteger(row, "position");
+    entity.revision = optionalInteger(row, "revision").value_or(0);
+    entity.changeSeq = optionalInteger(row, "change_seq").value_or(0);
+    if (const Json* deleted = present(row, "deleted_at")) {
+        const auto instant = deleted->is_string() ? Instant::parseIso8601(deleted->get_ref<const std::string&>())
+                                                  : std::nullopt;
+        if (!instant)
+            throw FormatError(rowRecord, "deleted_at", "an ISO-8601 instant is required");
+        entity.deletedAt = instant->toUtc();
+    }
+    return entity;
+}
+
+Json SupabaseSyncBackend::upsertParameters(const SyncEntity& entity, const QString& sourceDeviceId)
+{
+    const bool deletion = entity.deletedAt.has_value();
+    Json parameters = Json::object();
+    parameters["p_entity_type"] = entity.entityType.toStdString();
+    parameters["p_entity_id"] = entity.entityId.toStdString();
+    parameters["p_payload"] = deletion ? Json::object() : entity.payload;
+    parameters["p_source_device_id"] = sourceDeviceId.toStdString();
+    parameters["p_parent_id"] = entity.parentId ? Json(entity.parentId->toStdString()) : Json();
+    parameters["p_position"] = entity.position ? Json(*entity.position) : Json();
+    parameters["p_deleted_at"] = deletion ? Json(entity.deletedAt->toUtc().toIso8601Utf8()) : Json();
+    parameters["p_restore"] = false;
+    return parameters;
+}
+
+} // namespace varn

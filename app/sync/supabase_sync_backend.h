@@ -1,0 +1,49 @@
+#pragma once
+
+#include "json_form.h"
+#include "sync_entity.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace varn {
+
+class SupabaseRest;
+
+// The sync engine's window on the backend's data: pages of the account's
+// changed entities from the table `varn_entities`, and one entity at a time
+// stored through the procedure `varn_upsert_entity`. Failures of the calls
+// reach the caller unchanged; rows that are not entities fail with FormatError.
+class SupabaseSyncBackend {
+public:
+    static constexpr const char* table = "varn_entities";
+    static constexpr const char* upsertProcedure = "varn_upsert_entity";
+    static constexpr int pageSize = 1000;
+    static constexpr const char* noRowMessage = "Varn sync mutation returned no row.";
+
+    explicit SupabaseSyncBackend(SupabaseRest& rest) : rest_(rest) {}
+
+    // The first page (ascending change sequence) of the rows changed after
+    // `cursor`; tombstones included. The backend answers with the signed-in
+    // account's rows only.
+    QCoro::Task<std::vector<SyncEntity>> pull(std::int64_t cursor);
+    // Stores `entity` (a tombstone when it has `deletedAt`) and answers the
+    // row as the backend stored it.
+    QCoro::Task<SyncEntity> push(SyncEntity entity, QString sourceDeviceId);
+
+    // Reads one row of the table.
+    static SyncEntity fromRow(const Json& row);
+    // The stored row in the procedure's answer: the answer itself when it is
+    // one object, else the first element of the list, which must be an object.
+    static SyncEntity storedRow(const Json& answer);
+    // The named parameters of the procedure for `entity`.
+    static Json upsertParameters(const SyncEntity& entity, const QString& sourceDeviceId);
+
+private:
+    SupabaseRest& rest_;
+};
+
+} // namespace varn
