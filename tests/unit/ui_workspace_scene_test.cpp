@@ -42,6 +42,7 @@ protected:
         window.present();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_TRUE(QTest::qWaitFor([&] { return item("workspace") != nullptr; }, timeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("workspace")->size() == QSizeF(size); }, timeoutMs));
     }
 
     // Searches the visual tree, which also holds list delegates and pop-ups.
@@ -67,9 +68,16 @@ protected:
 
     void click(const QString& name)
     {
-        QQuickItem* target = item(name);
-        ASSERT_NE(target, nullptr) << name.toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return target->isVisible() && target->width() > 0; }, timeoutMs))
+        // Lists and positioners lay out on the next frame; a synchronous frame makes the
+        // delegates and puts every item where it is drawn.
+        QQuickItem* target = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window.grabWindow();
+                target = item(name);
+                return target != nullptr && target->isVisible() && target->width() > 0;
+            },
+            timeoutMs))
             << name.toStdString();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
@@ -115,6 +123,7 @@ TEST_F(WorkspaceSceneTest, NarrowWindowUsesTheBottomBarAndTheMoreSheet)
     EXPECT_EQ(item("mobile-navigation-bar")->property("currentIndex").toInt(), 4);
 
     window.resize(700, 900);
+    window.grabWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("v3-sidebar"); }, timeoutMs));
     EXPECT_FALSE(shown("mobile-navigation-bar"));
 }
