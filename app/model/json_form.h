@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varn {
 
@@ -34,6 +35,28 @@ private:
 
 // Parses JSON text; malformed text is a FormatError.
 Json parseJson(std::string_view text);
+// Parses many JSON texts of one form, such as the stored payloads of one
+// table, into one value that each parse reuses: where a text has the keys of
+// the one before in the same order, their slots and string buffers are kept,
+// so reading a table allocates little beyond the first row. The value equals
+// parseJson(text), less the top-level key `skippedKey` when one is given, and
+// malformed text fails as parseJson does. It is valid until the next parse.
+class ReusingJsonParser {
+public:
+    const Json& parse(std::string_view text, const char* skippedKey = nullptr);
+
+private:
+    struct Open {
+        Json* container;
+        // Elements or members of this text so far; any after them are left from earlier.
+        std::size_t filled;
+    };
+    friend class ReusingJsonBuilder;
+
+    Json value_;
+    std::vector<Open> open_;
+};
+
 // Compact text: the form compared by the round-trip and verification rules.
 std::string encodeJson(const Json& value);
 // Two spaces per level, each key and element on its own line.
@@ -122,11 +145,16 @@ public:
     [[noreturn]] void fail(const char* key, const std::string& problem) const;
 
 private:
+    // The member named `key`, JSON null included, or none.
+    const Json* member(const char* key) const;
     std::optional<Instant> parsedInstant(const char* key) const;
     const std::string& textValue(const char* key, const Json& value) const;
 
     const Json& object_;
     const char* record_;
+    // Records read their keys in the order they write them, so a search
+    // starts at the member found last and mostly ends at the one after it.
+    mutable std::size_t nextSearch_ = 0;
 };
 
 } // namespace varn

@@ -178,18 +178,24 @@ void writeCollections(SqlConnection& connection, const QList<KelpCollection>& co
     }
 }
 
+// The payloads of one table go through one parser, which reuses the value
+// of the row before: the rows of a table share their form.
 template <typename R> QList<R> readPayloads(SqlConnection& connection, const std::string& table)
 {
     QList<R> out;
+    ReusingJsonParser parser;
     connection.query("SELECT payload FROM " + table + " WHERE deleted_at IS NULL ORDER BY rowid", {},
-                     [&](const SqlRow& row) { out.append(R::fromJson(parseJson(row.text("payload")))); });
+                     [&](const SqlRow& row) { out.append(R::fromJson(parser.parse(row.text("payload")))); });
     return out;
 }
 
-// A payload row decoded for its record, which must be a JSON object.
-Json payloadObject(const SqlRow& row, const char* record)
+// A payload row decoded for its record, which must be a JSON object. A
+// parent's child list is left out: the rows of the child table replace
+// whatever such a key holds.
+const Json& payloadObject(ReusingJsonParser& parser, const SqlRow& row, const char* record,
+                          const char* childKey = nullptr)
 {
-    Json payload = parseJson(row.text("payload"));
+    const Json& payload = parser.parse(row.text("payload"), childKey);
     if (!payload.is_object())
         throw FormatError(record, "", "stored payload is not a JSON object");
     return payload;
@@ -213,14 +219,6 @@ QList<Record> takeChildren(std::unordered_map<std::string, QList<Record>>& group
     return it == groups.end() ? QList<Record>() : std::move(it->second);
 }
 
-// A parent's payload read without its child list: the rows of the child
-// table replace whatever such a key holds.
-template <typename R> R readParent(Json payload, const char* childKey)
-{
-    payload.erase(childKey);
-    return R::fromJson(payload);
-}
-
 QList<StickyNote> readNotes(SqlConnection& connection)
 {
     auto steps = childRows<TaskStep>(
@@ -230,15 +228,15 @@ QList<StickyNote> readNotes(SqlConnection& connection)
             return TaskStep{.id = step.qtext("id"), .text = step.qtext("text"), .completed = step.boolean("completed")};
         });
     QList<StickyNote> notes;
+    ReusingJsonParser parser;
     connection.query("SELECT payload FROM sticky_tasks WHERE deleted_at IS NULL ORDER BY rowid", {},
                      [&](const SqlRow& row) {
-                         Json payload = payloadObject(row, "StickyNote");
+                         const Json& payload = payloadObject(parser, row, "StickyNote", "steps");
                          const auto id = payload.find("id");
                          if (id == payload.end() || !id->is_string())
                              throw FormatError("StickyNote", "id", "stored note has no text id");
-                         const std::string noteId = id->get<std::string>();
-                         StickyNote note = readParent<StickyNote>(std::move(payload), "steps");
-                         note.steps = takeChildren(steps, noteId);
+                         StickyNote note = StickyNote::fromJson(payload);
+                         note.steps = takeChildren(steps, id->get_ref<const std::string&>());
                          notes.append(std::move(note));
                      });
     return notes;
@@ -260,10 +258,11 @@ QList<JournalEntry> readEntries(SqlConnection& connection)
             };
         });
     QList<JournalEntry> entries;
+    ReusingJsonParser parser;
     connection.query("SELECT id, payload FROM journal_entries WHERE deleted_at IS NULL ORDER BY rowid", {},
                      [&](const SqlRow& row) {
-                         JournalEntry entry = readParent<JournalEntry>(payloadObject(row, "JournalEntry"),
-                                                                       "attachments");
+                         JournalEntry entry =
+                             JournalEntry::fromJson(payloadObject(parser, row, "JournalEntry", "attachments"));
                          entry.attachments = takeChildren(attachments, row.text("id"));
                          entries.append(std::move(entry));
                      });
@@ -282,10 +281,11 @@ QList<KelpCollection> readCollections(SqlConnection& connection)
                                        .sourceId = item.qtext("source_id")};
         });
     QList<KelpCollection> collections;
+    ReusingJsonParser parser;
     connection.query("SELECT id, payload FROM collections WHERE deleted_at IS NULL ORDER BY position", {},
                      [&](const SqlRow& row) {
-                         KelpCollection collection = readParent<KelpCollection>(
-                             payloadObject(row, "KelpCollection"), "references");
+                         KelpCollection collection =
+                             KelpCollection::fromJson(payloadObject(parser, row, "KelpCollection", "references"));
                          collection.references = takeChildren(references, row.text("id"));
                          collections.append(std::move(collection));
                      });
@@ -334,8 +334,9 @@ AppData VarnRepository::readSnapshot(SqlConnection& connection)
     data.collections = readCollections(connection);
 
     Json settings = Json::object();
+    ReusingJsonParser parser;
     connection.query("SELECT payload FROM app_settings WHERE id = 'app'", {},
-                     [&](const SqlRow& row) { settings = payloadObject(row, "AppSettings"); });
+                     [&](const SqlRow& row) { settings = payloadObject(parser, row, "AppSettings"); });
 
     data.notebookNotes = readPayloads<NotebookNote>(connection, VarnDatabase::notebookNotes);
     data.brainNodes = readPayloads<BrainNode>(connection, VarnDatabase::brainNodes);
