@@ -52,6 +52,11 @@ std::string codeHash(const std::string& email, const std::string& code) {
   return sha256Hex(email + code);
 }
 
+constexpr CodeMail kSignupMail{"signup", "confirmation_token",
+                               "UPDATE auth.users SET confirmation_sent_at = $2 WHERE id = $1::uuid"};
+constexpr CodeMail kRecoveryMail{"recovery", "recovery_token",
+                                 "UPDATE auth.users SET recovery_sent_at = $2 WHERE id = $1::uuid"};
+
 // GoTrue answers in the shape the caller asked for: the 2024-01-01 API version (sent by current
 // client libraries) gets {"code","message"}, older callers {"code": status, "error_code", "msg"}.
 class AuthReply {
@@ -323,17 +328,8 @@ void AuthService::resend(const httplib::Request& req, httplib::Response& res) {
   const auto user = readUser(*connection, false, email);
   // Unknown and already confirmed addresses get the same answer, and no mail.
   if (!user || user->confirmed) return reply.ok(Json::object());
-  if (const auto wait = emailWindow_.trySend("signup:" + email, context_.clock.nowSeconds());
-      wait > 0) {
+  if (const auto wait = mailCode(*connection, user->id, email, kSignupMail, std::nullopt); wait > 0)
     return reply.emailRateLimited(wait);
-  }
-  const auto code = randomDigits(kCodeLength);
-  PgTransaction transaction(*connection);
-  storeCode(*connection, user->id, "confirmation_token", email, code);
-  connection->execParams("UPDATE auth.users SET confirmation_sent_at = $2 WHERE id = $1::uuid",
-                         {user->id, isoUtc(context_.clock.now())});
-  transaction.commit();
-  context_.mailbox.deliver({email, code, "signup", std::nullopt});
   reply.ok(Json::object());
 }
 
@@ -354,18 +350,24 @@ void AuthService::recover(const httplib::Request& req, httplib::Response& res) {
   const auto user = readUser(*connection, false, email);
   // An unknown address gets the same answer as a known one.
   if (!user) return reply.ok(Json::object());
-  if (const auto wait = emailWindow_.trySend("recovery:" + email, context_.clock.nowSeconds());
-      wait > 0) {
+  if (const auto wait = mailCode(*connection, user->id, email, kRecoveryMail, redirectTo); wait > 0)
     return reply.emailRateLimited(wait);
-  }
-  const auto code = randomDigits(kCodeLength);
-  PgTransaction transaction(*connection);
-  storeCode(*connection, user->id, "recovery_token", email, code);
-  connection->execParams("UPDATE auth.users SET recovery_sent_at = $2 WHERE id = $1::uuid",
-                         {user->id, isoUtc(context_.clock.now())});
-  transaction.commit();
-  context_.mailbox.deliver({email, code, "recovery", redirectTo});
   reply.ok(Json::object());
+}
+
+std::int64_t AuthService::mailCode(PgConnection& connection, const std::string& userId,
+                                   const std::string& email, const CodeMail& mail,
+                                   std::optional<std::string> redirectTo) {
+  const std::string type = mail.type;
+  if (const auto wait = emailWindow_.trySend(type + ":" + email, context_.clock.nowSeconds()); wait > 0)
+    return wait;
+  const auto code = randomDigits(kCodeLength);
+  PgTransaction transaction(connection);
+  storeCode(connection, userId, mail.tokenType, email, code);
+  connection.execParams(mail.markSent, {userId, isoUtc(context_.clock.now())});
+  transaction.commit();
+  context_.mailbox.deliver({email, code, type, std::move(redirectTo)});
+  return 0;
 }
 
 SessionCheck AuthService::checkSession(const httplib::Request& req,

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,14 @@ struct SessionCheck {
   std::string message;
 };
 
+// A code e-mailed again: its mailbox type, the kind of one-time token it is
+// stored as, and the statement recording when it was sent.
+struct CodeMail {
+  const char* type;
+  const char* tokenType;
+  const char* markSent;
+};
+
 class AuthService {
  public:
   explicit AuthService(ServerContext& context);
@@ -54,6 +63,10 @@ class AuthService {
                    const std::string& refreshToken, const std::string& method) const;
   void storeCode(PgConnection& connection, const std::string& userId, const std::string& tokenType,
                  const std::string& email, const std::string& code);
+  // Stores a new code and e-mails it, unless the address's send window is
+  // still closed: then nothing happens and the seconds left are returned.
+  std::int64_t mailCode(PgConnection& connection, const std::string& userId, const std::string& email,
+                        const CodeMail& mail, std::optional<std::string> redirectTo);
 
   ServerContext& context_;
   EmailSendWindow emailWindow_;
