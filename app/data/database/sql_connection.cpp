@@ -59,10 +59,17 @@ std::optional<Instant> SqlRow::optionalInstant(const char* column) const
     return std::nullopt;
 }
 
+namespace {
+constexpr int busyTimeoutMs = 5000;
+} // namespace
+
 SqlConnection::SqlConnection(const std::string& path)
 {
     try {
         database_ = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Another connection holding the file for a moment (a second window, a
+        // backup program) delays a write on the storage thread instead of failing it.
+        database_->setBusyTimeout(busyTimeoutMs);
     } catch (const SQLite::Exception& error) {
         rethrowAsDatabaseError(error);
     }
