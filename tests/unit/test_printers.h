@@ -1,6 +1,7 @@
 #pragma once
 
 // Readable failure messages for the types the tests compare.
+#include "app_models.h"
 #include "instant.h"
 
 #include <QString>
@@ -11,4 +12,6 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace varn {
 inline void PrintTo(const Instant& instant, std::ostream* out) { *out << instant.toIso8601Utf8(); }
+inline void PrintTo(const StickyNote& note, std::ostream* out) { *out << note.toJsonText(); }
+inline void PrintTo(const TaskStep& step, std::ostream* out) { *out << step.toJsonText(); }
 } // namespace varn

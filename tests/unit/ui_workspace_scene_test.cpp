@@ -1,8 +1,4 @@
-#include "host_window.h"
-#include "kelp_app_state.h"
-#include "scene.h"
-#include "sqlite_kelp_store.h"
-#include "await_task.h"
+#include "scene_test.h"
 
 #include <gtest/gtest.h>
 
@@ -14,75 +10,9 @@ using namespace varn;
 
 namespace {
 
-constexpr int timeoutMs = 10000;
+constexpr int timeoutMs = varn::test::sceneTimeoutMs;
 
-// The real root scene over a notebook in a temporary folder, driven by clicks
-// on items found by their keys.
-class WorkspaceSceneTest : public ::testing::Test {
-protected:
-    QTemporaryDir temporary;
-    std::unique_ptr<KelpAppState> app;
-    host::HostWindow window;
-
-    void show(const AppData& data, QSize size)
-    {
-        const QString directory = temporary.path();
-        {
-            auto opening = SqliteKelpStore::open(directory);
-            auto store = varn::test::await(opening);
-            auto writing = store->write(data);
-            varn::test::await(writing);
-        }
-        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                             directory);
-        window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        ASSERT_TRUE(window.load(ui::mainSceneUrl()));
-        window.resize(size);
-        app->start();
-        window.present();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("workspace") != nullptr; }, timeoutMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("workspace")->size() == QSizeF(size); }, timeoutMs));
-    }
-
-    // Searches the visual tree, which also holds list delegates and pop-ups.
-    static QQuickItem* find(QQuickItem* from, const QString& name)
-    {
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem* child : from->childItems()) {
-            if (QQuickItem* found = find(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
-    QObject* controller() const { return item("workspace")->property("controller").value<QObject*>(); }
-    int page() const { return controller()->property("selectedPageIndex").toInt(); }
-
-    bool shown(const QString& name) const
-    {
-        QQuickItem* found = item(name);
-        return found != nullptr && found->isVisible() && found->window() != nullptr;
-    }
-
-    void click(const QString& name)
-    {
-        // Lists and positioners lay out on the next frame; a synchronous frame makes the
-        // delegates and puts every item where it is drawn.
-        QQuickItem* target = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                window.grabWindow();
-                target = item(name);
-                return target != nullptr && target->isVisible() && target->width() > 0;
-            },
-            timeoutMs))
-            << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-};
+class WorkspaceSceneTest : public varn::test::SceneTest {};
 
 } // namespace
 

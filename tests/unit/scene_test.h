@@ -1,0 +1,106 @@
+#pragma once
+
+#include "host_window.h"
+#include "kelp_app_state.h"
+#include "scene.h"
+#include "sqlite_kelp_store.h"
+#include "await_task.h"
+
+#include "test_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace varn::test {
+
+inline constexpr int sceneTimeoutMs = 10000;
+
+// The real root scene over a notebook in a temporary folder, driven by clicks
+// on items found by their keys.
+class SceneTest : public ::testing::Test {
+protected:
+    static constexpr int timeoutMs = sceneTimeoutMs;
+    QTemporaryDir temporary;
+    std::unique_ptr<KelpAppState> app;
+    host::HostWindow window;
+
+    void show(const AppData& data, QSize size)
+    {
+        const QString directory = temporary.path();
+        {
+            auto opening = SqliteKelpStore::open(directory);
+            auto store = await(opening);
+            auto writing = store->write(data);
+            await(writing);
+        }
+        app = std::make_unique<varn::KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
+                                             directory);
+        window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
+        ASSERT_TRUE(window.load(ui::mainSceneUrl()));
+        window.resize(size);
+        app->start();
+        window.present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("workspace") != nullptr; }, timeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("workspace")->size() == QSizeF(size); }, timeoutMs));
+    }
+
+    // Searches the visual tree, which also holds list delegates and pop-ups.
+    static QQuickItem* find(QQuickItem* from, const QString& name)
+    {
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem* child : from->childItems()) {
+            if (QQuickItem* found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
+    QObject* controller() const { return item("workspace")->property("controller").value<QObject*>(); }
+    int page() const { return controller()->property("selectedPageIndex").toInt(); }
+
+    bool shown(const QString& name) const
+    {
+        QQuickItem* found = item(name);
+        return found != nullptr && found->isVisible() && found->window() != nullptr;
+    }
+
+    // The item of `name` once a drawn frame holds it: lists and positioners lay
+    // out on the next frame, and a synchronous frame makes the delegates and
+    // puts every item where it is drawn. Null (and a failure) when it never comes.
+    QQuickItem* laidOut(const QString& name)
+    {
+        QQuickItem* target = nullptr;
+        const bool found = QTest::qWaitFor(
+            [&] {
+                window.grabWindow();
+                target = item(name);
+                return target != nullptr && target->isVisible() && target->width() > 0;
+            },
+            timeoutMs);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found ? target : nullptr;
+    }
+
+    // The window point at the centre of the item of `name`.
+    QPoint centreOf(const QString& name)
+    {
+        QQuickItem* target = laidOut(name);
+        if (!target)
+            return {};
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
+
+    void click(const QString& name, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint centre = centreOf(name);
+        if (!centre.isNull())
+            QTest::mouseClick(&window, button, Qt::NoModifier, centre);
+    }
+};
+
+} // namespace varn::test
