@@ -25,7 +25,7 @@ HostWindow::HostWindow(QWindow* parent)
     setResizeMode(QQuickView::SizeRootObjectToView);
     // Before the scene loads, so the root item starts at the window's size.
     setGeometry(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
-    engine()->addImportPath(QString::fromLatin1(varn::ui::kQmlImportPath));
+    varn::ui::prepareEngine(*engine());
 }
 
 bool HostWindow::load(const QUrl& scene)

@@ -1,10 +1,20 @@
 #include "scene.h"
 
+#include "soft_shadow_provider.h"
+
+#include <QQmlEngine>
+
 namespace varn::ui {
 
 QUrl mainSceneUrl()
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Varn/Ui/Main.qml"));
+}
+
+void prepareEngine(QQmlEngine& engine)
+{
+    engine.addImportPath(QString::fromLatin1(kQmlImportPath));
+    engine.addImageProvider(QString::fromLatin1(SoftShadowProvider::id), new SoftShadowProvider);
 }
 
 }  // namespace varn::ui

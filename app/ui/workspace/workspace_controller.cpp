@@ -1,6 +1,7 @@
 #include "workspace_controller.h"
 
 #include "kelp_app_state.h"
+#include "stickyboard_controller.h"
 
 #include <QColor>
 #include <QVariantMap>
@@ -77,6 +78,7 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
     , createMediaRepository_(std::move(createMediaRepository))
     , journalMonth_(dates_.currentMonth())
     , journalSelectedDay_(dates_.today())
+    , board_(new StickyboardController(this))
 {
 }
 

@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+Q_MOC_INCLUDE("stickyboard_controller.h")
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 namespace varn {
 
 class KelpAppState;
+class StickyboardController;
 
 // The workspace screen's state: which of the nine pages is shown, the
 // journal's month and day, the shared journal media repository, the one
@@ -37,6 +40,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(QString snackMessage READ snackMessage NOTIFY snackShown)
     Q_PROPERTY(int snackSerial READ snackSerial NOTIFY snackShown)
     Q_PROPERTY(bool hasMediaRepository READ hasMediaRepository NOTIFY mediaRepositoryChanged)
+    Q_PROPERTY(StickyboardController* board READ board CONSTANT)
 
 public:
     static constexpr int journalPage = 2;
@@ -66,6 +70,8 @@ public:
     int snackSerial() const { return snackSerial_; }
     bool hasMediaRepository() const { return mediaRepository_.has_value(); }
     const std::optional<JournalMediaRepository>& mediaRepository() const { return mediaRepository_; }
+    // The sticky board's state, kept while the workspace lives.
+    StickyboardController* board() const { return board_; }
 
     // Switches the page; the journal opens on the current month and today.
     Q_INVOKABLE void selectTab(int index);
@@ -110,6 +116,7 @@ private:
     bool creatingMediaRepository_ = false;
     QString snackMessage_;
     int snackSerial_ = 0;
+    StickyboardController* board_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -9,6 +9,7 @@ T.Button {
     property string iconName
     property string toolTip
     property color iconColor: Theme.colors.icon
+    property real iconSize: 22
 
     implicitWidth: Theme.minimumControlSize
     implicitHeight: Theme.minimumControlSize
@@ -18,7 +19,7 @@ T.Button {
 
     contentItem: VarnIcon {
         name: control.iconName
-        size: 22
+        size: control.iconSize
         color: control.iconColor
     }
     background: Rectangle {

@@ -100,6 +100,20 @@ Item {
 
     Component {
         id: page
+        Loader {
+            sourceComponent: workspaceController.selectedPageIndex === 1 ? stickyboardPage : comingSoonPage
+        }
+    }
+    Component {
+        id: stickyboardPage
+        StickyboardPage {
+            controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+    Component {
+        id: comingSoonPage
         ComingSoonPage {
             controller: workspaceController
             pageIndex: workspaceController.selectedPageIndex

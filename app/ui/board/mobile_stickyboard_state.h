@@ -1,0 +1,162 @@
+#pragma once
+
+#include "enums.h"
+#include "mobile_sticky_drag_controller.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+#include <optional>
+
+namespace varn {
+
+// The touch board's behaviour: it sits over the list area, watches every
+// pointer event delivered to the cards and the list below it without taking
+// any, and runs press, hold, carry and release through its drag controller.
+// QML registers the card and section items with it, draws what it says and
+// forwards the cards' taps; the page's actions leave through the signals.
+// Positions are in scene coordinates.
+class MobileStickyboardState : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The board notes as the board gives them: [{id, text, status, emoji, paperColor, steps}].
+    Q_PROPERTY(QVariantList notes READ notes WRITE setNotes NOTIFY notesChanged)
+    // The list's viewport, a Flickable: its contentY is the scroll position.
+    Q_PROPERTY(QQuickItem* list READ list WRITE setList NOTIFY listChanged)
+    Q_PROPERTY(varn::MobileStickyDragController* drag READ drag CONSTANT)
+    Q_PROPERTY(QVariantList todoNotes READ todoNotes NOTIFY notesChanged)
+    Q_PROPERTY(QVariantList doingNotes READ doingNotes NOTIFY notesChanged)
+    Q_PROPERTY(QVariantList doneNotes READ doneNotes NOTIFY notesChanged)
+    // The status name of the section a lifted card is over, "" otherwise.
+    Q_PROPERTY(QString activeDropSection READ activeDropSection NOTIFY dragStateChanged)
+    Q_PROPERTY(bool lifted READ lifted NOTIFY dragStateChanged)
+    Q_PROPERTY(QString pressedNoteId READ pressedNoteId NOTIFY dragStateChanged)
+    // The carried card's copy, drawn above the page; empty while nothing is carried.
+    Q_PROPERTY(bool floating READ floating NOTIFY floatingChanged)
+    Q_PROPERTY(QVariantMap floatingNote READ floatingNote NOTIFY floatingChanged)
+    Q_PROPERTY(double floatingWidth READ floatingWidth NOTIFY floatingChanged)
+    Q_PROPERTY(QPointF floatingPosition READ floatingPosition NOTIFY floatingMoved)
+
+public:
+    // Within this distance of the viewport's top or bottom a carried card scrolls the list.
+    static constexpr double autoScrollEdge = 72;
+    static constexpr double autoScrollStepSize = 12;
+    // A press that moves further than this before the lift is a scroll, not a carry.
+    static constexpr double carrySlop = 12;
+    static constexpr std::array<NoteStatus, 3> sectionOrder{NoteStatus::todo, NoteStatus::doing,
+                                                            NoteStatus::done};
+
+    struct BoardNote {
+        QString id;
+        NoteStatus status = NoteStatus::todo;
+        QVariantMap fields;
+    };
+
+    explicit MobileStickyboardState(QQuickItem* parent = nullptr);
+    // For tests: the drag controller's hold timer.
+    MobileStickyboardState(std::unique_ptr<HoldTimer> holdTimer, QQuickItem* parent = nullptr);
+    ~MobileStickyboardState() override;
+
+    QVariantList notes() const { return notes_; }
+    void setNotes(const QVariantList& notes);
+    QQuickItem* list() const { return list_; }
+    void setList(QQuickItem* list);
+    MobileStickyDragController* drag() { return &drag_; }
+    QVariantList todoNotes() const { return notesWithStatus(NoteStatus::todo); }
+    QVariantList doingNotes() const { return notesWithStatus(NoteStatus::doing); }
+    QVariantList doneNotes() const { return notesWithStatus(NoteStatus::done); }
+    QString activeDropSection() const;
+    bool lifted() const { return drag_.lifted(); }
+    QString pressedNoteId() const { return drag_.pressedNoteId(); }
+    bool floating() const { return floatingNote_.has_value(); }
+    QVariantMap floatingNote() const { return floatingNote_.value_or(QVariantMap()); }
+    double floatingWidth() const { return floatingNote_ ? drag_.cardSize().width() : 0; }
+    QPointF floatingPosition() const { return drag_.currentPosition() - drag_.grabOffset(); }
+    bool ignoreNextTap() const { return ignoreNextTap_; }
+
+    // The items QML draws for a note's card and for a section's box.
+    Q_INVOKABLE void registerCard(const QString& noteId, QQuickItem* card);
+    Q_INVOKABLE void registerSection(const QString& status, QQuickItem* section);
+
+    // Taps forwarded from a card. The tap a release after a carry may
+    // produce is swallowed, so a card put back where it was neither opens,
+    // nor ticks a step, nor goes to the archive.
+    Q_INVOKABLE void tapCard(const QString& noteId);
+    Q_INVOKABLE void tapStep(const QString& noteId, const QString& stepId);
+    Q_INVOKABLE void tapArchive(const QString& noteId);
+
+    Q_INVOKABLE static QString sectionName(const QString& status);
+    Q_INVOKABLE static QColor sectionColor(const QString& status);
+
+    // The pointer rules, as the event filter applies them.
+    void pointerPressed(QPointF position, int pointer);
+    void pointerMoved(QPointF position, int pointer);
+    void pointerReleased(int pointer);
+    void pointerCancelled();
+
+    std::optional<QString> cardAt(QPointF point) const;
+    std::optional<NoteStatus> sectionAt(QPointF point) const;
+    // The scene rectangle of an item that is laid out, none otherwise.
+    static std::optional<QRectF> globalRect(const QQuickItem* item);
+    std::optional<BoardNote> noteById(const QString& id) const;
+
+    // The scroll step for a pointer at height `y` over a viewport from `top` to `bottom`.
+    static double autoScrollStep(double y, double top, double bottom);
+    // The new scroll offset, none when the step leaves it where it is.
+    static std::optional<double> autoScrolledOffset(double offset, double step, double maxOffset);
+
+signals:
+    void notesChanged();
+    void listChanged();
+    void dragStateChanged();
+    void floatingChanged();
+    void floatingMoved();
+    void openNoteRequested(const QString& noteId);
+    void archiveNoteRequested(const QString& noteId);
+    void toggleStepRequested(const QString& noteId, const QString& stepId);
+    void moveNoteRequested(const QString& noteId, const QString& status);
+
+protected:
+    bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
+    // The window's own events, watched while a gesture is armed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+
+private:
+    struct SeenEvent {
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        QList<std::pair<int, QPointF>> points;
+        friend bool operator==(const SeenEvent&, const SeenEvent&) = default;
+    };
+
+    QVariantList notesWithStatus(NoteStatus status) const;
+    bool consumeIgnoredTap();
+    void beginFloatingCard();
+    void removeFloatingCard();
+    void autoScroll(QPointF position);
+    void observe(QPointerEvent* event, bool fromWindow);
+
+    MobileStickyDragController drag_;
+    QVariantList notes_;
+    QList<BoardNote> boardNotes_;
+    QPointer<QQuickItem> list_;
+    QPointer<QQuickWindow> watchedWindow_;
+    QHash<QString, QPointer<QQuickItem>> cards_;
+    std::array<QPointer<QQuickItem>, 3> sections_;
+    std::optional<QVariantMap> floatingNote_;
+    bool ignoreNextTap_ = false;
+    // A press reaches the items' filter once for every item it is delivered to.
+    SeenEvent lastSeen_;
+};
+
+} // namespace varn

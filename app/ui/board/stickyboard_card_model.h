@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app_models.h"
+#include "stickyboard_layout.h"
+
+#include <QAbstractListModel>
+
+namespace varn {
+
+// The cards of the desktop board in drawing order, each at its laid-out
+// position. Reset once per layout; a drag never touches it, so no card is
+// rebuilt while one moves.
+class StickyboardCardModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        NoteIdRole = Qt::UserRole + 1,
+        CardXRole,
+        CardYRole,
+        CardHeightRole,
+        TextRole,
+        EmojiRole,
+        PaperColorRole,
+        StepsRole,
+        TextLinesRole,
+        TiltRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void reset(const QList<StickyNote>& notes, const StickyboardLayout& layout);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    struct Card {
+        StickyNote note;
+        StickyboardCard place;
+        int textLines = 5;
+        double tilt = 0;
+    };
+    QList<Card> cards_;
+};
+
+// A note's steps as QML reads them: [{id, text, completed}].
+QVariantList stepsForQml(const QList<TaskStep>& steps);
+
+} // namespace varn

@@ -1,0 +1,534 @@
+#include "stickyboard_controller.h"
+
+#include "clock.h"
+#include "kelp_app_state.h"
+#include "model_operations.h"
+#include "viewport.h"
+#include "sticky_clipboard_codec.h"
+#include "sticky_note_actions.h"
+#include "workspace_controller.h"
+
+#include <QClipboard>
+#include <QColor>
+#include <QGuiApplication>
+#include <QLineF>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace varn {
+namespace {
+
+struct LaneLook {
+    const char* name;
+    Argb color;
+    const char* helperWithNotes;
+    const char* helperEmpty;
+};
+
+constexpr std::array<LaneLook, stickyboardLaneCount> laneLooks{{
+    {"To do", 0xFFE8B07A, "Drop a next step here", "A quiet place for the next step"},
+    {"Doing", 0xFFC65A33, "Drop active work here", "Nothing active right now"},
+    {"Done", 0xFF6B7F6A, "Completed notes collect here", "Completed notes collect here"},
+}};
+
+constexpr double dragMargin = 8;
+constexpr double basketReachX = 190;
+constexpr double basketReachY = 130;
+constexpr double swayAmplitude = 0.022;
+constexpr double swayRate = 0.82;
+constexpr double menuTopReserve = 520;
+constexpr double menuMargin = 8;
+
+std::int64_t nowMicros()
+{
+    return Clock::now().microsSinceEpoch();
+}
+
+QString statusName(NoteStatus status)
+{
+    const std::string_view name = enumName(status);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+std::optional<NoteStatus> statusNamed(const QString& name)
+{
+    for (const NoteStatus status : enumValues<NoteStatus>()) {
+        if (statusName(status) == name)
+            return status;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+StickyboardController::StickyboardController(WorkspaceController* workspace)
+    : QObject(workspace)
+    , workspace_(workspace)
+{
+    connect(workspace_, &WorkspaceController::snapshotChanged, this, &StickyboardController::onSnapshotChanged);
+}
+
+const QList<StickyNote>& StickyboardController::notes() const
+{
+    return workspace_->data().notes;
+}
+
+QList<StickyNote> StickyboardController::boardNoteList() const
+{
+    QList<StickyNote> board;
+    for (const StickyNote& note : notes()) {
+        if (!note.archived)
+            board.append(note);
+    }
+    return board;
+}
+
+QVariantList StickyboardController::boardNotes() const
+{
+    QVariantList list;
+    for (const StickyNote& note : notes()) {
+        if (note.archived)
+            continue;
+        list.append(QVariantMap{{QStringLiteral("id"), note.id},
+                                {QStringLiteral("text"), note.text},
+                                {QStringLiteral("status"), statusName(note.status)},
+                                {QStringLiteral("emoji"), note.emoji.value_or(QString())},
+                                {QStringLiteral("paperColor"), QColor::fromRgba(note.paperColor)},
+                                {QStringLiteral("steps"), stepsForQml(note.steps)}});
+    }
+    return list;
+}
+
+void StickyboardController::setAvailableWidth(double width)
+{
+    if (width == availableWidth_ || width <= 0)
+        return;
+    availableWidth_ = width;
+    relayout();
+}
+
+QVariantList StickyboardController::lanes() const
+{
+    QVariantList list;
+    for (int lane = 0; lane < stickyboardLaneCount; ++lane) {
+        const LaneLook& look = laneLooks.at(lane);
+        const int count = layout_.laneCounts.at(lane);
+        list.append(QVariantMap{
+            {QStringLiteral("status"), statusName(stickyboardStatusOfLane(lane))},
+            {QStringLiteral("name"), QString::fromUtf8(look.name)},
+            {QStringLiteral("color"), QColor::fromRgba(look.color)},
+            {QStringLiteral("count"), count},
+            {QStringLiteral("helper"), QString::fromUtf8(count > 0 ? look.helperWithNotes : look.helperEmpty)},
+            {QStringLiteral("x"), layout_.laneLeft(lane)},
+            {QStringLiteral("width"), layout_.laneWidth}});
+    }
+    return list;
+}
+
+void StickyboardController::relayout()
+{
+    // A drag keeps the cards it started with; the board catches up when it ends.
+    if (drag_ || (press_ && press_->dragging)) {
+        layoutPending_ = true;
+        return;
+    }
+    layoutPending_ = false;
+    if (availableWidth_ <= 0)
+        return;
+    layout_ = layoutStickyboard(notes(), availableWidth_);
+    cards_.reset(notes(), layout_);
+    emit layoutChanged();
+}
+
+void StickyboardController::onSnapshotChanged()
+{
+    emit notesChanged();
+    relayout();
+}
+
+void StickyboardController::setNotes(QList<StickyNote> notes)
+{
+    AppData next = workspace_->data();
+    next.notes = std::move(notes);
+    workspace_->update(std::move(next));
+}
+
+void StickyboardController::replaceNote(const QString& id, const StickyNote& note)
+{
+    setNotes(replaceStickyNote(notes(), id, note));
+}
+
+void StickyboardController::setSelected(const QString& id)
+{
+    if (id == selectedNoteId_)
+        return;
+    selectedNoteId_ = id;
+    emit selectionChanged();
+}
+
+void StickyboardController::setBasketHighlighted(bool highlighted)
+{
+    if (highlighted == basketHighlighted_)
+        return;
+    basketHighlighted_ = highlighted;
+    emit basketHighlightChanged();
+}
+
+void StickyboardController::selectNote(const QString& id)
+{
+    setSelected(id);
+}
+
+// ---- Pointer and drag ----
+
+void StickyboardController::pressNote(const QString& id, QPointF pointer, QPointF cardPosition, QSizeF cardSize)
+{
+    press_ = Press{id, pointer, cardPosition, cardSize, false};
+}
+
+void StickyboardController::movePointer(QPointF pointer)
+{
+    if (!press_)
+        return;
+    if (!press_->dragging) {
+        if (QLineF(press_->pointer, pointer).length() <= panSlop)
+            return;
+        press_->dragging = true;
+        beginDrag(press_->noteId, press_->pointer, press_->cardPosition, press_->cardSize);
+    }
+    updateDrag(pointer);
+}
+
+void StickyboardController::releasePointer()
+{
+    if (!press_)
+        return;
+    const Press press = *press_;
+    press_.reset();
+    if (press.dragging) {
+        finishNoteDrag(press.noteId);
+        return;
+    }
+    // A tap: select the note and open it.
+    editNote(press.noteId);
+}
+
+void StickyboardController::cancelPointer()
+{
+    const bool dragging = press_ && press_->dragging;
+    press_.reset();
+    if (dragging)
+        cancelDrag();
+}
+
+void StickyboardController::beginDrag(const QString& id, QPointF pointer, QPointF cardPosition, QSizeF cardSize)
+{
+    drag_ = Drag{id, pointer, cardPosition, cardSize, false, cardPosition, 0, false};
+    setSelected(id);
+    dragFrame_ = DragFrame{id, cardPosition, 0};
+    emit dragNoteChanged();
+    emit dragFrameChanged();
+}
+
+void StickyboardController::updateDrag(QPointF pointer)
+{
+    if (!drag_)
+        return;
+    const QPointF delta = pointer - drag_->startPointer;
+    if (!drag_->moved && std::hypot(delta.x(), delta.y()) <= dragThreshold)
+        return;
+    drag_->moved = true;
+
+    const double width = layout_.width;
+    const double height = layout_.height;
+    const QSizeF card = drag_->cardSize;
+    const QPointF position(
+        std::clamp(drag_->startPosition.x() + delta.x(), dragMargin,
+                   std::max(width - card.width() - dragMargin, dragMargin)),
+        // A card may hang over the board's bottom edge by half its height: every
+        // card is taller than the basket's reach, so a whole-card limit would keep
+        // its centre from ever arriving over the basket.
+        std::clamp(drag_->startPosition.y() + delta.y(), dragMargin,
+                   std::max(height - card.height() / 2 - dragMargin, dragMargin)));
+    drag_->current = position;
+    ++drag_->updates;
+
+    const bool overBasket = position.x() + card.width() / 2 >= width - basketReachX
+                            && position.y() + card.height() / 2 >= height - basketReachY;
+    if (overBasket != drag_->overBasket) {
+        drag_->overBasket = overBasket;
+        setBasketHighlighted(overBasket);
+    }
+    dragFrame_ = DragFrame{drag_->noteId, position, swayAmplitude * std::sin(swayRate * drag_->updates)};
+    emit dragFrameChanged();
+}
+
+void StickyboardController::finishNoteDrag(const QString& id)
+{
+    const StickyNote* found = findStickyNote(notes(), id);
+    if (found && drag_ && drag_->moved) {
+        const StickyNote note = *found;
+        const QPointF position = drag_->current.value_or(drag_->startPosition);
+        const double cardWidth = drag_->cardSize.width();
+        const double cardHeight = drag_->cardSize.height();
+        const double width = layout_.width;
+        const double height = layout_.height;
+        const QPointF centre(position.x() + cardWidth / 2, position.y() + cardHeight / 2);
+
+        clearDrag();
+        if (centre.x() >= width - basketReachX && centre.y() >= height - basketReachY) {
+            replaceNote(id, note.copyWith({.archived = true}));
+            workspace_->snack(QStringLiteral("Moved to the archive basket."));
+        } else {
+            const NoteStatus status = stickyboardStatusForX(centre.x(), width);
+            const int lane = stickyboardLaneOf(status);
+            const double gap = stickyboardGap(width);
+            const double laneHeight = std::max(height - 100, 440.0);
+            const StickyboardLaneBounds bounds =
+                stickyboardLaneBounds(lane, width, gap, laneHeight, cardHeight, cardWidth);
+            const QPointF snapped = softSnapStickyboardPosition(
+                clampStickyboardPosition(position, lane, width, gap, laneHeight, cardHeight, cardWidth), bounds);
+            replaceNote(id, note.copyWith({.status = status, .x = snapped.x(), .y = snapped.y(), .archived = false}));
+        }
+    } else {
+        clearDrag();
+    }
+    if (layoutPending_)
+        relayout();
+}
+
+void StickyboardController::cancelDrag()
+{
+    clearDrag();
+    if (layoutPending_)
+        relayout();
+}
+
+void StickyboardController::clearDrag()
+{
+    drag_.reset();
+    setBasketHighlighted(false);
+    if (dragFrame_) {
+        dragFrame_.reset();
+        emit dragNoteChanged();
+        emit dragFrameChanged();
+    }
+}
+
+// ---- Keyboard ----
+
+bool StickyboardController::handleKey(int key, int modifiers)
+{
+    if (!(modifiers & Qt::ControlModifier) || selectedNoteId_.isEmpty()
+        || !findStickyNote(notes(), selectedNoteId_))
+        return false;
+    switch (key) {
+    case Qt::Key_D:
+        duplicateNote(selectedNoteId_);
+        return true;
+    case Qt::Key_C:
+        copyNote(selectedNoteId_);
+        return true;
+    case Qt::Key_X:
+        cutNote(selectedNoteId_);
+        return true;
+    case Qt::Key_V:
+        pasteNote();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Note actions ----
+
+void StickyboardController::editNote(const QString& id)
+{
+    const StickyNote* note = findStickyNote(notes(), id);
+    if (!note)
+        return;
+    setSelected(id);
+    editor_.open(*note, isMobileWidth(viewportWidth_));
+    emit editorRequested();
+}
+
+void StickyboardController::newNote()
+{
+    editor_.open(std::nullopt, isMobileWidth(viewportWidth_));
+    emit editorRequested();
+}
+
+void StickyboardController::appendCopyOf(const StickyNote& source, const QString& message)
+{
+    QList<StickyNote> next = notes();
+    const StickyNote copy = copyOfStickyNote(source, nowMicros(), next.size());
+    next.append(copy);
+    setNotes(std::move(next));
+    setSelected(copy.id);
+    workspace_->snack(message);
+}
+
+void StickyboardController::duplicateNote(const QString& id)
+{
+    if (const StickyNote* note = findStickyNote(notes(), id))
+        appendCopyOf(StickyNote(*note), QStringLiteral("Duplicated note."));
+}
+
+void StickyboardController::copyToClipboard(const StickyNote& note)
+{
+    QGuiApplication::clipboard()->setText(VarnV3ClipboardCodec::encode(note));
+    clipboardNote_ = note;
+}
+
+void StickyboardController::copyNote(const QString& id)
+{
+    const StickyNote* note = findStickyNote(notes(), id);
+    if (!note)
+        return;
+    copyToClipboard(*note);
+    workspace_->snack(QStringLiteral("Copied note to clipboard."));
+}
+
+void StickyboardController::cutNote(const QString& id)
+{
+    const StickyNote* note = findStickyNote(notes(), id);
+    if (!note)
+        return;
+    copyToClipboard(*note);
+    setNotes(removeStickyNote(notes(), id));
+    setSelected(QString());
+    workspace_->snack(QStringLiteral("Cut note to clipboard."));
+}
+
+std::optional<StickyNote> StickyboardController::readNoteFromClipboard()
+{
+    if (clipboardNote_)
+        return clipboardNote_;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard->text();
+    if (text.isEmpty())
+        return std::nullopt;
+    clipboardNote_ = VarnV3ClipboardCodec::decode(text);
+    return clipboardNote_;
+}
+
+void StickyboardController::pasteNote()
+{
+    const std::optional<StickyNote> note = readNoteFromClipboard();
+    if (!note) {
+        workspace_->snack(QStringLiteral("Paste is disabled: Varn has no copied note."));
+        return;
+    }
+    appendCopyOf(*note, QStringLiteral("Pasted note onto the board."));
+}
+
+void StickyboardController::archiveNote(const QString& id)
+{
+    const StickyNote* note = findStickyNote(notes(), id);
+    if (!note)
+        return;
+    replaceNote(id, note->copyWith({.archived = true}));
+    workspace_->snack(QStringLiteral("Moved to the archive."));
+}
+
+void StickyboardController::clearDone()
+{
+    ClearDoneResult result = clearDoneNotes(notes());
+    if (result.cleared > 0)
+        setNotes(std::move(result.notes));
+    workspace_->snack(clearDoneMessage(result.cleared));
+}
+
+void StickyboardController::toggleStep(const QString& noteId, const QString& stepId)
+{
+    const StickyNote* note = findStickyNote(notes(), noteId);
+    if (!note)
+        return;
+    replaceNote(noteId, note->copyWith({.steps = toggleTaskStep(note->steps, stepId)}));
+}
+
+void StickyboardController::moveMobileNote(const QString& id, const QString& status)
+{
+    const StickyNote* note = findStickyNote(notes(), id);
+    const std::optional<NoteStatus> target = statusNamed(status);
+    if (!note || !target || note->status == *target)
+        return;
+    replaceNote(id, note->copyWith({.status = *target}));
+}
+
+void StickyboardController::openArchive()
+{
+    workspace_->openPage(archivePage);
+}
+
+// ---- Menu ----
+
+void StickyboardController::requestMenu(const QString& id, QPointF anchor)
+{
+    if (!findStickyNote(notes(), id))
+        return;
+    setSelected(id);
+    const bool canPaste = readNoteFromClipboard().has_value();
+    emit menuRequested(id, anchor, canPaste);
+}
+
+void StickyboardController::chooseMenuAction(const QString& id, const QString& action)
+{
+    if (action == u"duplicate") {
+        duplicateNote(id);
+    } else if (action == u"copy") {
+        copyNote(id);
+    } else if (action == u"cut") {
+        cutNote(id);
+    } else if (action == u"paste") {
+        // Unlike the keyboard, an empty clipboard here says nothing.
+        if (const std::optional<StickyNote> note = readNoteFromClipboard())
+            appendCopyOf(*note, QStringLiteral("Pasted note onto the board."));
+    } else if (action == u"edit") {
+        editNote(id);
+    } else if (action == u"archive") {
+        archiveNote(id);
+    }
+}
+
+QPointF StickyboardController::menuPosition(QPointF anchor, QSizeF windowSize, QSizeF menuSize)
+{
+    const double rightmost = std::max(windowSize.width() - menuSize.width() - menuMargin, menuMargin);
+    const double lowest = std::max(windowSize.height() - menuTopReserve, menuMargin);
+    return {std::clamp(anchor.x(), menuMargin, rightmost), std::clamp(anchor.y(), menuMargin, lowest)};
+}
+
+// ---- Editor ----
+
+bool StickyboardController::saveEditor()
+{
+    const std::optional<StickyNote>& original = editor_.original();
+    const std::optional<StickyNote> result = saveTaskEditor(editor_.values(), original, nowMicros());
+    if (!result)
+        return false;
+    if (!original) {
+        qsizetype sameStatus = 0;
+        for (const StickyNote& note : notes())
+            sameStatus += (!note.archived && note.status == result->status) ? 1 : 0;
+        const QPointF position = newStickyNotePosition(result->status, sameStatus, layout_.width);
+        QList<StickyNote> next = notes();
+        next.append(result->copyWith({.x = position.x(), .y = position.y()}));
+        setNotes(std::move(next));
+        return true;
+    }
+    // The archived flag is the note's current one, not the one it had when the editor opened.
+    if (const StickyNote* current = findStickyNote(notes(), original->id))
+        replaceNote(original->id, result->copyWith({.archived = current->archived}));
+    return true;
+}
+
+void StickyboardController::archiveFromEditor()
+{
+    if (const std::optional<StickyNote>& original = editor_.original())
+        archiveNote(original->id);
+}
+
+} // namespace varn

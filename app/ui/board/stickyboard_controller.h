@@ -1,0 +1,176 @@
+#pragma once
+
+#include "app_models.h"
+#include "stickyboard_card_model.h"
+#include "stickyboard_layout.h"
+#include "task_editor.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace varn {
+
+class WorkspaceController;
+
+// The sticky board's behaviour: the desktop layout, the selection, the drag
+// protocol, keyboard commands, the note actions with the clipboard, and the
+// task editor's hand-over. It lives as long as the workspace, so the selection
+// and the remembered clipboard note survive page switches. QML draws what it says.
+class StickyboardController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The workspace owns the board.")
+    Q_PROPERTY(QVariantList boardNotes READ boardNotes NOTIFY notesChanged)
+    Q_PROPERTY(StickyboardCardModel* cards READ cards CONSTANT)
+    Q_PROPERTY(TaskEditor* editor READ editor CONSTANT)
+    Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY layoutChanged)
+    // The window's logical width: the editor opens narrow below the mobile breakpoint.
+    Q_PROPERTY(double viewportWidth MEMBER viewportWidth_ NOTIFY viewportWidthChanged)
+    Q_PROPERTY(double boardWidth READ boardWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double boardHeight READ boardHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double cardWidth READ cardWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double laneHeight READ laneHeight NOTIFY layoutChanged)
+    Q_PROPERTY(QVariantList lanes READ lanes NOTIFY layoutChanged)
+    Q_PROPERTY(QString selectedNoteId READ selectedNoteId NOTIFY selectionChanged)
+    Q_PROPERTY(QString dragNoteId READ dragNoteId NOTIFY dragNoteChanged)
+    Q_PROPERTY(QPointF dragPosition READ dragPosition NOTIFY dragFrameChanged)
+    Q_PROPERTY(double dragAngle READ dragAngle NOTIFY dragFrameChanged)
+    Q_PROPERTY(bool basketHighlighted READ basketHighlighted NOTIFY basketHighlightChanged)
+
+public:
+    static constexpr double dragThreshold = 7;
+    static constexpr double panSlop = 2;
+    static constexpr double draggedScale = 1.045;
+    static constexpr int archivePage = 5;
+
+    explicit StickyboardController(WorkspaceController* workspace);
+
+    QVariantList boardNotes() const;
+    QList<StickyNote> boardNoteList() const;
+    StickyboardCardModel* cards() { return &cards_; }
+    TaskEditor* editor() { return &editor_; }
+    double availableWidth() const { return availableWidth_; }
+    void setAvailableWidth(double width);
+    double boardWidth() const { return layout_.width; }
+    double boardHeight() const { return layout_.height; }
+    double cardWidth() const { return layout_.cardWidth; }
+    double laneHeight() const { return layout_.laneHeight; }
+    QVariantList lanes() const;
+    const StickyboardLayout& layout() const { return layout_; }
+    QString selectedNoteId() const { return selectedNoteId_; }
+    QString dragNoteId() const { return dragFrame_ ? dragFrame_->noteId : QString(); }
+    QPointF dragPosition() const { return dragFrame_ ? dragFrame_->position : QPointF(); }
+    double dragAngle() const { return dragFrame_ ? dragFrame_->angle : 0; }
+    bool basketHighlighted() const { return basketHighlighted_; }
+    const std::optional<StickyNote>& clipboardNote() const { return clipboardNote_; }
+
+    // The card's pointer, in board coordinates. A press that moves past the
+    // pan slop becomes a drag; a release without one is a tap.
+    Q_INVOKABLE void pressNote(const QString& id, QPointF pointer, QPointF cardPosition, QSizeF cardSize);
+    Q_INVOKABLE void movePointer(QPointF pointer);
+    Q_INVOKABLE void releasePointer();
+    Q_INVOKABLE void cancelPointer();
+
+    // The drag protocol itself.
+    void beginDrag(const QString& id, QPointF pointer, QPointF cardPosition, QSizeF cardSize);
+    void updateDrag(QPointF pointer);
+    void finishNoteDrag(const QString& id);
+    void cancelDrag();
+
+    // Control+D/C/X/V on the selected note; true when the key was used.
+    Q_INVOKABLE bool handleKey(int key, int modifiers);
+
+    Q_INVOKABLE void selectNote(const QString& id);
+    Q_INVOKABLE void editNote(const QString& id);
+    Q_INVOKABLE void newNote();
+    Q_INVOKABLE void duplicateNote(const QString& id);
+    Q_INVOKABLE void copyNote(const QString& id);
+    Q_INVOKABLE void cutNote(const QString& id);
+    Q_INVOKABLE void pasteNote();
+    Q_INVOKABLE void archiveNote(const QString& id);
+    Q_INVOKABLE void clearDone();
+    Q_INVOKABLE void toggleStep(const QString& noteId, const QString& stepId);
+    Q_INVOKABLE void moveMobileNote(const QString& id, const QString& status);
+    Q_INVOKABLE void openArchive();
+
+    // Reads the clipboard, then asks the page to open the note's menu.
+    Q_INVOKABLE void requestMenu(const QString& id, QPointF anchor);
+    // `action`: "duplicate", "copy", "cut", "paste", "edit" or "archive".
+    Q_INVOKABLE void chooseMenuAction(const QString& id, const QString& action);
+    // Where the menu opens for an anchor in a window of `windowSize`.
+    Q_INVOKABLE static QPointF menuPosition(QPointF anchor, QSizeF windowSize, QSizeF menuSize);
+
+    // The editor's three ways out; false keeps the dialog open.
+    Q_INVOKABLE bool saveEditor();
+    Q_INVOKABLE void archiveFromEditor();
+
+    // The clipboard note remembered, or else read from the system clipboard.
+    std::optional<StickyNote> readNoteFromClipboard();
+
+signals:
+    void notesChanged();
+    void layoutChanged();
+    void viewportWidthChanged();
+    void selectionChanged();
+    // Only at a drag's start and end, so resting cards never follow the frame.
+    void dragNoteChanged();
+    void dragFrameChanged();
+    void basketHighlightChanged();
+    void editorRequested();
+    void menuRequested(const QString& noteId, QPointF anchor, bool canPaste);
+
+private:
+    struct DragFrame {
+        QString noteId;
+        QPointF position;
+        double angle = 0;
+    };
+    struct Drag {
+        QString noteId;
+        QPointF startPointer;
+        QPointF startPosition;
+        QSizeF cardSize;
+        bool moved = false;
+        std::optional<QPointF> current;
+        int updates = 0;
+        bool overBasket = false;
+    };
+    struct Press {
+        QString noteId;
+        QPointF pointer;
+        QPointF cardPosition;
+        QSizeF cardSize;
+        bool dragging = false;
+    };
+
+    const QList<StickyNote>& notes() const;
+    void replaceNote(const QString& id, const StickyNote& note);
+    void setNotes(QList<StickyNote> notes);
+    void appendCopyOf(const StickyNote& source, const QString& message);
+    void copyToClipboard(const StickyNote& note);
+    void setSelected(const QString& id);
+    void setBasketHighlighted(bool highlighted);
+    void clearDrag();
+    void relayout();
+    void onSnapshotChanged();
+
+    WorkspaceController* workspace_;
+    StickyboardCardModel cards_;
+    TaskEditor editor_;
+    StickyboardLayout layout_;
+    double availableWidth_ = 0;
+    double viewportWidth_ = 0;
+    bool layoutPending_ = false;
+    QString selectedNoteId_;
+    std::optional<Press> press_;
+    std::optional<Drag> drag_;
+    std::optional<DragFrame> dragFrame_;
+    bool basketHighlighted_ = false;
+    std::optional<StickyNote> clipboardNote_;
+};
+
+} // namespace varn

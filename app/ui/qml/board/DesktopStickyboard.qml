@@ -1,0 +1,77 @@
+import QtQuick
+import Varn.Ui
+
+// The wide board: the page header with its two actions, then the canvas of
+// three lanes and the archive basket, scrolling both ways.
+Item {
+    id: root
+
+    property StickyboardController board
+    property WorkspaceController controller
+    property real viewportWidth: width
+
+    function focusBoard() { focusRegion.forceActiveFocus(); }
+
+    VarnV3PageHeader {
+        id: header
+        width: parent.width
+        viewportWidth: root.viewportWidth
+        title: root.controller ? root.controller.pageTitle(1, false) : ""
+        subtitle: root.controller ? root.controller.pageSubtitle(1, false) : ""
+
+        VarnButton {
+            objectName: "v3-new-note"
+            text: "+ New note"
+            iconName: "add"
+            onClicked: root.board.newNote()
+        }
+        VarnButton {
+            objectName: "stickyboard-clear-done"
+            kind: "outlined"
+            text: "Clear Done"
+            iconName: "mop"
+            onClicked: root.board.clearDone()
+        }
+    }
+
+    FocusScope {
+        id: focusRegion
+        objectName: "v3-stickyboard-focus"
+        anchors.top: header.bottom
+        anchors.topMargin: 24
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        focus: true
+        activeFocusOnTab: true
+        Component.onCompleted: forceActiveFocus()
+
+        Keys.onPressed: event => { event.accepted = root.board.handleKey(event.key, event.modifiers); }
+
+        Binding {
+            target: root.board
+            property: "availableWidth"
+            value: focusRegion.width
+            when: root.board !== null && focusRegion.width > 0
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "stickyboard-reference-composition"
+            anchors.fill: parent
+            clip: true
+            contentWidth: canvas.width
+            contentHeight: canvas.height
+            flickableDirection: Flickable.HorizontalAndVerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+
+            StickyboardCanvas {
+                id: canvas
+                board: root.board
+                viewport: Qt.rect(scroller.contentX, scroller.contentY, scroller.width, scroller.height)
+                // A click on the empty canvas gives the keys back to the board.
+                onBackgroundPressed: focusRegion.forceActiveFocus()
+            }
+        }
+    }
+}

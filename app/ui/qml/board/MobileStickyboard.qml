@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Templates as T
+import Varn.Ui
+
+// The sticky board on narrow screens: a touch-first list of the three
+// statuses. Holding a card lifts it and carrying it onto a section moves the
+// note there; tapping a card opens it and tapping a step ticks it. The rules
+// live in MobileStickyboardState; this file draws and forwards.
+Item {
+    id: page
+
+    property StickyboardController board
+
+    objectName: "stickyboard-mobile"
+
+    Column {
+        id: header
+        width: page.width
+
+        Text {
+            width: parent.width
+            text: "Stickyboard"
+            font.family: Theme.displayFont
+            font.pixelSize: 36
+            font.weight: Font.Bold
+            font.letterSpacing: -1
+            color: Theme.colors.onSurface
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+        }
+        Item { width: 1; height: 3 }
+        Text {
+            width: parent.width
+            text: "A touch-first place for the next small step."
+            font.family: Theme.interfaceFont
+            font.pixelSize: 14
+            color: Theme.colors.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 10 }
+        Flow {
+            width: parent.width
+            spacing: 8
+            VarnButton {
+                objectName: "stickyboard-mobile-new-action"
+                kind: "filled"
+                text: "New note"
+                iconName: "add"
+                onClicked: if (page.board) page.board.newNote()
+            }
+            VarnButton {
+                objectName: "stickyboard-mobile-archive-action"
+                kind: "outlined"
+                text: "Archive"
+                iconName: "inventory_2"
+                onClicked: if (page.board) page.board.openArchive()
+            }
+        }
+        Item { width: 1; height: 10 }
+        Rectangle {
+            width: parent.width
+            height: hint.implicitHeight + 24
+            radius: 14
+            color: Theme.colors.secondaryContainer !== undefined ? Theme.colors.secondaryContainer
+                                                                  : Theme.colors.secondary
+            border.width: 1
+            border.color: Theme.colors.divider
+
+            VarnIcon {
+                id: touchIcon
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                name: "touch_app"
+                size: 20
+                color: Theme.colors.primary
+            }
+            Text {
+                id: hint
+                anchors.left: touchIcon.right
+                anchors.leftMargin: 8
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Hold a card for 320 ms, then carry it to a status. Tap steps to check them off."
+                font.family: Theme.interfaceFont
+                font.pixelSize: 13
+                color: Theme.colors.onSecondaryContainer
+                wrapMode: Text.Wrap
+            }
+        }
+        Item { width: 1; height: 10 }
+    }
+
+    Item {
+        id: list
+        objectName: "stickyboard-mobile-list"
+        anchors.top: header.bottom
+        anchors.bottom: page.bottom
+        width: page.width
+
+        MobileStickyboardState {
+            id: interaction
+            objectName: "stickyboard-mobile-interaction-layer"
+            anchors.fill: parent
+            notes: page.board ? page.board.boardNotes : []
+            list: viewport
+
+            onOpenNoteRequested: noteId => page.board.editNote(noteId)
+            onArchiveNoteRequested: noteId => page.board.archiveNote(noteId)
+            onToggleStepRequested: (noteId, stepId) => page.board.toggleStep(noteId, stepId)
+            onMoveNoteRequested: (noteId, status) => page.board.moveMobileNote(noteId, status)
+
+            Flickable {
+                id: viewport
+                anchors.fill: parent
+                clip: true
+                // A lifted card owns the finger: only the edges scroll the list.
+                interactive: !interaction.lifted
+                boundsBehavior: Flickable.StopAtBounds
+                contentWidth: width
+                contentHeight: sections.implicitHeight + 12 + 20
+
+                Column {
+                    id: sections
+                    width: viewport.width
+                    spacing: 12
+
+                    MobileStickySection {
+                        width: parent.width
+                        status: "todo"
+                        notes: interaction.todoNotes
+                        interaction: interaction
+                    }
+                    MobileStickySection {
+                        width: parent.width
+                        status: "doing"
+                        notes: interaction.doingNotes
+                        interaction: interaction
+                    }
+                    MobileStickySection {
+                        width: parent.width
+                        status: "done"
+                        notes: interaction.doneNotes
+                        interaction: interaction
+                    }
+                }
+            }
+
+            Rectangle {
+                anchors.fill: viewport
+                visible: interaction.lifted
+                color: "transparent"
+                border.width: 1
+                border.color: Theme.withAlpha(Theme.colors.primary, 28)
+            }
+        }
+    }
+
+    // The carried copy, above everything on the page; it takes no pointer events.
+    Loader {
+        id: floatingCard
+        parent: interaction.floating && T.Overlay.overlay ? T.Overlay.overlay : page
+        active: interaction.floating
+        z: 1000
+        readonly property point scenePosition: interaction.floatingPosition
+        readonly property point place: parent ? parent.mapFromItem(null, scenePosition.x, scenePosition.y)
+                                              : scenePosition
+        x: place.x
+        y: place.y
+        width: interaction.floatingWidth
+        enabled: false
+
+        sourceComponent: MobileStickyCard {
+            objectName: "stickyboard-mobile-feedback-" + noteId
+            width: floatingCard.width
+            note: interaction.floatingNote
+            lifted: true
+            interactive: false
+        }
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import Varn.Ui
+
+// The sticky board page: the free canvas on wide windows, the touch board on
+// narrow ones, and the task editor and note menu both of them open.
+Item {
+    id: page
+
+    property WorkspaceController controller
+    property bool mobile: false
+    property real viewportWidth: width
+    readonly property StickyboardController board: controller ? controller.board : null
+
+    objectName: "page-1"
+
+    Binding {
+        target: page.board
+        property: "viewportWidth"
+        value: page.viewportWidth
+        when: page.board !== null
+    }
+
+    Loader {
+        id: boardLoader
+        anchors.fill: parent
+        focus: true
+        sourceComponent: page.mobile ? touchBoard : canvasBoard
+    }
+
+    // The board's keys work again as soon as a dialog or menu is gone.
+    function focusBoard() {
+        if (boardLoader.item && boardLoader.item.focusBoard)
+            boardLoader.item.focusBoard();
+    }
+
+    Component {
+        id: canvasBoard
+        DesktopStickyboard {
+            board: page.board
+            controller: page.controller
+            viewportWidth: page.viewportWidth
+        }
+    }
+
+    Component {
+        id: touchBoard
+        MobileStickyboard {
+            board: page.board
+        }
+    }
+
+    TaskEditorDialog {
+        id: editorDialog
+        board: page.board
+        onClosed: page.focusBoard()
+    }
+
+    StickyNoteMenu {
+        id: noteMenu
+        board: page.board
+        onClosed: page.focusBoard()
+    }
+
+    Connections {
+        target: page.board
+        function onEditorRequested() { editorDialog.open(); }
+        function onMenuRequested(noteId, anchor, canPaste) { noteMenu.show(noteId, anchor, canPaste); }
+    }
+}

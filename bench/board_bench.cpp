@@ -1,0 +1,155 @@
+// The desktop board: laying out every card (heights, lane bounds, overlap)
+// against the floor of computing the note heights alone, and the frame time
+// of a drag on a real scene of 500 notes.
+#include "await_task.h"
+#include "host_window.h"
+#include "kelp_app_state.h"
+#include "scene.h"
+#include "sqlite_kelp_store.h"
+#include "stickyboard_layout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace varn;
+
+namespace {
+
+enum Spread { oneLane = 0, threeLanes = 1 };
+enum Placement { stacked = 0, stored = 1 };
+
+QList<StickyNote> boardNotes(int count, Spread spread, Placement placement)
+{
+    QList<StickyNote> notes;
+    notes.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        StickyNote note;
+        note.id = QStringLiteral("note-%1").arg(i);
+        note.text = QStringLiteral("Sticky task number %1").arg(i);
+        note.status = spread == oneLane ? NoteStatus::todo : NoteStatus(i % 3);
+        // Stored positions where a person would leave them: a few columns, rows of cards.
+        note.x = placement == stacked ? 24 : 60 + (i % 3) * 380 + (i % 5) * 7;
+        note.y = placement == stacked ? 72 : 80 + (i / 3) * 290.0;
+        for (int s = 0; s < i % 4; ++s)
+            note.steps.append({QStringLiteral("s%1").arg(s), QStringLiteral("Step %1 of the task at hand").arg(s), false});
+        notes.append(note);
+    }
+    return notes;
+}
+
+void BM_BoardLayout(benchmark::State& state)
+{
+    const QList<StickyNote> notes =
+        boardNotes(static_cast<int>(state.range(0)), Spread(state.range(1)), Placement(state.range(2)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(layoutStickyboard(notes, 1100));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The least any layout does: one height per note.
+void BM_BoardHeightsFloor(benchmark::State& state)
+{
+    const QList<StickyNote> notes =
+        boardNotes(static_cast<int>(state.range(0)), Spread(state.range(1)), Placement(state.range(2)));
+    for (auto _ : state) {
+        double sum = 0;
+        for (const StickyNote& note : notes)
+            sum += stickyNoteHeight(note, 280);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void layoutArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"notes", "threeLanes", "storedPositions"});
+    for (int count : {100, 500, 2000}) {
+        for (int spread : {oneLane, threeLanes}) {
+            for (int placement : {stacked, stored})
+                benchmark->Args({count, spread, placement});
+        }
+    }
+}
+
+BENCHMARK(BM_BoardLayout)->Apply(layoutArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardHeightsFloor)->Apply(layoutArguments)->Unit(benchmark::kMicrosecond);
+
+// Delegates and pop-ups live in the visual tree, not always among QObject children.
+QQuickItem* itemNamed(QQuickItem* from, const QString& name)
+{
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem* child : from->childItems()) {
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// One drag step on the real scene: a pointer move and the frame it causes.
+void BM_BoardDragFrame(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString directory = folder.path();
+    {
+        AppData data;
+        data.notes = boardNotes(static_cast<int>(state.range(0)), threeLanes, stacked);
+        auto opening = SqliteKelpStore::open(directory);
+        auto store = varn::test::await(opening);
+        auto writing = store->write(data);
+        varn::test::await(writing);
+    }
+    KelpAppState app([directory] { return SqliteKelpStore::open(directory); }, nullptr, directory);
+    host::HostWindow window;
+    window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+    if (!window.load(ui::mainSceneUrl())) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    window.resize(1280, 720);
+    app.start();
+    window.present();
+    QTest::qWaitForWindowExposed(&window);
+    QQuickItem* card = nullptr;
+    QTest::qWaitFor([&] {
+        window.grabWindow();
+        card = itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
+        return card != nullptr && card->width() > 0;
+    });
+    if (!card) {
+        state.SkipWithError("no card on the board");
+        return;
+    }
+    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        QTest::mouseMove(&window, from + QPoint(20 + step % 200, 10 + step % 100));
+        window.grabWindow();
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from);
+}
+
+BENCHMARK(BM_BoardDragFrame)->Arg(3)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Offscreen unless a display is chosen (for example under Xvfb: QT_QPA_PLATFORM=xcb).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

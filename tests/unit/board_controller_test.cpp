@@ -1,0 +1,390 @@
+#include "stickyboard_controller.h"
+
+#include "await_task.h"
+#include "clock.h"
+#include "kelp_app_state.h"
+#include "sqlite_kelp_store.h"
+#include "sticky_clipboard_codec.h"
+#include "workspace_controller.h"
+
+#include "test_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace varn;
+
+namespace {
+
+constexpr int timeoutMs = 10000;
+constexpr std::int64_t fixedMicros = 1773565200000000; // 15 March 2026, 09:00 UTC
+
+StickyNote note(const char* id, NoteStatus status, double x, double y)
+{
+    StickyNote n;
+    n.id = QString::fromLatin1(id);
+    n.text = QStringLiteral("Note ") + n.id;
+    n.status = status;
+    n.x = x;
+    n.y = y;
+    return n;
+}
+
+// A board over a real notebook in a temporary folder, laid out 1100 wide
+// (W 1100, lanes 350, cards 280 × 260), with a fixed clock.
+class BoardTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    Clock::Override clock{[] { return Instant::fromMicrosSinceEpoch(fixedMicros); }};
+    std::unique_ptr<KelpAppState> app;
+    std::unique_ptr<WorkspaceController> workspace;
+    StickyboardController* board = nullptr;
+
+    void open(QList<StickyNote> notes)
+    {
+        QGuiApplication::clipboard()->clear();
+        const QString directory = folder.path();
+        {
+            AppData data;
+            data.notes = std::move(notes);
+            auto opening = SqliteKelpStore::open(directory);
+            auto store = varn::test::await(opening);
+            auto writing = store->write(data);
+            varn::test::await(writing);
+        }
+        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
+                                             directory);
+        app->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->loaded(); }, timeoutMs));
+        workspace = std::make_unique<WorkspaceController>();
+        workspace->setApp(app.get());
+        board = workspace->board();
+        board->setAvailableWidth(1100);
+    }
+
+    // The saves run in order on the storage thread and read the clock there: one
+    // more save, awaited, means every earlier one is done before the clock goes.
+    void TearDown() override
+    {
+        if (!workspace)
+            return;
+        auto settling = workspace->persist(workspace->data());
+        varn::test::await(settling);
+    }
+
+    const QList<StickyNote>& notes() const { return workspace->data().notes; }
+    const StickyNote& noteAt(qsizetype i) const { return notes().at(i); }
+    QString snack() const { return workspace->snackMessage(); }
+
+    // Presses the card of `id` at its centre and moves the pointer by `delta` in steps.
+    void drag(const QString& id, QPointF delta, int steps = 4)
+    {
+        const StickyboardCard* card = nullptr;
+        for (const StickyboardCard& c : board->layout().cards) {
+            if (notes().at(c.noteIndex).id == id)
+                card = &c;
+        }
+        ASSERT_NE(card, nullptr);
+        const QPointF start = card->position + QPointF(140, 130);
+        board->pressNote(id, start, card->position, QSizeF(board->cardWidth(), card->height));
+        for (int i = 1; i <= steps; ++i)
+            board->movePointer(start + delta * i / steps);
+    }
+};
+
+} // namespace
+
+TEST_F(BoardTest, DraggingIntoAnotherLaneChangesStatusAndSnapsIntoIt)
+{
+    open({note("a", NoteStatus::todo, 100, 200), note("b", NoteStatus::todo, 30, 30)});
+    // The card of "a" is drawn at (56, 200); 400 right puts its centre in the middle third.
+    QSignalSpy frames(board, &StickyboardController::dragFrameChanged);
+    drag("a", {400, 10});
+    EXPECT_EQ(board->dragNoteId(), "a");
+    EXPECT_EQ(board->selectedNoteId(), "a");
+    EXPECT_EQ(board->dragPosition(), QPointF(456, 210));
+    // Four updates past the threshold... the first one (100, 2.5) is already beyond 7.
+    EXPECT_DOUBLE_EQ(board->dragAngle(), 0.022 * std::sin(0.82 * 4));
+    EXPECT_FALSE(board->basketHighlighted());
+    EXPECT_GE(frames.count(), 5);
+    // Nothing is written while the card moves.
+    EXPECT_EQ(noteAt(0).status, NoteStatus::todo);
+
+    board->releasePointer();
+    // H = 676 + 100; lane height H - 100: Doing takes x 389…431 and y 54…368.
+    EXPECT_EQ(noteAt(0).status, NoteStatus::doing);
+    EXPECT_EQ(QPointF(noteAt(0).x, noteAt(0).y), QPointF(431, 210));
+    EXPECT_FALSE(noteAt(0).archived);
+    EXPECT_EQ(board->dragNoteId(), "");
+    EXPECT_EQ(noteAt(1), note("b", NoteStatus::todo, 30, 30));
+}
+
+TEST_F(BoardTest, DroppingOverTheBasketArchivesButItsLeftPartDoesNot)
+{
+    open({note("a", NoteStatus::todo, 100, 54), note("b", NoteStatus::doing, 400, 54)});
+    // Board 1100 × 540; the basket reaches from x 910 and y 410 (card centres).
+    drag("a", {800, 400});
+    EXPECT_TRUE(board->basketHighlighted());
+    board->releasePointer();
+    EXPECT_FALSE(board->basketHighlighted());
+    EXPECT_TRUE(noteAt(0).archived);
+    EXPECT_EQ(snack(), "Moved to the archive basket.");
+
+    // Over the basket's left part: placed at the bottom of its lane's range.
+    drag("b", {100, 400});
+    EXPECT_FALSE(board->basketHighlighted());
+    board->releasePointer();
+    EXPECT_FALSE(noteAt(1).archived);
+    EXPECT_EQ(noteAt(1).status, NoteStatus::doing);
+    EXPECT_DOUBLE_EQ(noteAt(1).y, 440 - 260 - 48);
+}
+
+TEST_F(BoardTest, APressThatNeverMovedPastSevenPixelsChangesNothing)
+{
+    open({note("a", NoteStatus::todo, 100, 200)});
+    const QList<StickyNote> before = notes();
+    QSignalSpy editor(board, &StickyboardController::editorRequested);
+
+    drag("a", {5, 4});
+    EXPECT_EQ(board->dragPosition(), board->layout().cards.first().position); // the card has not moved
+    board->releasePointer();
+    EXPECT_EQ(notes(), before);
+    EXPECT_EQ(editor.count(), 0); // it was a drag, not a tap
+
+    // A tap afterwards opens the editor on the note.
+    drag("a", {0, 0}, 0);
+    board->releasePointer();
+    EXPECT_EQ(editor.count(), 1);
+    EXPECT_TRUE(board->editor()->editing());
+    EXPECT_EQ(board->editor()->text(), "Note a");
+    EXPECT_EQ(notes(), before);
+}
+
+TEST_F(BoardTest, ADropOfAVanishedNoteChangesNothingAndTheBoardCatchesUp)
+{
+    open({note("a", NoteStatus::todo, 100, 200), note("b", NoteStatus::todo, 100, 600)});
+    QSignalSpy layouts(board, &StickyboardController::layoutChanged);
+    drag("a", {400, 0});
+    // A sync reload removes the note mid-drag: the cards stay until the drag ends.
+    AppData reloaded = workspace->data();
+    reloaded.notes.removeFirst();
+    workspace->update(reloaded);
+    EXPECT_EQ(layouts.count(), 0);
+
+    board->releasePointer();
+    EXPECT_EQ(notes().size(), 1);
+    EXPECT_EQ(noteAt(0).status, NoteStatus::todo);
+    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_EQ(board->layout().cards.size(), 1);
+}
+
+TEST_F(BoardTest, KeyboardCommandsActOnTheSelectedNote)
+{
+    open({note("a", NoteStatus::doing, 400, 100)});
+    // Nothing selected: even Control+V is left alone.
+    EXPECT_FALSE(board->handleKey(Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ(snack(), "");
+
+    board->selectNote("a");
+    EXPECT_FALSE(board->handleKey(Qt::Key_D, Qt::NoModifier));
+    EXPECT_FALSE(board->handleKey(Qt::Key_Z, Qt::ControlModifier));
+
+    EXPECT_TRUE(board->handleKey(Qt::Key_D, Qt::ControlModifier));
+    ASSERT_EQ(notes().size(), 2);
+    EXPECT_EQ(noteAt(1).id, "note-1773565200000000-1");
+    EXPECT_EQ(QPointF(noteAt(1).x, noteAt(1).y), QPointF(418, 118));
+    EXPECT_EQ(board->selectedNoteId(), noteAt(1).id);
+    EXPECT_EQ(snack(), "Duplicated note.");
+
+    EXPECT_TRUE(board->handleKey(Qt::Key_C, Qt::ControlModifier));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), VarnV3ClipboardCodec::encode(noteAt(1)));
+    EXPECT_EQ(snack(), "Copied note to clipboard.");
+
+    EXPECT_TRUE(board->handleKey(Qt::Key_X, Qt::ControlModifier));
+    EXPECT_EQ(notes().size(), 1);
+    EXPECT_EQ(board->selectedNoteId(), "");
+    EXPECT_EQ(snack(), "Cut note to clipboard.");
+    // The selection is gone, so paste by keyboard waits for a new one.
+    EXPECT_FALSE(board->handleKey(Qt::Key_V, Qt::ControlModifier));
+
+    // A selected note that has vanished takes no commands.
+    board->selectNote("gone");
+    EXPECT_FALSE(board->handleKey(Qt::Key_D, Qt::ControlModifier));
+}
+
+TEST_F(BoardTest, PastingTwiceOffsetsEachCopyFromTheClipboardNote)
+{
+    open({note("a", NoteStatus::done, 700, 100)});
+    board->copyNote("a");
+    // Another program takes the clipboard; Varn still pastes what it copied.
+    QGuiApplication::clipboard()->setText(QStringLiteral("shopping list"));
+    board->selectNote("a");
+    ASSERT_TRUE(board->handleKey(Qt::Key_V, Qt::ControlModifier));
+    ASSERT_TRUE(board->handleKey(Qt::Key_V, Qt::ControlModifier));
+
+    ASSERT_EQ(notes().size(), 3);
+    EXPECT_NE(noteAt(1).id, noteAt(2).id);
+    for (qsizetype i : {1, 2}) {
+        EXPECT_EQ(QPointF(noteAt(i).x, noteAt(i).y), QPointF(718, 118));
+        EXPECT_EQ(noteAt(i).status, NoteStatus::done);
+    }
+    EXPECT_EQ(board->selectedNoteId(), noteAt(2).id);
+    EXPECT_EQ(snack(), "Pasted note onto the board.");
+}
+
+TEST_F(BoardTest, PasteReadsAnotherWindowsNoteFromTheSystemClipboard)
+{
+    open({note("a", NoteStatus::todo, 100, 100)});
+    board->selectNote("a");
+    QGuiApplication::clipboard()->setText(QStringLiteral("VARN_STICKY_NOTE_V3\n{broken"));
+    EXPECT_TRUE(board->handleKey(Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ(snack(), "Paste is disabled: Varn has no copied note.");
+    EXPECT_EQ(notes().size(), 1);
+
+    QGuiApplication::clipboard()->setText(VarnV3ClipboardCodec::encode(note("z", NoteStatus::doing, 24, 72)));
+    QSignalSpy menus(board, &StickyboardController::menuRequested);
+    board->requestMenu("a", {50, 60});
+    ASSERT_EQ(menus.count(), 1);
+    EXPECT_TRUE(menus.first().at(2).toBool());
+
+    board->chooseMenuAction("a", "paste");
+    ASSERT_EQ(notes().size(), 2);
+    EXPECT_EQ(noteAt(1).text, "Note z");
+    EXPECT_EQ(QPointF(noteAt(1).x, noteAt(1).y), QPointF(42, 90));
+    EXPECT_EQ(noteAt(1).status, NoteStatus::doing);
+}
+
+TEST_F(BoardTest, MenuWithAnEmptyClipboardOffersNoPaste)
+{
+    open({note("a", NoteStatus::todo, 100, 100)});
+    QSignalSpy menus(board, &StickyboardController::menuRequested);
+    board->requestMenu("a", {50, 60});
+    ASSERT_EQ(menus.count(), 1);
+    EXPECT_FALSE(menus.first().at(2).toBool());
+    EXPECT_EQ(board->selectedNoteId(), "a");
+
+    board->chooseMenuAction("a", "paste");
+    EXPECT_EQ(notes().size(), 1);
+    EXPECT_EQ(snack(), "");
+
+    board->chooseMenuAction("a", "archive");
+    EXPECT_TRUE(noteAt(0).archived);
+    EXPECT_EQ(snack(), "Moved to the archive.");
+    EXPECT_EQ(board->selectedNoteId(), "a");
+
+    // Kept on screen: at least 8 from the left and top, fully inside on the right,
+    // and no lower than the window height less 520.
+    const QSizeF window(1280, 720), menu(244, 420);
+    EXPECT_EQ(StickyboardController::menuPosition({2, 3}, window, menu), QPointF(8, 8));
+    EXPECT_EQ(StickyboardController::menuPosition({1270, 700}, window, menu), QPointF(1028, 200));
+    EXPECT_EQ(StickyboardController::menuPosition({300, 150}, window, menu), QPointF(300, 150));
+}
+
+TEST_F(BoardTest, ClearDoneArchivesTheDoneLane)
+{
+    open({note("a", NoteStatus::done, 800, 100), note("b", NoteStatus::todo, 100, 100),
+          note("c", NoteStatus::done, 800, 400)});
+    board->clearDone();
+    EXPECT_EQ(snack(), "2 notes archived.");
+    EXPECT_TRUE(noteAt(0).archived);
+    EXPECT_FALSE(noteAt(1).archived);
+    EXPECT_TRUE(noteAt(2).archived);
+    EXPECT_EQ(board->layout().laneCounts, (std::array<int, 3>{1, 0, 0}));
+
+    board->clearDone();
+    EXPECT_EQ(snack(), "Nothing in Done to clear.");
+}
+
+TEST_F(BoardTest, TheEditorSavesNewAndEditedNotes)
+{
+    StickyNote stepped = note("s", NoteStatus::doing, 400, 100);
+    stepped.steps = {{"A", "Alpha", true}, {"B", "Beta", false}, {"C", "Gamma", false}};
+    open({stepped, note("t1", NoteStatus::todo, 24, 72), note("t2", NoteStatus::todo, 24, 72)});
+
+    board->newNote();
+    TaskEditor* editor = board->editor();
+    EXPECT_FALSE(editor->editing());
+    EXPECT_EQ(editor->title(), "New task");
+    EXPECT_EQ(editor->emoji(), "📌");
+    EXPECT_EQ(editor->paperColor(), QColor::fromRgba(0xFFFFE8A8));
+    EXPECT_FALSE(board->saveEditor()); // empty text: the dialog stays
+    editor->setText(QStringLiteral(" Book the train "));
+    editor->clearEmoji();
+    ASSERT_TRUE(board->saveEditor());
+    ASSERT_EQ(notes().size(), 4);
+    const StickyNote& added = noteAt(3);
+    EXPECT_EQ(added.id, "1773565200000000");
+    EXPECT_EQ(added.text, "Book the train");
+    EXPECT_FALSE(added.emoji.has_value());
+    // The third To-do note: y = 2 × 244 + 24.
+    EXPECT_EQ(QPointF(added.x, added.y), QPointF(132, 512));
+
+    board->editNote("s");
+    EXPECT_EQ(editor->title(), "Edit task");
+    EXPECT_EQ(editor->stepRowCount(), 3);
+    editor->removeStep(0);
+    editor->addStep();
+    ASSERT_TRUE(board->saveEditor());
+    EXPECT_EQ(noteAt(0).steps, (QList<TaskStep>{{"B", "Beta", false}, {"C", "Gamma", false}}));
+    EXPECT_EQ(noteAt(0).status, NoteStatus::doing);
+
+    board->editNote("s");
+    board->archiveFromEditor();
+    EXPECT_TRUE(noteAt(0).archived);
+    EXPECT_EQ(noteAt(0).steps.size(), 2);
+}
+
+TEST_F(BoardTest, StepsTickAndTouchMovesKeepThePosition)
+{
+    StickyNote stepped = note("s", NoteStatus::todo, 100, 300);
+    stepped.steps = {{"A", "Alpha", false}};
+    open({stepped});
+    board->toggleStep("s", "A");
+    EXPECT_TRUE(noteAt(0).steps.first().completed);
+
+    board->moveMobileNote("s", "doing");
+    EXPECT_EQ(noteAt(0).status, NoteStatus::doing);
+    EXPECT_EQ(QPointF(noteAt(0).x, noteAt(0).y), QPointF(100, 300));
+    board->moveMobileNote("s", "someday");
+    board->moveMobileNote("missing", "done");
+    EXPECT_EQ(noteAt(0).status, NoteStatus::doing);
+
+    const QVariantList shown = board->boardNotes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().toMap().value("status").toString(), "doing");
+}
+
+TEST_F(BoardTest, BoardChangesAreSaved)
+{
+    open({note("a", NoteStatus::todo, 100, 200)});
+    drag("a", {800, 0});
+    board->releasePointer();
+    board->selectNote("a");
+    ASSERT_TRUE(board->handleKey(Qt::Key_D, Qt::ControlModifier));
+    ASSERT_EQ(notes().size(), 2);
+    EXPECT_EQ(noteAt(0).status, NoteStatus::done);
+
+    QList<StickyNote> stored;
+    // The writes go on in the background; the last one lands within the timeout.
+    QTest::qWaitFor(
+        [&] {
+            try {
+                auto opening = SqliteKelpStore::open(folder.path());
+                auto store = varn::test::await(opening);
+                auto reading = store->read();
+                stored = varn::test::await(reading).notes;
+            } catch (const std::exception&) {
+                return false; // the notebook is busy with a write: read again
+            }
+            return stored == notes();
+        },
+        timeoutMs);
+    EXPECT_EQ(stored, notes());
+}

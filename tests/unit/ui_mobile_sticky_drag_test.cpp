@@ -1,0 +1,547 @@
+#include "mobile_sticky_drag_controller.h"
+#include "mobile_stickyboard_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace varn;
+using namespace std::chrono_literals;
+
+namespace varn {
+void PrintTo(const MobileStickyDragResult& result, std::ostream* out)
+{
+    *out << "{" << result.noteId.toStdString() << ", "
+         << (result.section ? std::string(enumName(*result.section)) : std::string("none")) << "}";
+}
+} // namespace varn
+
+namespace {
+
+// A hold timer the test fires by hand. It keeps the last callback it was
+// given even after a cancel, so a test can play a late timer.
+class FakeHoldTimer final : public HoldTimer {
+public:
+    struct Record {
+        std::function<void()> pending;
+        std::function<void()> lastStarted;
+        std::chrono::milliseconds delay{0};
+    };
+
+    explicit FakeHoldTimer(std::shared_ptr<Record> record) : record_(std::move(record)) {}
+    void start(std::chrono::milliseconds delay, std::function<void()> fired) override
+    {
+        record_->pending = fired;
+        record_->lastStarted = std::move(fired);
+        record_->delay = delay;
+    }
+    void cancel() override { record_->pending = nullptr; }
+
+private:
+    std::shared_ptr<Record> record_;
+};
+
+struct Fired {
+    int lifts = 0;
+    int pulses = 0;
+};
+
+class DragControllerTest : public ::testing::Test {
+public:
+    std::shared_ptr<FakeHoldTimer::Record> timer = std::make_shared<FakeHoldTimer::Record>();
+    MobileStickyDragController drag{std::make_unique<FakeHoldTimer>(timer)};
+    Fired fired;
+    // Sections by height: above 100 To do, above 200 Doing, else none.
+    std::optional<NoteStatus> sectionFor(QPointF point) const
+    {
+        if (point.y() < 100)
+            return NoteStatus::todo;
+        if (point.y() < 200)
+            return NoteStatus::doing;
+        return std::nullopt;
+    }
+
+    void SetUp() override
+    {
+        drag.setSectionLocator([this](QPointF point) { return sectionFor(point); });
+        drag.setHapticPulse([this] { ++fired.pulses; });
+    }
+
+    void arm(int pointer, const QString& noteId, QPointF start = {50, 50})
+    {
+        drag.arm(start, {10, 12}, [this] { ++fired.lifts; }, pointer, noteId, {300, 120});
+    }
+
+    void fireTimer()
+    {
+        ASSERT_TRUE(timer->pending) << "no hold timer is running";
+        auto pending = std::exchange(timer->pending, nullptr);
+        pending();
+    }
+};
+
+TEST_F(DragControllerTest, TheHoldLiftsTheSamePointerOnTheSameNote)
+{
+    QSignalSpy changed(&drag, &MobileStickyDragController::changed);
+    arm(7, "n1");
+    EXPECT_EQ(timer->delay, 320ms);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(drag.armed());
+    EXPECT_FALSE(drag.lifted());
+    EXPECT_EQ(drag.pressedNoteId(), "n1");
+    EXPECT_EQ(drag.startPosition(), QPointF(50, 50));
+    EXPECT_EQ(drag.currentPosition(), QPointF(50, 50));
+    EXPECT_EQ(drag.grabOffset(), QPointF(10, 12));
+    EXPECT_EQ(drag.cardSize(), QSizeF(300, 120));
+
+    fireTimer();
+    EXPECT_TRUE(drag.lifted());
+    EXPECT_EQ(fired.lifts, 1);
+    EXPECT_EQ(fired.pulses, 1);
+    EXPECT_EQ(changed.count(), 2);
+
+    drag.move({60, 150}, 7);
+    const auto result = drag.finish(7);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, (MobileStickyDragResult{"n1", NoteStatus::doing}));
+    EXPECT_FALSE(drag.armed());
+    EXPECT_FALSE(drag.lifted());
+    EXPECT_EQ(drag.pressedNoteId(), "");
+    EXPECT_EQ(drag.cardSize(), QSizeF(0, 0));
+    EXPECT_EQ(drag.hoveredSection(), std::nullopt);
+    EXPECT_FALSE(timer->pending);
+}
+
+TEST_F(DragControllerTest, AReleaseBeforeTheHoldEndsGivesNoResult)
+{
+    arm(1, "n1");
+    // 300 ms: the timer has not fired yet.
+    EXPECT_EQ(drag.finish(1), std::nullopt);
+    EXPECT_FALSE(drag.armed());
+    EXPECT_FALSE(timer->pending) << "the release cancels the hold";
+    EXPECT_EQ(fired.lifts, 0);
+    EXPECT_EQ(fired.pulses, 0);
+}
+
+TEST_F(DragControllerTest, AReleaseOverNoSectionGivesTheNoteWithoutASection)
+{
+    arm(1, "n1");
+    fireTimer();
+    drag.move({60, 250}, 1);
+    EXPECT_EQ(drag.finish(1), (MobileStickyDragResult{"n1", std::nullopt}));
+}
+
+TEST_F(DragControllerTest, AnotherPointerIsIgnoredByMoveAndFinish)
+{
+    arm(1, "n1");
+    fireTimer();
+    QSignalSpy moves(&drag, &MobileStickyDragController::moveCountChanged);
+    QSignalSpy changed(&drag, &MobileStickyDragController::changed);
+
+    drag.move({60, 150}, 2);
+    EXPECT_EQ(drag.currentPosition(), QPointF(50, 50));
+    EXPECT_EQ(drag.moveCount(), 0);
+    EXPECT_EQ(drag.finish(2), std::nullopt);
+    EXPECT_TRUE(drag.armed()) << "another pointer's release clears nothing";
+    EXPECT_TRUE(drag.lifted());
+    EXPECT_EQ(moves.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+
+    // The other pointer's move looked for no section.
+    EXPECT_EQ(drag.finish(1), (MobileStickyDragResult{"n1", std::nullopt}));
+}
+
+TEST_F(DragControllerTest, ALateTimerDoesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DragControllerTest&)> after;
+        bool stillArmed;
+    };
+    const Case cases[] = {
+        {"cleared", [](DragControllerTest& t) { t.drag.clear(); }, false},
+        {"finished", [](DragControllerTest& t) { t.drag.finish(1); }, false},
+        {"re-armed by another pointer", [](DragControllerTest& t) { t.arm(2, "n1"); }, true},
+        {"re-armed on another note", [](DragControllerTest& t) { t.arm(1, "n2"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drag.clear();
+        fired = {};
+        arm(1, "n1");
+        const auto late = timer->lastStarted;
+        c.after(*this);
+        QSignalSpy changed(&drag, &MobileStickyDragController::changed);
+        late();
+        EXPECT_FALSE(drag.lifted());
+        EXPECT_EQ(drag.armed(), c.stillArmed);
+        EXPECT_EQ(fired.lifts, 0);
+        EXPECT_EQ(fired.pulses, 0);
+        EXPECT_EQ(changed.count(), 0);
+    }
+}
+
+TEST_F(DragControllerTest, MovesCountSeparatelyAndOnlyAChangedSectionNotifies)
+{
+    arm(1, "n1");
+    QSignalSpy moves(&drag, &MobileStickyDragController::moveCountChanged);
+    QSignalSpy changed(&drag, &MobileStickyDragController::changed);
+
+    // Before the lift no section is looked at.
+    drag.move({52, 150}, 1);
+    EXPECT_EQ(drag.hoveredSection(), std::nullopt);
+    EXPECT_EQ(changed.count(), 0);
+    fireTimer();
+    changed.clear();
+
+    const struct {
+        QPointF position;
+        std::optional<NoteStatus> hovered;
+        int changes;
+    } steps[] = {
+        {{52, 150}, NoteStatus::doing, 1}, {{52, 160}, NoteStatus::doing, 1}, {{52, 40}, NoteStatus::todo, 2},
+        {{52, 30}, NoteStatus::todo, 2},   {{52, 260}, std::nullopt, 3},
+    };
+    for (const auto& step : steps) {
+        drag.move(step.position, 1);
+        EXPECT_EQ(drag.currentPosition(), step.position);
+        EXPECT_EQ(drag.hoveredSection(), step.hovered);
+        EXPECT_EQ(changed.count(), step.changes);
+    }
+    EXPECT_EQ(moves.count(), 6);
+    EXPECT_EQ(drag.moveCount(), 6);
+}
+
+// The page's rules over real items in a scene.
+class MobileStateTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeHoldTimer::Record> timer = std::make_shared<FakeHoldTimer::Record>();
+    QQuickWindow window;
+    MobileStickyboardState* state = nullptr;
+    QQuickItem* todo = nullptr;
+    QQuickItem* doing = nullptr;
+    QQuickItem* done = nullptr;
+    QHash<QString, QQuickItem*> cards;
+
+    void SetUp() override
+    {
+        state = new MobileStickyboardState(std::make_unique<FakeHoldTimer>(timer), window.contentItem());
+        state->setPosition({0, 100});
+        state->setSize({400, 600});
+        // Sections stacked from the top of the state: 0–200, 212–412, 424–624.
+        todo = item(state, {0, 0, 400, 200});
+        doing = item(state, {0, 212, 400, 200});
+        done = item(state, {0, 424, 400, 200});
+        state->registerSection("todo", todo);
+        state->registerSection("doing", doing);
+        state->registerSection("done", done);
+        setNotes({{"a", "todo"}, {"b", "todo"}, {"c", "doing"}});
+        cards["a"] = item(todo, {10, 40, 380, 60});
+        cards["b"] = item(todo, {10, 108, 380, 60});
+        cards["c"] = item(doing, {10, 40, 380, 60});
+        for (auto it = cards.cbegin(); it != cards.cend(); ++it)
+            state->registerCard(it.key(), it.value());
+    }
+
+    static QQuickItem* item(QQuickItem* parent, QRectF rect)
+    {
+        auto* created = new QQuickItem(parent);
+        created->setPosition(rect.topLeft());
+        created->setSize(rect.size());
+        return created;
+    }
+
+    void setNotes(const QList<std::pair<QString, QString>>& notes)
+    {
+        QVariantList list;
+        for (const auto& [id, status] : notes)
+            list.append(QVariantMap{{"id", id}, {"status", status}, {"text", "Note " + id}});
+        state->setNotes(list);
+    }
+
+    void fireTimer()
+    {
+        ASSERT_TRUE(timer->pending) << "no hold timer is running";
+        auto pending = std::exchange(timer->pending, nullptr);
+        pending();
+    }
+
+    // Holds card `a` (scene 10,140 … 390,200) with pointer 1 until it lifts.
+    void liftA()
+    {
+        state->pointerPressed({30, 150}, 1);
+        fireTimer();
+        ASSERT_TRUE(state->lifted());
+    }
+};
+
+TEST_F(MobileStateTest, CardAtIncludesTheLeftAndTopEdgesOnly)
+{
+    // Card a lies at scene (10, 140) with size 380 × 60.
+    const struct {
+        QPointF point;
+        std::optional<QString> card;
+    } cases[] = {
+        {{10, 140}, "a"},     {{389.9, 199.9}, "a"}, {{390, 150}, std::nullopt}, {{100, 200}, std::nullopt},
+        {{9.9, 150}, std::nullopt}, {{100, 139.9}, std::nullopt}, {{100, 208}, "b"}, {{100, 352}, "c"},
+        {{5, 5}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(state->cardAt(c.point), c.card) << c.point.x() << "," << c.point.y();
+}
+
+TEST_F(MobileStateTest, CardAtTakesTheFirstNoteInOrderAndSkipsCardsNotLaidOut)
+{
+    // Card b moved over card a: a comes first in the notes.
+    cards["b"]->setPosition({10, 40});
+    EXPECT_EQ(state->cardAt({50, 150}), "a");
+    setNotes({{"b", "todo"}, {"a", "todo"}, {"c", "doing"}});
+    EXPECT_EQ(state->cardAt({50, 150}), "b");
+
+    cards["b"]->setVisible(false);
+    EXPECT_EQ(state->cardAt({50, 150}), "a");
+    delete cards.take("a");
+    EXPECT_EQ(state->cardAt({50, 150}), std::nullopt);
+    // A card whose note is no longer on the board is not found.
+    setNotes({{"a", "todo"}, {"b", "todo"}});
+    EXPECT_EQ(state->cardAt({50, 352}), std::nullopt);
+}
+
+TEST_F(MobileStateTest, SectionAtUsesTheSameEdgeRule)
+{
+    const struct {
+        QPointF point;
+        std::optional<NoteStatus> section;
+    } cases[] = {
+        {{0, 100}, NoteStatus::todo},  {{399.9, 299.9}, NoteStatus::todo}, {{400, 150}, std::nullopt},
+        {{50, 300}, std::nullopt},     {{50, 312}, NoteStatus::doing},     {{50, 511.9}, NoteStatus::doing},
+        {{50, 524}, NoteStatus::done}, {{50, 724}, std::nullopt},          {{-0.1, 150}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(state->sectionAt(c.point), c.section) << c.point.x() << "," << c.point.y();
+    EXPECT_EQ(MobileStickyboardState::globalRect(doing), QRectF(0, 312, 400, 200));
+    EXPECT_EQ(MobileStickyboardState::globalRect(nullptr), std::nullopt);
+}
+
+TEST_F(MobileStateTest, APressArmsWithTheGrabOffsetAndCardSize)
+{
+    state->pointerPressed({30, 150}, 4);
+    auto* drag = state->drag();
+    EXPECT_EQ(drag->activePointer(), 4);
+    EXPECT_EQ(drag->pressedNoteId(), "a");
+    EXPECT_EQ(drag->grabOffset(), QPointF(20, 10));
+    EXPECT_EQ(drag->cardSize(), QSizeF(380, 60));
+    EXPECT_EQ(state->pressedNoteId(), "a");
+
+    // A press beside every card leaves the controller idle.
+    state->pointerPressed({5, 150}, 5);
+    EXPECT_TRUE(drag->armed()) << "a press on no card changes nothing";
+    EXPECT_EQ(drag->activePointer(), 4);
+}
+
+TEST_F(MobileStateTest, MovingMoreThanTwelveBeforeTheLiftCancelsTheCarry)
+{
+    const struct {
+        QPointF to;
+        int pointer;
+        bool stillArmed;
+    } cases[] = {
+        {{30, 162}, 1, true},   // exactly 12
+        {{42, 150}, 1, true},   // exactly 12 sideways
+        {{30, 163}, 1, false},  // 13
+        {{39, 159}, 1, false},  // 12.7 diagonally
+        {{300, 400}, 2, true},  // another finger far away
+    };
+    for (const auto& c : cases) {
+        state->pointerPressed({30, 150}, 1);
+        const auto hold = timer->lastStarted;
+        state->pointerMoved(c.to, c.pointer);
+        EXPECT_EQ(state->drag()->armed(), c.stillArmed) << c.to.x() << "," << c.to.y();
+        hold();
+        EXPECT_EQ(state->lifted(), c.stillArmed);
+        state->pointerCancelled();
+    }
+}
+
+TEST_F(MobileStateTest, CarryingACardOntoAnotherSectionMovesItAndSwallowsTheTap)
+{
+    QSignalSpy moved(state, &MobileStickyboardState::moveNoteRequested);
+    QSignalSpy opened(state, &MobileStickyboardState::openNoteRequested);
+    liftA();
+    ASSERT_TRUE(state->floating());
+    EXPECT_EQ(state->floatingNote().value("id"), "a");
+    EXPECT_EQ(state->floatingWidth(), 380);
+
+    state->pointerMoved({60, 400}, 1);
+    EXPECT_EQ(state->activeDropSection(), "doing");
+    EXPECT_EQ(state->floatingPosition(), QPointF(40, 390));
+    state->pointerReleased(1);
+
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.at(0).at(0).toString(), "a");
+    EXPECT_EQ(moved.at(0).at(1).toString(), "doing");
+    EXPECT_FALSE(state->floating());
+    EXPECT_EQ(state->activeDropSection(), "");
+
+    // The tap the release produces is not an open; the next one is.
+    state->tapCard("a");
+    EXPECT_EQ(opened.count(), 0);
+    state->tapCard("a");
+    EXPECT_EQ(opened.count(), 1);
+}
+
+TEST_F(MobileStateTest, ReleasesThatChangeNothing)
+{
+    const struct {
+        const char* name;
+        QPointF over;
+        bool noteVanishes;
+    } cases[] = {
+        {"own section", {60, 250}, false},
+        {"no section", {60, 305}, false},
+        {"note gone from the board", {60, 400}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setNotes({{"a", "todo"}, {"b", "todo"}, {"c", "doing"}});
+        QSignalSpy moved(state, &MobileStickyboardState::moveNoteRequested);
+        liftA();
+        state->pointerMoved(c.over, 1);
+        if (c.noteVanishes)
+            setNotes({{"b", "todo"}, {"c", "doing"}});
+        state->pointerReleased(1);
+        EXPECT_EQ(moved.count(), 0);
+        EXPECT_FALSE(state->drag()->armed());
+        EXPECT_TRUE(state->ignoreNextTap()) << "a carry ended: its tap is swallowed";
+    }
+}
+
+TEST_F(MobileStateTest, AnOrdinaryTapOpensTheNote)
+{
+    QSignalSpy opened(state, &MobileStickyboardState::openNoteRequested);
+    QSignalSpy toggled(state, &MobileStickyboardState::toggleStepRequested);
+    state->pointerPressed({30, 150}, 1);
+    state->pointerReleased(1);
+    EXPECT_FALSE(state->ignoreNextTap());
+    state->tapCard("a");
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), "a");
+    state->tapStep("a", "s1");
+    EXPECT_EQ(toggled.count(), 1);
+}
+
+TEST_F(MobileStateTest, ASecondFingerLeavesTheCarryAndTheFloatingCard)
+{
+    liftA();
+    state->pointerPressed({5, 400}, 2);
+    state->pointerMoved({6, 401}, 2);
+    state->pointerReleased(2);
+    EXPECT_TRUE(state->lifted());
+    EXPECT_TRUE(state->floating());
+    EXPECT_FALSE(state->ignoreNextTap());
+
+    state->pointerCancelled();
+    EXPECT_FALSE(state->drag()->armed());
+    EXPECT_FALSE(state->floating());
+}
+
+TEST_F(MobileStateTest, APressThatTakesOverTheGestureTakesTheFloatingCardAway)
+{
+    liftA();
+    state->pointerPressed({50, 352}, 2);
+    EXPECT_EQ(state->pressedNoteId(), "c");
+    EXPECT_FALSE(state->floating());
+    fireTimer();
+    EXPECT_EQ(state->floatingNote().value("id"), "c");
+}
+
+TEST_F(MobileStateTest, NoFloatingCardForAVanishedNoteOrAHiddenPage)
+{
+    state->pointerPressed({30, 150}, 1);
+    setNotes({{"b", "todo"}});
+    fireTimer();
+    EXPECT_TRUE(state->lifted());
+    EXPECT_FALSE(state->floating());
+    state->pointerCancelled();
+
+    setNotes({{"a", "todo"}});
+    state->pointerPressed({30, 150}, 1);
+    state->setVisible(false);
+    fireTimer();
+    EXPECT_FALSE(state->floating());
+}
+
+TEST(MobileAutoScroll, StepsWithinSeventyTwoOfTheViewportEdges)
+{
+    const struct {
+        double y;
+        double step;
+    } cases[] = {{99, -12}, {171.9, -12}, {172, 0}, {300, 0}, {428, 0}, {428.1, 12}, {520, 12}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MobileStickyboardState::autoScrollStep(c.y, 100, 500), c.step) << c.y;
+}
+
+TEST(MobileAutoScroll, OffsetsStayWithinZeroAndTheMaximum)
+{
+    const struct {
+        double offset;
+        double step;
+        double max;
+        std::optional<double> next;
+    } cases[] = {
+        {50, 12, 100, 62}, {95, 12, 100, 100}, {100, 12, 100, std::nullopt}, {5, -12, 100, 0},
+        {0, -12, 100, std::nullopt}, {0, 12, -40, std::nullopt}, {50, 0, 100, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MobileStickyboardState::autoScrolledOffset(c.offset, c.step, c.max), c.next)
+            << c.offset << " " << c.step << " " << c.max;
+}
+
+TEST_F(MobileStateTest, AFingerNearTheBottomScrollsTheListToItsEnd)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nFlickable { width: 400; height: 600; contentHeight: 630 }", QUrl());
+    std::unique_ptr<QObject> created(component.create());
+    ASSERT_NE(created, nullptr) << component.errorString().toStdString();
+    auto* flickable = qobject_cast<QQuickItem*>(created.get());
+    flickable->setParentItem(state);
+    state->setList(flickable);
+
+    // Not lifted: no scrolling.
+    state->pointerMoved({30, 690}, 1);
+    EXPECT_EQ(flickable->property("contentY").toDouble(), 0);
+
+    liftA();
+    // The viewport spans 100 … 700 in the scene.
+    const double expected[] = {12, 24, 30, 30};
+    for (const double contentY : expected) {
+        state->pointerMoved({30, 690}, 1);
+        EXPECT_EQ(flickable->property("contentY").toDouble(), contentY);
+    }
+    for (const double contentY : {18.0, 6.0, 0.0, 0.0}) {
+        state->pointerMoved({30, 120}, 1);
+        EXPECT_EQ(flickable->property("contentY").toDouble(), contentY);
+    }
+    state->pointerMoved({30, 400}, 1);
+    EXPECT_EQ(flickable->property("contentY").toDouble(), 0);
+}
+
+TEST(MobileSections, NamesAndColours)
+{
+    EXPECT_EQ(MobileStickyboardState::sectionName("todo"), "To do");
+    EXPECT_EQ(MobileStickyboardState::sectionName("doing"), "Doing");
+    EXPECT_EQ(MobileStickyboardState::sectionName("done"), "Done");
+    EXPECT_EQ(MobileStickyboardState::sectionName("later"), "");
+    EXPECT_EQ(MobileStickyboardState::sectionColor("todo").rgba(), 0xFFF2C978u);
+    EXPECT_EQ(MobileStickyboardState::sectionColor("doing").rgba(), 0xFF9CC8C2u);
+    EXPECT_EQ(MobileStickyboardState::sectionColor("done").rgba(), 0xFFD5A4BDu);
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace varn;
+
+namespace {
+
+constexpr int timeoutMs = varn::test::sceneTimeoutMs;
+
+StickyNote note(const QString& id, NoteStatus status, double x, double y, QList<TaskStep> steps = {})
+{
+    StickyNote n;
+    n.id = id;
+    n.text = "Note " + id;
+    n.status = status;
+    n.x = x;
+    n.y = y;
+    n.steps = std::move(steps);
+    return n;
+}
+
+AppData notebookWith(QList<StickyNote> notes)
+{
+    AppData data;
+    data.notes = std::move(notes);
+    return data;
+}
+
+// The touch board in a 600 × 900 window, driven with the mouse. The hold is the
+// real 320 ms timer.
+class MobileStickyboardSceneTest : public varn::test::SceneTest {
+protected:
+    const StickyNote* noteNamed(const QString& id) const
+    {
+        for (const StickyNote& n : app->snapshot().notes) {
+            if (n.id == id)
+                return &n;
+        }
+        return nullptr;
+    }
+
+    // The stored notes once they are the ones on screen. The application's own
+    // connection may hold the database while it writes: a busy read is tried again.
+    QList<StickyNote> storedNotes()
+    {
+        std::unique_ptr<SqliteKelpStore> store;
+        QList<StickyNote> stored;
+        const bool saved = QTest::qWaitFor(
+            [&] {
+                try {
+                    if (!store) {
+                        auto opening = SqliteKelpStore::open(temporary.path());
+                        store = varn::test::await(opening);
+                    }
+                    auto reading = store->read();
+                    stored = varn::test::await(reading).notes;
+                } catch (const std::exception&) {
+                    return false;
+                }
+                return stored == app->snapshot().notes;
+            },
+            timeoutMs);
+        EXPECT_TRUE(saved);
+        return stored;
+    }
+
+    // Moves the held mouse to `to` in small steps, a frame drawn after each.
+    void carry(QPoint from, QPoint to, int steps = 10)
+    {
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(&window, from + (to - from) * i / steps);
+            window.grabWindow();
+        }
+    }
+
+    bool editorShown() { return shown("task-editor-text"); }
+};
+
+TEST_F(MobileStickyboardSceneTest, CarryingACardOntoDoingChangesOnlyItsStatus)
+{
+    show(notebookWith({note("a", NoteStatus::todo, 300, 410), note("b", NoteStatus::doing, 520, 300)}),
+         QSize(600, 900));
+    ASSERT_TRUE(shown("stickyboard-mobile-interaction-layer"));
+    const QPoint from = centreOf("stickyboard-mobile-card-a");
+    const QPoint over = centreOf("board-mobile-drop-doing");
+
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::qWait(400);
+    ASSERT_NE(laidOut("stickyboard-mobile-feedback-a"), nullptr);
+    carry(from, over);
+    ASSERT_NE(laidOut("stickyboard-mobile-active-drop-doing"), nullptr);
+    // The carried copy follows the pointer with the grab offset it was pressed at.
+    QQuickItem* floating = item("stickyboard-mobile-feedback-a");
+    QQuickItem* card = item("stickyboard-mobile-card-a");
+    const QPointF floatingCorner = floating->mapToScene(QPointF(0, 0));
+    EXPECT_NEAR(floatingCorner.y() - over.y(), card->mapToScene(QPointF(0, 0)).y() - from.y(), 1.0);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, over);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->status == NoteStatus::doing; }, timeoutMs));
+    EXPECT_EQ(item("stickyboard-mobile-feedback-a"), nullptr);
+    const QList<StickyNote> stored = storedNotes();
+    ASSERT_FALSE(stored.isEmpty());
+    const StickyNote& saved = stored.front();
+    EXPECT_EQ(saved.status, NoteStatus::doing);
+    EXPECT_EQ(saved.id, "a");
+    EXPECT_EQ(saved.x, 300);
+    EXPECT_EQ(saved.y, 410);
+    EXPECT_EQ(noteNamed("b")->status, NoteStatus::doing);
+
+    // The release's tap did not open the note.
+    window.grabWindow();
+    QTest::qWait(100);
+    EXPECT_FALSE(editorShown());
+}
+
+TEST_F(MobileStickyboardSceneTest, ASecondFingerLeavesATouchCarryInPlace)
+{
+    show(notebookWith({note("a", NoteStatus::todo, 300, 410)}), QSize(600, 900));
+    QPointingDevice* touchscreen = QTest::createTouchDevice();
+    const QPoint from = centreOf("stickyboard-mobile-card-a");
+    const QPoint over = centreOf("board-mobile-drop-done");
+    const QPoint elsewhere = centreOf("board-mobile-section-doing") + QPoint(0, 30);
+
+    QTest::touchEvent(&window, touchscreen).press(0, from, &window);
+    QTest::qWait(400);
+    ASSERT_NE(laidOut("stickyboard-mobile-feedback-a"), nullptr);
+    for (int i = 1; i <= 10; ++i) {
+        QTest::touchEvent(&window, touchscreen).move(0, from + (over - from) * i / 10, &window);
+        window.grabWindow();
+    }
+    ASSERT_NE(laidOut("stickyboard-mobile-active-drop-done"), nullptr);
+
+    QTest::touchEvent(&window, touchscreen).stationary(0).press(1, elsewhere, &window);
+    QTest::touchEvent(&window, touchscreen).stationary(0).move(1, elsewhere + QPoint(4, 4), &window);
+    QTest::touchEvent(&window, touchscreen).stationary(0).release(1, elsewhere + QPoint(4, 4), &window);
+    window.grabWindow();
+    EXPECT_TRUE(shown("stickyboard-mobile-feedback-a"));
+    EXPECT_TRUE(shown("stickyboard-mobile-active-drop-done"));
+
+    QTest::touchEvent(&window, touchscreen).release(0, over, &window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->status == NoteStatus::done; }, timeoutMs));
+    window.grabWindow();
+    EXPECT_EQ(item("stickyboard-mobile-feedback-a"), nullptr);
+    EXPECT_FALSE(editorShown());
+}
+
+TEST_F(MobileStickyboardSceneTest, PuttingACardBackWhereItWasNeitherMovesNorOpensIt)
+{
+    show(notebookWith({note("a", NoteStatus::todo, 300, 410, {TaskStep{.id = "s1", .text = "First"}})}),
+         QSize(600, 900));
+    const QPoint from = centreOf("stickyboard-mobile-card-a");
+    const QPoint away = centreOf("board-mobile-drop-doing");
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::qWait(400);
+    carry(from, away);
+    carry(away, from);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from);
+
+    window.grabWindow();
+    QTest::qWait(100);
+    window.grabWindow();
+    EXPECT_FALSE(editorShown());
+    EXPECT_EQ(item("stickyboard-mobile-feedback-a"), nullptr);
+    EXPECT_EQ(noteNamed("a")->status, NoteStatus::todo);
+    EXPECT_FALSE(noteNamed("a")->steps.front().completed);
+
+    // The next tap is an ordinary one again.
+    click("stickyboard-mobile-card-a");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window.grabWindow();
+            return editorShown();
+        },
+        timeoutMs));
+}
+
+TEST_F(MobileStickyboardSceneTest, ACarrySurvivesTheBoardChangingUnderIt)
+{
+    show(notebookWith({note("a", NoteStatus::todo, 300, 410),
+                       note("b", NoteStatus::todo, 300, 410, {TaskStep{.id = "s1", .text = "First"}})}),
+         QSize(600, 900));
+    const QPoint from = centreOf("stickyboard-mobile-card-a");
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::qWait(400);
+    ASSERT_NE(laidOut("stickyboard-mobile-feedback-a"), nullptr);
+
+    // Another change reaches the board mid-carry, and the cards are made anew.
+    QQuickItem* cardBefore = item("stickyboard-mobile-card-a");
+    auto* board = controller()->property("board").value<QObject*>();
+    ASSERT_NE(board, nullptr);
+    QMetaObject::invokeMethod(board, "toggleStep", Q_ARG(QString, "b"), Q_ARG(QString, "s1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("b")->steps.front().completed; }, timeoutMs));
+    window.grabWindow();
+    ASSERT_NE(item("stickyboard-mobile-card-a"), cardBefore);
+
+    const QPoint over = centreOf("board-mobile-drop-done");
+    carry(from, over);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, over);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->status == NoteStatus::done; }, timeoutMs));
+    window.grabWindow();
+    EXPECT_EQ(item("stickyboard-mobile-feedback-a"), nullptr);
+}
+
+TEST_F(MobileStickyboardSceneTest, AShortHoldIsATapThatOpensTheNote)
+{
+    show(notebookWith({note("a", NoteStatus::todo, 300, 410)}), QSize(600, 900));
+    const QPoint at = centreOf("stickyboard-mobile-card-a");
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(150);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, at);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window.grabWindow();
+            return editorShown();
+        },
+        timeoutMs));
+    EXPECT_EQ(item("stickyboard-mobile-feedback-a"), nullptr);
+    EXPECT_EQ(noteNamed("a")->status, NoteStatus::todo);
+}
+
+TEST_F(MobileStickyboardSceneTest, TappingAStepTicksItAndTheArchiveButtonArchives)
+{
+    show(notebookWith({note("a", NoteStatus::todo, 300, 410, {TaskStep{.id = "s1", .text = "First"}}),
+                       note("b", NoteStatus::done, 300, 410)}),
+         QSize(600, 900));
+    click("stickyboard-mobile-checkbox-a-s1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->steps.front().completed; }, timeoutMs));
+    click("stickyboard-mobile-step-a-s1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !noteNamed("a")->steps.front().completed; }, timeoutMs));
+
+    click("stickyboard-mobile-archive-b");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("b")->archived; }, timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("stickyboard-mobile-card-b") == nullptr; }, timeoutMs));
+    window.grabWindow();
+    EXPECT_FALSE(editorShown());
+}
+
+TEST_F(MobileStickyboardSceneTest, MovingBeforeTheHoldEndsScrollsInsteadOfCarrying)
+{
+    QList<StickyNote> notes;
+    for (int i = 0; i < 8; ++i)
+        notes.append(note("n" + QString::number(i), NoteStatus::todo, 300, 410));
+    show(notebookWith(notes), QSize(600, 900));
+    const QPoint from = centreOf("stickyboard-mobile-card-n3");
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    carry(from, from - QPoint(0, 40), 4);
+    QTest::qWait(400);
+    window.grabWindow();
+    EXPECT_EQ(item("stickyboard-mobile-feedback-n3"), nullptr);
+    const auto* list = item("stickyboard-mobile-interaction-layer")->property("list").value<QQuickItem*>();
+    EXPECT_GT(list->property("contentY").toDouble(), 0);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 40));
+    for (const StickyNote& n : app->snapshot().notes)
+        EXPECT_EQ(n.status, NoteStatus::todo);
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+#include <map>
+
+using namespace varn;
+
+namespace {
+
+constexpr int timeoutMs = varn::test::sceneTimeoutMs;
+
+StickyNote note(const QString& id, NoteStatus status, double x, double y)
+{
+    StickyNote n;
+    n.id = id;
+    n.text = "Note " + id;
+    n.status = status;
+    n.x = x;
+    n.y = y;
+    return n;
+}
+
+AppData notebookWith(QList<StickyNote> notes)
+{
+    AppData data;
+    data.notes = std::move(notes);
+    return data;
+}
+
+// The desktop board on a 1280 × 720 window, driven with the mouse.
+class StickyboardSceneTest : public varn::test::SceneTest {
+protected:
+    // The clipboard is the system's: nothing copied by an earlier test may paste here.
+    void SetUp() override { QGuiApplication::clipboard()->clear(); }
+
+    const StickyNote* noteNamed(const QString& id) const
+    {
+        for (const StickyNote& n : app->snapshot().notes) {
+            if (n.id == id)
+                return &n;
+        }
+        return nullptr;
+    }
+
+    // Every card item on the board by its key, with where it is drawn.
+    std::map<QQuickItem*, QPointF> cards()
+    {
+        std::map<QQuickItem*, QPointF> found;
+        collectCards(window.contentItem(), found);
+        return found;
+    }
+
+    static void collectCards(QQuickItem* from, std::map<QQuickItem*, QPointF>& found)
+    {
+        if (from->objectName().startsWith(QLatin1String("sticky-note-"))
+            && from->property("noteId").isValid())
+            found.emplace(from, from->position());
+        for (QQuickItem* child : from->childItems())
+            collectCards(child, found);
+    }
+
+    // Presses at `from`, moves to `to` in small steps with a frame drawn between, and
+    // leaves the button down.
+    void pressAndCarry(QPoint from, QPoint to, int steps = 12)
+    {
+        QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(&window, from + (to - from) * i / steps);
+            window.grabWindow();
+        }
+    }
+
+    // Types into whatever has the keyboard focus.
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(&window, *c);
+    }
+
+    // Waits until the stored notebook holds the snapshot on screen.
+    void expectSaved()
+    {
+        QList<StickyNote> stored;
+        QTest::qWaitFor(
+            [&] {
+                try {
+                    auto opening = SqliteKelpStore::open(temporary.path());
+                    auto store = varn::test::await(opening);
+                    auto reading = store->read();
+                    stored = varn::test::await(reading).notes;
+                } catch (const std::exception&) {
+                    return false; // the notebook is busy with a write: read again
+                }
+                return stored == app->snapshot().notes;
+            },
+            timeoutMs);
+        EXPECT_EQ(stored, app->snapshot().notes);
+    }
+};
+
+} // namespace
+
+TEST_F(StickyboardSceneTest, DraggingACardFromToDoToDoingSavesItsNewStatus)
+{
+    show(notebookWith({note("a", NoteStatus::todo, 100, 120), note("b", NoteStatus::todo, 100, 420)}),
+         QSize(1280, 720));
+    const QPoint from = centreOf("sticky-note-a");
+    const QPoint doing = centreOf("v3-lane-doing");
+    ASSERT_FALSE(from.isNull());
+    const std::map<QQuickItem*, QPointF> before = cards();
+    ASSERT_EQ(before.size(), 2);
+
+    pressAndCarry(from, QPoint(doing.x(), from.y()));
+    // Mid-drag: the same card items, and only the dragged one has moved.
+    const std::map<QQuickItem*, QPointF> during = cards();
+    ASSERT_EQ(during.size(), before.size());
+    int moved = 0;
+    for (const auto& [card, position] : before) {
+        ASSERT_TRUE(during.count(card)) << "a card was rebuilt";
+        if (during.at(card) != position) {
+            ++moved;
+            EXPECT_EQ(card->objectName(), "sticky-note-a");
+            EXPECT_GT(card->scale(), 1.0);
+        }
+    }
+    EXPECT_EQ(moved, 1);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(doing.x(), from.y()));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->status == NoteStatus::doing; }, timeoutMs));
+    EXPECT_EQ(noteNamed("b")->status, NoteStatus::todo);
+    expectSaved();
+}
+
+TEST_F(StickyboardSceneTest, DroppingACardInTheBasketArchivesIt)
+{
+    show(notebookWith({note("a", NoteStatus::done, 900, 60)}), QSize(1280, 720));
+    QQuickItem* basket = laidOut("stickyboard-archive-basket");
+    ASSERT_NE(basket, nullptr);
+    const QPoint from = centreOf("sticky-note-a");
+    // The right end of the basket, scrolled into view by dragging down past it.
+    const QPoint target = basket->mapToScene(QPointF(basket->width() - 60, basket->height() / 2)).toPoint();
+    pressAndCarry(from, target);
+    EXPECT_TRUE(basket->property("highlighted").toBool());
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, target);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->archived; }, timeoutMs));
+    EXPECT_EQ(controller()->property("snackMessage").toString(), "Moved to the archive basket.");
+    EXPECT_FALSE(basket->property("highlighted").toBool());
+    expectSaved();
+}
+
+TEST_F(StickyboardSceneTest, OnAFullBoardADragMovesOnlyTheDraggedCard)
+{
+    QList<StickyNote> notes;
+    for (int i = 0; i < 500; ++i)
+        notes.append(note(QString::number(i), static_cast<NoteStatus>(i % 3), 24, 72));
+    show(notebookWith(notes), QSize(1280, 720));
+    ASSERT_NE(laidOut("sticky-note-0"), nullptr);
+    const std::map<QQuickItem*, QPointF> before = cards();
+    ASSERT_EQ(before.size(), 500);
+
+    const QPoint from = centreOf("sticky-note-0");
+    pressAndCarry(from, from + QPoint(120, 40), 20);
+    const std::map<QQuickItem*, QPointF> during = cards();
+    int moved = 0;
+    for (const auto& [card, position] : before) {
+        ASSERT_TRUE(during.count(card)) << "a card was rebuilt";
+        moved += during.at(card) != position ? 1 : 0;
+    }
+    EXPECT_EQ(during.size(), 500);
+    EXPECT_EQ(moved, 1);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from + QPoint(120, 40));
+}
+
+TEST_F(StickyboardSceneTest, KeyboardAndMenuActOnTheSelectedCard)
+{
+    show(notebookWith({note("a", NoteStatus::todo, 100, 120)}), QSize(1280, 720));
+    // A secondary click selects the card and opens its menu.
+    click("sticky-note-a", Qt::RightButton);
+    ASSERT_NE(laidOut("sticky-menu-duplicate"), nullptr);
+    EXPECT_FALSE(item("sticky-menu-paste")->isEnabled());
+    EXPECT_EQ(item("sticky-menu-status")->property("text").toString(), "Clipboard empty");
+    click("sticky-menu-duplicate");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().notes.size() == 2; }, timeoutMs));
+
+    // The copy is selected; Control+C then Control+V make a third note.
+    const QString copyId = app->snapshot().notes.at(1).id;
+    // The board has the keys again once the menu is gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("v3-stickyboard-focus")->hasActiveFocus(); }, timeoutMs));
+    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().notes.size() == 3; }, timeoutMs));
+    EXPECT_EQ(controller()->property("snackMessage").toString(), "Pasted note onto the board.");
+    EXPECT_NE(app->snapshot().notes.at(2).id, copyId);
+    expectSaved();
+}
+
+TEST_F(StickyboardSceneTest, NewNoteFromTheEditorLandsInToDo)
+{
+    show(notebookWith({}), QSize(1280, 720));
+    click("v3-new-note");
+    QQuickItem* text = laidOut("task-editor-text");
+    ASSERT_NE(text, nullptr);
+    // The dialog puts the cursor in the text once it has opened.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->hasActiveFocus(); }, timeoutMs));
+    EXPECT_FALSE(shown("archive-task-action")); // no "Done" for a new note
+    type("Plant tomatoes");
+    click("task-editor-emoji-2");
+    click("task-editor-add-step");
+    // The new row takes the cursor.
+    QQuickItem* step = laidOut("task-editor-step-field-0");
+    ASSERT_NE(step, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step->hasActiveFocus(); }, timeoutMs));
+    type("Buy seeds");
+    click("task-editor-save");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().notes.size() == 1; }, timeoutMs));
+    const StickyNote saved = app->snapshot().notes.first();
+    EXPECT_EQ(saved.text, "Plant tomatoes");
+    EXPECT_EQ(saved.emoji, QStringLiteral("💡"));
+    ASSERT_EQ(saved.steps.size(), 1);
+    EXPECT_EQ(saved.steps.first().text, "Buy seeds");
+    EXPECT_EQ(saved.status, NoteStatus::todo);
+    ASSERT_NE(laidOut("sticky-note-" + saved.id), nullptr);
+    ASSERT_NE(laidOut("sticky-note-step-" + saved.id + "-" + saved.steps.first().id), nullptr);
+
+    // Ticking the step on the card, once the dialog is gone, saves it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("v3-stickyboard-focus")->hasActiveFocus(); }, timeoutMs));
+    click("sticky-note-step-" + saved.id + "-" + saved.steps.first().id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().notes.first().steps.first().completed; }, timeoutMs));
+    expectSaved();
+}
