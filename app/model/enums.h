@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace varn {
@@ -56,6 +57,22 @@ template <typename E> constexpr std::array<E, enumCount<E>()> enumValues()
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = static_cast<E>(i);
     return values;
+}
+
+// The stored name as text, and the value of a stored name (none when unknown).
+template <typename E> QString enumNameText(E value)
+{
+    const std::string_view name = enumName(value);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+template <typename E> std::optional<E> enumNamed(const QString& name)
+{
+    for (const E value : enumValues<E>()) {
+        if (enumNameText(value) == name)
+            return value;
+    }
+    return std::nullopt;
 }
 
 // Display texts of the enumerations.

@@ -1,6 +1,7 @@
 #include "stickyboard_controller.h"
 
 #include "await_task.h"
+#include "notebook_on_disk.h"
 #include "clock.h"
 #include "kelp_app_state.h"
 #include "sqlite_kelp_store.h"
@@ -50,17 +51,10 @@ protected:
     void open(QList<StickyNote> notes)
     {
         QGuiApplication::clipboard()->clear();
-        const QString directory = folder.path();
-        {
-            AppData data;
-            data.notes = std::move(notes);
-            auto opening = SqliteKelpStore::open(directory);
-            auto store = varn::test::await(opening);
-            auto writing = store->write(data);
-            varn::test::await(writing);
-        }
-        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                             directory);
+        AppData data;
+        data.notes = std::move(notes);
+        varn::test::writeNotebook(folder.path(), data);
+        app = varn::test::rootStateOver(folder.path());
         app->start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->loaded(); }, timeoutMs));
         workspace = std::make_unique<WorkspaceController>();
@@ -371,20 +365,6 @@ TEST_F(BoardTest, BoardChangesAreSaved)
     ASSERT_EQ(notes().size(), 2);
     EXPECT_EQ(noteAt(0).status, NoteStatus::done);
 
-    QList<StickyNote> stored;
-    // The writes go on in the background; the last one lands within the timeout.
-    QTest::qWaitFor(
-        [&] {
-            try {
-                auto opening = SqliteKelpStore::open(folder.path());
-                auto store = varn::test::await(opening);
-                auto reading = store->read();
-                stored = varn::test::await(reading).notes;
-            } catch (const std::exception&) {
-                return false; // the notebook is busy with a write: read again
-            }
-            return stored == notes();
-        },
-        timeoutMs);
+    const QList<StickyNote> stored = varn::test::storedNotesOnceEqual(folder.path(), notes(), timeoutMs);
     EXPECT_EQ(stored, notes());
 }

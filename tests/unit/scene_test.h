@@ -1,10 +1,8 @@
 #pragma once
 
 #include "host_window.h"
-#include "kelp_app_state.h"
+#include "notebook_on_disk.h"
 #include "scene.h"
-#include "sqlite_kelp_store.h"
-#include "await_task.h"
 
 #include "test_printers.h"
 
@@ -18,6 +16,25 @@ namespace varn::test {
 
 inline constexpr int sceneTimeoutMs = 10000;
 
+inline StickyNote stickyNote(const QString& id, NoteStatus status, double x, double y, QList<TaskStep> steps = {})
+{
+    StickyNote note;
+    note.id = id;
+    note.text = "Note " + id;
+    note.status = status;
+    note.x = x;
+    note.y = y;
+    note.steps = std::move(steps);
+    return note;
+}
+
+inline AppData notebookWith(QList<StickyNote> notes)
+{
+    AppData data;
+    data.notes = std::move(notes);
+    return data;
+}
+
 // The real root scene over a notebook in a temporary folder, driven by clicks
 // on items found by their keys.
 class SceneTest : public ::testing::Test {
@@ -29,15 +46,8 @@ protected:
 
     void show(const AppData& data, QSize size)
     {
-        const QString directory = temporary.path();
-        {
-            auto opening = SqliteKelpStore::open(directory);
-            auto store = await(opening);
-            auto writing = store->write(data);
-            await(writing);
-        }
-        app = std::make_unique<varn::KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                             directory);
+        writeNotebook(temporary.path(), data);
+        app = rootStateOver(temporary.path());
         window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
         ASSERT_TRUE(window.load(ui::mainSceneUrl()));
         window.resize(size);
@@ -67,6 +77,24 @@ protected:
     {
         QQuickItem* found = item(name);
         return found != nullptr && found->isVisible() && found->window() != nullptr;
+    }
+
+    // The note of `id` in the snapshot on screen, null when it is gone.
+    const StickyNote* noteNamed(const QString& id) const
+    {
+        for (const StickyNote& n : app->snapshot().notes) {
+            if (n.id == id)
+                return &n;
+        }
+        return nullptr;
+    }
+
+    // The stored notes once they are the ones on screen (a failure after the timeout).
+    QList<StickyNote> storedNotes()
+    {
+        const QList<StickyNote> stored = storedNotesOnceEqual(temporary.path(), app->snapshot().notes, timeoutMs);
+        EXPECT_EQ(stored, app->snapshot().notes);
+        return stored;
     }
 
     // The item of `name` once a drawn frame holds it: lists and positioners lay

@@ -11,63 +11,13 @@ namespace {
 
 constexpr int timeoutMs = varn::test::sceneTimeoutMs;
 
-StickyNote note(const QString& id, NoteStatus status, double x, double y, QList<TaskStep> steps = {})
-{
-    StickyNote n;
-    n.id = id;
-    n.text = "Note " + id;
-    n.status = status;
-    n.x = x;
-    n.y = y;
-    n.steps = std::move(steps);
-    return n;
-}
-
-AppData notebookWith(QList<StickyNote> notes)
-{
-    AppData data;
-    data.notes = std::move(notes);
-    return data;
-}
+using varn::test::notebookWith;
+using varn::test::stickyNote;
 
 // The touch board in a 600 × 900 window, driven with the mouse. The hold is the
 // real 320 ms timer.
 class MobileStickyboardSceneTest : public varn::test::SceneTest {
 protected:
-    const StickyNote* noteNamed(const QString& id) const
-    {
-        for (const StickyNote& n : app->snapshot().notes) {
-            if (n.id == id)
-                return &n;
-        }
-        return nullptr;
-    }
-
-    // The stored notes once they are the ones on screen. The application's own
-    // connection may hold the database while it writes: a busy read is tried again.
-    QList<StickyNote> storedNotes()
-    {
-        std::unique_ptr<SqliteKelpStore> store;
-        QList<StickyNote> stored;
-        const bool saved = QTest::qWaitFor(
-            [&] {
-                try {
-                    if (!store) {
-                        auto opening = SqliteKelpStore::open(temporary.path());
-                        store = varn::test::await(opening);
-                    }
-                    auto reading = store->read();
-                    stored = varn::test::await(reading).notes;
-                } catch (const std::exception&) {
-                    return false;
-                }
-                return stored == app->snapshot().notes;
-            },
-            timeoutMs);
-        EXPECT_TRUE(saved);
-        return stored;
-    }
-
     // Moves the held mouse to `to` in small steps, a frame drawn after each.
     void carry(QPoint from, QPoint to, int steps = 10)
     {
@@ -82,7 +32,7 @@ protected:
 
 TEST_F(MobileStickyboardSceneTest, CarryingACardOntoDoingChangesOnlyItsStatus)
 {
-    show(notebookWith({note("a", NoteStatus::todo, 300, 410), note("b", NoteStatus::doing, 520, 300)}),
+    show(notebookWith({stickyNote("a", NoteStatus::todo, 300, 410), stickyNote("b", NoteStatus::doing, 520, 300)}),
          QSize(600, 900));
     ASSERT_TRUE(shown("stickyboard-mobile-interaction-layer"));
     const QPoint from = centreOf("stickyboard-mobile-card-a");
@@ -119,7 +69,7 @@ TEST_F(MobileStickyboardSceneTest, CarryingACardOntoDoingChangesOnlyItsStatus)
 
 TEST_F(MobileStickyboardSceneTest, ASecondFingerLeavesATouchCarryInPlace)
 {
-    show(notebookWith({note("a", NoteStatus::todo, 300, 410)}), QSize(600, 900));
+    show(notebookWith({stickyNote("a", NoteStatus::todo, 300, 410)}), QSize(600, 900));
     QPointingDevice* touchscreen = QTest::createTouchDevice();
     const QPoint from = centreOf("stickyboard-mobile-card-a");
     const QPoint over = centreOf("board-mobile-drop-done");
@@ -150,7 +100,7 @@ TEST_F(MobileStickyboardSceneTest, ASecondFingerLeavesATouchCarryInPlace)
 
 TEST_F(MobileStickyboardSceneTest, PuttingACardBackWhereItWasNeitherMovesNorOpensIt)
 {
-    show(notebookWith({note("a", NoteStatus::todo, 300, 410, {TaskStep{.id = "s1", .text = "First"}})}),
+    show(notebookWith({stickyNote("a", NoteStatus::todo, 300, 410, {TaskStep{.id = "s1", .text = "First"}})}),
          QSize(600, 900));
     const QPoint from = centreOf("stickyboard-mobile-card-a");
     const QPoint away = centreOf("board-mobile-drop-doing");
@@ -180,8 +130,8 @@ TEST_F(MobileStickyboardSceneTest, PuttingACardBackWhereItWasNeitherMovesNorOpen
 
 TEST_F(MobileStickyboardSceneTest, ACarrySurvivesTheBoardChangingUnderIt)
 {
-    show(notebookWith({note("a", NoteStatus::todo, 300, 410),
-                       note("b", NoteStatus::todo, 300, 410, {TaskStep{.id = "s1", .text = "First"}})}),
+    show(notebookWith({stickyNote("a", NoteStatus::todo, 300, 410),
+                       stickyNote("b", NoteStatus::todo, 300, 410, {TaskStep{.id = "s1", .text = "First"}})}),
          QSize(600, 900));
     const QPoint from = centreOf("stickyboard-mobile-card-a");
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
@@ -207,7 +157,7 @@ TEST_F(MobileStickyboardSceneTest, ACarrySurvivesTheBoardChangingUnderIt)
 
 TEST_F(MobileStickyboardSceneTest, AShortHoldIsATapThatOpensTheNote)
 {
-    show(notebookWith({note("a", NoteStatus::todo, 300, 410)}), QSize(600, 900));
+    show(notebookWith({stickyNote("a", NoteStatus::todo, 300, 410)}), QSize(600, 900));
     const QPoint at = centreOf("stickyboard-mobile-card-a");
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, at);
     QTest::qWait(150);
@@ -225,8 +175,8 @@ TEST_F(MobileStickyboardSceneTest, AShortHoldIsATapThatOpensTheNote)
 
 TEST_F(MobileStickyboardSceneTest, TappingAStepTicksItAndTheArchiveButtonArchives)
 {
-    show(notebookWith({note("a", NoteStatus::todo, 300, 410, {TaskStep{.id = "s1", .text = "First"}}),
-                       note("b", NoteStatus::done, 300, 410)}),
+    show(notebookWith({stickyNote("a", NoteStatus::todo, 300, 410, {TaskStep{.id = "s1", .text = "First"}}),
+                       stickyNote("b", NoteStatus::done, 300, 410)}),
          QSize(600, 900));
     click("stickyboard-mobile-checkbox-a-s1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->steps.front().completed; }, timeoutMs));
@@ -244,7 +194,7 @@ TEST_F(MobileStickyboardSceneTest, MovingBeforeTheHoldEndsScrollsInsteadOfCarryi
 {
     QList<StickyNote> notes;
     for (int i = 0; i < 8; ++i)
-        notes.append(note("n" + QString::number(i), NoteStatus::todo, 300, 410));
+        notes.append(stickyNote("n" + QString::number(i), NoteStatus::todo, 300, 410));
     show(notebookWith(notes), QSize(600, 900));
     const QPoint from = centreOf("stickyboard-mobile-card-n3");
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);

@@ -15,38 +15,14 @@ namespace {
 
 constexpr int timeoutMs = varn::test::sceneTimeoutMs;
 
-StickyNote note(const QString& id, NoteStatus status, double x, double y)
-{
-    StickyNote n;
-    n.id = id;
-    n.text = "Note " + id;
-    n.status = status;
-    n.x = x;
-    n.y = y;
-    return n;
-}
-
-AppData notebookWith(QList<StickyNote> notes)
-{
-    AppData data;
-    data.notes = std::move(notes);
-    return data;
-}
+using varn::test::notebookWith;
+using varn::test::stickyNote;
 
 // The desktop board on a 1280 × 720 window, driven with the mouse.
 class StickyboardSceneTest : public varn::test::SceneTest {
 protected:
     // The clipboard is the system's: nothing copied by an earlier test may paste here.
     void SetUp() override { QGuiApplication::clipboard()->clear(); }
-
-    const StickyNote* noteNamed(const QString& id) const
-    {
-        for (const StickyNote& n : app->snapshot().notes) {
-            if (n.id == id)
-                return &n;
-        }
-        return nullptr;
-    }
 
     // Every card item on the board by its key, with where it is drawn.
     std::map<QQuickItem*, QPointF> cards()
@@ -83,32 +59,13 @@ protected:
             QTest::keyClick(&window, *c);
     }
 
-    // Waits until the stored notebook holds the snapshot on screen.
-    void expectSaved()
-    {
-        QList<StickyNote> stored;
-        QTest::qWaitFor(
-            [&] {
-                try {
-                    auto opening = SqliteKelpStore::open(temporary.path());
-                    auto store = varn::test::await(opening);
-                    auto reading = store->read();
-                    stored = varn::test::await(reading).notes;
-                } catch (const std::exception&) {
-                    return false; // the notebook is busy with a write: read again
-                }
-                return stored == app->snapshot().notes;
-            },
-            timeoutMs);
-        EXPECT_EQ(stored, app->snapshot().notes);
-    }
 };
 
 } // namespace
 
 TEST_F(StickyboardSceneTest, DraggingACardFromToDoToDoingSavesItsNewStatus)
 {
-    show(notebookWith({note("a", NoteStatus::todo, 100, 120), note("b", NoteStatus::todo, 100, 420)}),
+    show(notebookWith({stickyNote("a", NoteStatus::todo, 100, 120), stickyNote("b", NoteStatus::todo, 100, 420)}),
          QSize(1280, 720));
     const QPoint from = centreOf("sticky-note-a");
     const QPoint doing = centreOf("v3-lane-doing");
@@ -134,12 +91,12 @@ TEST_F(StickyboardSceneTest, DraggingACardFromToDoToDoingSavesItsNewStatus)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->status == NoteStatus::doing; }, timeoutMs));
     EXPECT_EQ(noteNamed("b")->status, NoteStatus::todo);
-    expectSaved();
+    EXPECT_EQ(storedNotes(), app->snapshot().notes);
 }
 
 TEST_F(StickyboardSceneTest, DroppingACardInTheBasketArchivesIt)
 {
-    show(notebookWith({note("a", NoteStatus::done, 900, 60)}), QSize(1280, 720));
+    show(notebookWith({stickyNote("a", NoteStatus::done, 900, 60)}), QSize(1280, 720));
     QQuickItem* basket = laidOut("stickyboard-archive-basket");
     ASSERT_NE(basket, nullptr);
     const QPoint from = centreOf("sticky-note-a");
@@ -152,14 +109,14 @@ TEST_F(StickyboardSceneTest, DroppingACardInTheBasketArchivesIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->archived; }, timeoutMs));
     EXPECT_EQ(controller()->property("snackMessage").toString(), "Moved to the archive basket.");
     EXPECT_FALSE(basket->property("highlighted").toBool());
-    expectSaved();
+    EXPECT_EQ(storedNotes(), app->snapshot().notes);
 }
 
 TEST_F(StickyboardSceneTest, OnAFullBoardADragMovesOnlyTheDraggedCard)
 {
     QList<StickyNote> notes;
     for (int i = 0; i < 500; ++i)
-        notes.append(note(QString::number(i), static_cast<NoteStatus>(i % 3), 24, 72));
+        notes.append(stickyNote(QString::number(i), static_cast<NoteStatus>(i % 3), 24, 72));
     show(notebookWith(notes), QSize(1280, 720));
     ASSERT_NE(laidOut("sticky-note-0"), nullptr);
     const std::map<QQuickItem*, QPointF> before = cards();
@@ -180,7 +137,7 @@ TEST_F(StickyboardSceneTest, OnAFullBoardADragMovesOnlyTheDraggedCard)
 
 TEST_F(StickyboardSceneTest, KeyboardAndMenuActOnTheSelectedCard)
 {
-    show(notebookWith({note("a", NoteStatus::todo, 100, 120)}), QSize(1280, 720));
+    show(notebookWith({stickyNote("a", NoteStatus::todo, 100, 120)}), QSize(1280, 720));
     // A secondary click selects the card and opens its menu.
     click("sticky-note-a", Qt::RightButton);
     ASSERT_NE(laidOut("sticky-menu-duplicate"), nullptr);
@@ -198,7 +155,7 @@ TEST_F(StickyboardSceneTest, KeyboardAndMenuActOnTheSelectedCard)
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().notes.size() == 3; }, timeoutMs));
     EXPECT_EQ(controller()->property("snackMessage").toString(), "Pasted note onto the board.");
     EXPECT_NE(app->snapshot().notes.at(2).id, copyId);
-    expectSaved();
+    EXPECT_EQ(storedNotes(), app->snapshot().notes);
 }
 
 TEST_F(StickyboardSceneTest, NewNoteFromTheEditorLandsInToDo)
@@ -234,5 +191,5 @@ TEST_F(StickyboardSceneTest, NewNoteFromTheEditorLandsInToDo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("v3-stickyboard-focus")->hasActiveFocus(); }, timeoutMs));
     click("sticky-note-step-" + saved.id + "-" + saved.steps.first().id);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().notes.first().steps.first().completed; }, timeoutMs));
-    expectSaved();
+    EXPECT_EQ(storedNotes(), app->snapshot().notes);
 }

@@ -1,6 +1,7 @@
 #include "workspace_controller.h"
 
 #include "await_task.h"
+#include "notebook_on_disk.h"
 #include "kelp_app_state.h"
 #include "sqlite_kelp_store.h"
 
@@ -140,15 +141,8 @@ protected:
 
     void open(AppData data)
     {
-        const QString directory = folder.path();
-        {
-            auto opening = SqliteKelpStore::open(directory);
-            auto store = varn::test::await(opening);
-            auto writing = store->write(data);
-            varn::test::await(writing);
-        }
-        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                             directory);
+        varn::test::writeNotebook(folder.path(), data);
+        app = varn::test::rootStateOver(folder.path());
         app->start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->loaded(); }, timeoutMs));
     }

@@ -11,21 +11,6 @@
 namespace varn {
 namespace {
 
-QString statusName(NoteStatus status)
-{
-    const std::string_view name = enumName(status);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-std::optional<NoteStatus> statusNamed(const QString& name)
-{
-    for (const NoteStatus status : enumValues<NoteStatus>()) {
-        if (statusName(status) == name)
-            return status;
-    }
-    return std::nullopt;
-}
-
 // Left and top edges belong to the rectangle, right and bottom ones do not.
 bool containsHalfOpen(const QRectF& rect, QPointF point)
 {
@@ -89,7 +74,7 @@ void MobileStickyboardState::setNotes(const QVariantList& notes)
     for (const QVariant& value : notes) {
         const QVariantMap fields = value.toMap();
         const QString id = fields.value(QStringLiteral("id")).toString();
-        const std::optional<NoteStatus> status = statusNamed(fields.value(QStringLiteral("status")).toString());
+        const std::optional<NoteStatus> status = enumNamed<NoteStatus>(fields.value(QStringLiteral("status")).toString());
         if (id.isEmpty() || !status)
             continue;
         boardNotes_.append(BoardNote{id, *status, fields});
@@ -127,7 +112,7 @@ void MobileStickyboardState::registerCard(const QString& noteId, QQuickItem* car
 
 void MobileStickyboardState::registerSection(const QString& status, QQuickItem* section)
 {
-    if (const std::optional<NoteStatus> known = statusNamed(status))
+    if (const std::optional<NoteStatus> known = enumNamed<NoteStatus>(status))
         sections_.at(static_cast<std::size_t>(*known)) = section;
 }
 
@@ -156,7 +141,7 @@ void MobileStickyboardState::tapArchive(const QString& noteId)
 
 QString MobileStickyboardState::sectionName(const QString& status)
 {
-    const std::optional<NoteStatus> known = statusNamed(status);
+    const std::optional<NoteStatus> known = enumNamed<NoteStatus>(status);
     if (!known)
         return {};
     switch (*known) {
@@ -172,7 +157,7 @@ QString MobileStickyboardState::sectionName(const QString& status)
 
 QColor MobileStickyboardState::sectionColor(const QString& status)
 {
-    const std::optional<NoteStatus> known = statusNamed(status);
+    const std::optional<NoteStatus> known = enumNamed<NoteStatus>(status);
     if (!known)
         return {};
     switch (*known) {
@@ -227,7 +212,7 @@ void MobileStickyboardState::pointerReleased(int pointer)
     ignoreNextTap_ = true;
     const std::optional<BoardNote> note = noteById(result->noteId);
     if (note && result->section && *result->section != note->status)
-        emit moveNoteRequested(note->id, statusName(*result->section));
+        emit moveNoteRequested(note->id, enumNameText(*result->section));
 }
 
 void MobileStickyboardState::pointerCancelled()

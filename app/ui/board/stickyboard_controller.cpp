@@ -47,21 +47,6 @@ std::int64_t nowMicros()
     return Clock::now().microsSinceEpoch();
 }
 
-QString statusName(NoteStatus status)
-{
-    const std::string_view name = enumName(status);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-std::optional<NoteStatus> statusNamed(const QString& name)
-{
-    for (const NoteStatus status : enumValues<NoteStatus>()) {
-        if (statusName(status) == name)
-            return status;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 StickyboardController::StickyboardController(WorkspaceController* workspace)
@@ -94,7 +79,7 @@ QVariantList StickyboardController::boardNotes() const
             continue;
         list.append(QVariantMap{{QStringLiteral("id"), note.id},
                                 {QStringLiteral("text"), note.text},
-                                {QStringLiteral("status"), statusName(note.status)},
+                                {QStringLiteral("status"), enumNameText(note.status)},
                                 {QStringLiteral("emoji"), note.emoji.value_or(QString())},
                                 {QStringLiteral("paperColor"), QColor::fromRgba(note.paperColor)},
                                 {QStringLiteral("steps"), stepsForQml(note.steps)}});
@@ -117,7 +102,7 @@ QVariantList StickyboardController::lanes() const
         const LaneLook& look = laneLooks.at(lane);
         const int count = layout_.laneCounts.at(lane);
         list.append(QVariantMap{
-            {QStringLiteral("status"), statusName(stickyboardStatusOfLane(lane))},
+            {QStringLiteral("status"), enumNameText(stickyboardStatusOfLane(lane))},
             {QStringLiteral("name"), QString::fromUtf8(look.name)},
             {QStringLiteral("color"), QColor::fromRgba(look.color)},
             {QStringLiteral("count"), count},
@@ -453,7 +438,7 @@ void StickyboardController::toggleStep(const QString& noteId, const QString& ste
 void StickyboardController::moveMobileNote(const QString& id, const QString& status)
 {
     const StickyNote* note = findStickyNote(notes(), id);
-    const std::optional<NoteStatus> target = statusNamed(status);
+    const std::optional<NoteStatus> target = enumNamed<NoteStatus>(status);
     if (!note || !target || note->status == *target)
         return;
     replaceNote(id, note->copyWith({.status = *target}));

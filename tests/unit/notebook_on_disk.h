@@ -1,0 +1,55 @@
+#pragma once
+
+#include "await_task.h"
+#include "kelp_app_state.h"
+#include "sqlite_kelp_store.h"
+
+#include <QList>
+#include <QString>
+#include <QTest>
+
+#include <memory>
+
+// A real notebook in a test's temporary folder, and the root state over it.
+namespace varn::test {
+
+// Writes `data` as the whole notebook in `directory`.
+inline void writeNotebook(const QString& directory, const AppData& data)
+{
+    auto opening = SqliteKelpStore::open(directory);
+    auto store = await(opening);
+    auto writing = store->write(data);
+    await(writing);
+}
+
+// The root state over the notebook in `directory`, not started yet.
+inline std::unique_ptr<KelpAppState> rootStateOver(const QString& directory)
+{
+    return std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
+                                          directory);
+}
+
+// The stored notes, read again until they equal `expected` or `timeoutMs` has
+// passed: the application writes in the background, and while its connection
+// holds the file a read fails and is tried again.
+inline QList<StickyNote> storedNotesOnceEqual(const QString& directory, const QList<StickyNote>& expected,
+                                              int timeoutMs)
+{
+    QList<StickyNote> stored;
+    QTest::qWaitFor(
+        [&] {
+            try {
+                auto opening = SqliteKelpStore::open(directory);
+                auto store = await(opening);
+                auto reading = store->read();
+                stored = await(reading).notes;
+            } catch (const std::exception&) {
+                return false;
+            }
+            return stored == expected;
+        },
+        timeoutMs);
+    return stored;
+}
+
+} // namespace varn::test
