@@ -339,9 +339,18 @@ TEST_F(BoardTest, StepsTickAndTouchMovesKeepThePosition)
 {
     StickyNote stepped = note("s", NoteStatus::todo, 100, 300);
     stepped.steps = {{"A", "Alpha", false}};
-    open({stepped});
+    open({stepped, note("t", NoteStatus::todo, 100, 700)});
+    // A tick changes one card in place: the board's cards are not built again.
+    QSignalSpy resets(board->cards(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(board->cards(), &QAbstractItemModel::dataChanged);
     board->toggleStep("s", "A");
     EXPECT_TRUE(noteAt(0).steps.first().completed);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.first().at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(board->cards()->data(board->cards()->index(0), StickyboardCardModel::StepsRole)
+                  .toList().first().toMap().value("completed"),
+              true);
 
     board->moveMobileNote("s", "doing");
     EXPECT_EQ(noteAt(0).status, NoteStatus::doing);
@@ -350,8 +359,10 @@ TEST_F(BoardTest, StepsTickAndTouchMovesKeepThePosition)
     board->moveMobileNote("missing", "done");
     EXPECT_EQ(noteAt(0).status, NoteStatus::doing);
 
+    // Another lane changes the drawing order: the cards are laid out anew.
+    EXPECT_EQ(resets.count(), 1);
     const QVariantList shown = board->boardNotes();
-    ASSERT_EQ(shown.size(), 1);
+    ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown.first().toMap().value("status").toString(), "doing");
 }
 

@@ -189,7 +189,13 @@ TEST_F(StickyboardSceneTest, NewNoteFromTheEditorLandsInToDo)
 
     // Ticking the step on the card, once the dialog is gone, saves it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("v3-stickyboard-focus")->hasActiveFocus(); }, timeoutMs));
+    QQuickItem* card = item("sticky-note-" + saved.id);
     click("sticky-note-step-" + saved.id + "-" + saved.steps.first().id);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().notes.first().steps.first().completed; }, timeoutMs));
+    // The card shows the tick in place: the same card item, redrawn.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return item("sticky-note-step-" + saved.id + "-" + saved.steps.first().id)->property("completed").toBool(); },
+        timeoutMs));
+    EXPECT_EQ(item("sticky-note-" + saved.id), card);
     EXPECT_EQ(storedNotes(), app->snapshot().notes);
 }

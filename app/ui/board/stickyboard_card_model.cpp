@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace varn {
 
 QVariantList stepsForQml(const QList<TaskStep>& steps)
@@ -19,14 +21,30 @@ QVariantList stepsForQml(const QList<TaskStep>& steps)
 
 void StickyboardCardModel::reset(const QList<StickyNote>& notes, const StickyboardLayout& layout)
 {
-    beginResetModel();
-    cards_.clear();
-    cards_.reserve(layout.cards.size());
+    QList<Card> cards;
+    cards.reserve(layout.cards.size());
     for (const StickyboardCard& place : layout.cards) {
         const StickyNote& note = notes.at(place.noteIndex);
-        cards_.append({note, place, stickyNoteTextLines(note, place.height), stickyNoteRestingTilt(note.id)});
+        cards.append({note, place, stickyNoteTextLines(note, place.height), stickyNoteRestingTilt(note.id)});
     }
-    endResetModel();
+
+    // The same cards in the same order (a tick, an edit, a drop within the
+    // board): only the changed ones are told, so no card is built again.
+    const bool sameCards = std::equal(cards.begin(), cards.end(), cards_.begin(), cards_.end(),
+                                      [](const Card& a, const Card& b) { return a.note.id == b.note.id; });
+    if (!sameCards) {
+        beginResetModel();
+        cards_ = std::move(cards);
+        endResetModel();
+        return;
+    }
+    for (qsizetype row = 0; row < cards.size(); ++row) {
+        if (cards.at(row) == cards_.at(row))
+            continue;
+        cards_[row] = cards.at(row);
+        const QModelIndex changed = index(static_cast<int>(row));
+        emit dataChanged(changed, changed);
+    }
 }
 
 int StickyboardCardModel::rowCount(const QModelIndex& parent) const

@@ -8,8 +8,9 @@
 namespace varn {
 
 // The cards of the desktop board in drawing order, each at its laid-out
-// position. Reset once per layout; a drag never touches it, so no card is
-// rebuilt while one moves.
+// position. A new layout with other cards or another order resets it; one
+// with the same cards only updates those that changed. A drag never touches
+// it, so no card is rebuilt while one moves.
 class StickyboardCardModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ private:
         StickyboardCard place;
         int textLines = 5;
         double tilt = 0;
+        friend bool operator==(const Card&, const Card&) = default;
     };
     QList<Card> cards_;
 };

@@ -40,6 +40,7 @@ struct StickyboardCard {
     int lane = 0;
     QPointF position;
     double height = 0;
+    friend bool operator==(const StickyboardCard&, const StickyboardCard&) = default;
 };
 
 struct StickyboardLayout {
