@@ -36,7 +36,8 @@ inline QList<StickyNote> storedNotesOnceEqual(const QString& directory, const QL
                                               int timeoutMs)
 {
     QList<StickyNote> stored;
-    QTest::qWaitFor(
+    // The caller compares what comes back, so the wait's own answer is not needed.
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             try {
                 auto opening = SqliteKelpStore::open(directory);
@@ -48,7 +49,7 @@ inline QList<StickyNote> storedNotesOnceEqual(const QString& directory, const QL
             }
             return stored == expected;
         },
-        timeoutMs);
+        timeoutMs));
     return stored;
 }
 
