@@ -213,6 +213,32 @@ TEST_F(BoardTest, KeyboardCommandsActOnTheSelectedNote)
     EXPECT_FALSE(board->handleKey(Qt::Key_D, Qt::ControlModifier));
 }
 
+TEST_F(BoardTest, ArrowKeysWalkTheCardsInDrawingOrderAndEnterOpensOne)
+{
+    open({note("d", NoteStatus::doing, 400, 100), note("t", NoteStatus::todo, 100, 100),
+          note("e", NoteStatus::done, 800, 100)});
+    QSignalSpy editor(board, &StickyboardController::editorRequested);
+    EXPECT_FALSE(board->handleNavigationKey(Qt::Key_Return, Qt::NoModifier)); // nothing selected yet
+
+    // Drawn lane by lane: t, d, e.
+    const struct {
+        int key;
+        const char* selected;
+    } steps[] = {{Qt::Key_Down, "t"}, {Qt::Key_Right, "d"}, {Qt::Key_Down, "e"}, {Qt::Key_Down, "e"},
+                 {Qt::Key_Up, "d"},   {Qt::Key_Left, "t"},  {Qt::Key_Left, "t"}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(board->handleNavigationKey(step.key, Qt::NoModifier));
+        EXPECT_EQ(board->selectedNoteId(), step.selected) << step.key;
+    }
+    EXPECT_EQ(board->selectedCardRect(), QRectF(board->layout().cards.first().position, QSizeF(280, 260)));
+
+    EXPECT_FALSE(board->handleNavigationKey(Qt::Key_Down, Qt::ControlModifier));
+    EXPECT_FALSE(board->handleNavigationKey(Qt::Key_A, Qt::NoModifier));
+    EXPECT_TRUE(board->handleNavigationKey(Qt::Key_Return, Qt::NoModifier));
+    EXPECT_EQ(editor.count(), 1);
+    EXPECT_EQ(board->editor()->text(), "Note t");
+}
+
 TEST_F(BoardTest, PastingTwiceOffsetsEachCopyFromTheClipboardNote)
 {
     open({note("a", NoteStatus::done, 700, 100)});

@@ -158,6 +158,23 @@ TEST_F(StickyboardSceneTest, KeyboardAndMenuActOnTheSelectedCard)
     EXPECT_EQ(storedNotes(), app->snapshot().notes);
 }
 
+TEST_F(StickyboardSceneTest, TheKeyboardAloneSelectsAndOpensACard)
+{
+    show(notebookWith({stickyNote("a", NoteStatus::todo, 100, 120), stickyNote("b", NoteStatus::doing, 500, 120)}),
+         QSize(1280, 720));
+    QQuickItem* focus = laidOut("v3-stickyboard-focus");
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasActiveFocus(); }, timeoutMs));
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Right);
+    QObject* board = controller()->property("board").value<QObject*>();
+    EXPECT_EQ(board->property("selectedNoteId").toString(), "b");
+    QTest::keyClick(&window, Qt::Key_Return);
+    QQuickItem* text = laidOut("task-editor-text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), "Note b");
+}
+
 TEST_F(StickyboardSceneTest, NewNoteFromTheEditorLandsInToDo)
 {
     show(notebookWith({}), QSize(1280, 720));

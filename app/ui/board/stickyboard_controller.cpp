@@ -328,6 +328,45 @@ bool StickyboardController::handleKey(int key, int modifiers)
     }
 }
 
+bool StickyboardController::handleNavigationKey(int key, int modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (selectedNoteId_.isEmpty() || !findStickyNote(notes(), selectedNoteId_))
+            return false;
+        editNote(selectedNoteId_);
+        return true;
+    }
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    const bool backward = key == Qt::Key_Up || key == Qt::Key_Left;
+    if ((!forward && !backward) || layout_.cards.isEmpty() || drag_)
+        return false;
+    const auto drawn = std::find_if(layout_.cards.begin(), layout_.cards.end(), [&](const StickyboardCard& card) {
+        return card.noteIndex < notes().size() && notes().at(card.noteIndex).id == selectedNoteId_;
+    });
+    const qsizetype count = layout_.cards.size();
+    qsizetype next = forward ? 0 : count - 1;
+    if (drawn != layout_.cards.end()) {
+        const qsizetype current = drawn - layout_.cards.begin();
+        next = std::clamp<qsizetype>(current + (forward ? 1 : -1), 0, count - 1);
+    }
+    const qsizetype noteIndex = layout_.cards.at(next).noteIndex;
+    if (noteIndex >= notes().size())
+        return false;
+    setSelected(notes().at(noteIndex).id);
+    return true;
+}
+
+QRectF StickyboardController::selectedCardRect() const
+{
+    for (const StickyboardCard& card : layout_.cards) {
+        if (card.noteIndex < notes().size() && notes().at(card.noteIndex).id == selectedNoteId_)
+            return {card.position, QSizeF(layout_.cardWidth, card.height)};
+    }
+    return {};
+}
+
 // ---- Note actions ----
 
 void StickyboardController::editNote(const QString& id)

@@ -83,6 +83,11 @@ public:
 
     // Control+D/C/X/V on the selected note; true when the key was used.
     Q_INVOKABLE bool handleKey(int key, int modifiers);
+    // Without a mouse: the arrow keys select the next or previous card in
+    // drawing order and Enter opens the selected one; true when used.
+    Q_INVOKABLE bool handleNavigationKey(int key, int modifiers);
+    // Where the selected card is drawn (empty without one), to scroll it into view.
+    Q_INVOKABLE QRectF selectedCardRect() const;
 
     Q_INVOKABLE void selectNote(const QString& id);
     Q_INVOKABLE void editNote(const QString& id);

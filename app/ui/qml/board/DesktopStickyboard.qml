@@ -46,7 +46,28 @@ Item {
         activeFocusOnTab: true
         Component.onCompleted: forceActiveFocus()
 
-        Keys.onPressed: event => { event.accepted = root.board.handleKey(event.key, event.modifiers); }
+        Keys.onPressed: event => {
+            event.accepted = root.board.handleKey(event.key, event.modifiers)
+                             || root.board.handleNavigationKey(event.key, event.modifiers);
+        }
+
+        // A card chosen by keyboard scrolls into view.
+        Connections {
+            target: root.board
+            function onSelectionChanged() {
+                const card = root.board.selectedCardRect();
+                if (card.width <= 0 || root.board.dragNoteId !== "")
+                    return;
+                if (card.x < scroller.contentX)
+                    scroller.contentX = card.x;
+                else if (card.x + card.width > scroller.contentX + scroller.width)
+                    scroller.contentX = Math.min(card.x + card.width - scroller.width, scroller.contentWidth - scroller.width);
+                if (card.y < scroller.contentY)
+                    scroller.contentY = Math.max(0, card.y - 8);
+                else if (card.y + card.height > scroller.contentY + scroller.height)
+                    scroller.contentY = Math.min(card.y + card.height + 8 - scroller.height, scroller.contentHeight - scroller.height);
+            }
+        }
 
         Binding {
             target: root.board
