@@ -1,5 +1,7 @@
 #include "folded_corner_painter.h"
 
+#include "theme.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,14 +15,6 @@ constexpr int creaseAlpha = 190;
 constexpr double creaseWidth = 1.2;
 
 } // namespace
-
-QColor mixColor(const QColor& color, const QColor& target, double amount)
-{
-    const auto mix = [amount](double from, double to) { return from + (to - from) * amount; };
-    return QColor::fromRgbF(static_cast<float>(mix(color.redF(), target.redF())),
-                            static_cast<float>(mix(color.greenF(), target.greenF())),
-                            static_cast<float>(mix(color.blueF(), target.blueF())), color.alphaF());
-}
 
 FoldedCornerPainter::FoldedCornerPainter(QQuickItem* parent)
     : QQuickPaintedItem(parent)
@@ -57,8 +51,9 @@ void FoldedCornerPainter::paint(QPainter* painter)
     }
 
     QLinearGradient gradient(0, 0, w, h);
-    gradient.setColorAt(0, mixColor(paperColor_, Qt::white, 0.70));
-    gradient.setColorAt(1, mixColor(paperColor_, Qt::black, 0.12));
+    const std::uint32_t paper = paperColor_.rgba();
+    gradient.setColorAt(0, QColor::fromRgba(blendArgb(paper, 0xFFFFFFFF, 0.70)));
+    gradient.setColorAt(1, QColor::fromRgba(blendArgb(paper, 0xFF000000, 0.12)));
     painter->setBrush(gradient);
     painter->drawPath(flap);
 

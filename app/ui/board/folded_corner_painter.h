@@ -27,7 +27,4 @@ private:
     QColor paperColor_ = QColor(0xFF, 0xE8, 0xA8);
 };
 
-// `color` moved `amount` (0…1) of the way towards `target`, alpha kept.
-QColor mixColor(const QColor& color, const QColor& target, double amount);
-
 } // namespace varn
