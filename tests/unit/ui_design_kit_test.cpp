@@ -74,6 +74,29 @@ TEST(Viewport, MobileBreakpointAndContentWidth)
     EXPECT_DOUBLE_EQ(v3ContentWidth(700), 700 - 289);
 }
 
+TEST(Viewport, RevealOffsetMovesAsLittleAsItCan)
+{
+    // A 400 × 300 view over 1000 × 2000 content, 8 clear of the edges.
+    const QSizeF view(400, 300), content(1000, 2000);
+    const struct {
+        const char* name;
+        QPointF offset;
+        QRectF target;
+        QPointF expected;
+    } cases[] = {
+        {"already shown", {0, 100}, {50, 150, 100, 100}, {0, 100}},
+        {"below: its bottom comes up", {0, 100}, {50, 500, 100, 100}, {0, 308}},
+        {"above: its top comes down", {0, 400}, {50, 200, 100, 100}, {0, 192}},
+        {"to the right", {0, 0}, {600, 20, 100, 100}, {308, 0}},
+        {"near the start: not before 0", {100, 100}, {2, 3, 50, 50}, {0, 0}},
+        {"near the end: not past the content", {0, 0}, {900, 1950, 100, 50}, {600, 1700}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(revealOffset(c.offset, view, c.target, content, 8), c.expected) << c.name;
+    // Content smaller than the view never scrolls.
+    EXPECT_EQ(revealOffset({0, 0}, view, {0, 250, 50, 100}, QSizeF(300, 200), 8), QPointF(0, 0));
+}
+
 TEST(SidebarEntries, CompactBelowSixHundredEightyAndTheirMetrics)
 {
     EXPECT_TRUE(DesignKit::compactSidebar(679.5));

@@ -65,6 +65,11 @@ double DesignKit::contentWidth(double effectiveWidth)
     return v3ContentWidth(effectiveWidth);
 }
 
+QPointF DesignKit::revealOffset(QPointF offset, QSizeF view, QRectF target, QSizeF content, double margin)
+{
+    return varn::revealOffset(offset, view, target, content, margin);
+}
+
 QVariantMap DesignKit::navItemMetrics(bool compact)
 {
     if (compact) {

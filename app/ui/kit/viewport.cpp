@@ -45,4 +45,24 @@ bool isMobileWidth(double logicalWidth)
     return logicalWidth < mobileBreakpoint;
 }
 
+namespace {
+
+// One axis: the start of the view over [start, end) of the target.
+double revealAxis(double offset, double view, double start, double end, double content, double margin)
+{
+    if (start - margin < offset)
+        offset = start - margin;
+    else if (end + margin > offset + view)
+        offset = end + margin - view;
+    return std::clamp(offset, 0.0, std::max(content - view, 0.0));
+}
+
+} // namespace
+
+QPointF revealOffset(QPointF offset, QSizeF view, QRectF target, QSizeF content, double margin)
+{
+    return {revealAxis(offset.x(), view.width(), target.left(), target.right(), content.width(), margin),
+            revealAxis(offset.y(), view.height(), target.top(), target.bottom(), content.height(), margin)};
+}
+
 } // namespace varn

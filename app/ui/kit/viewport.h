@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
 namespace varn {
 
 // The usable logical width of the viewport: on a high-density display whose
@@ -20,5 +24,9 @@ double v3ContentWidth(double effectiveViewportWidth);
 
 // The logical screen width below which the workspace uses its mobile layout.
 bool isMobileWidth(double logicalWidth);
+
+// The scroll offset (contentX, contentY) that shows `target`, `margin` clear of
+// the edges, moving as little as it can and staying within the content.
+QPointF revealOffset(QPointF offset, QSizeF view, QRectF target, QSizeF content, double margin);
 
 } // namespace varn

@@ -58,14 +58,11 @@ Item {
                 const card = root.board.selectedCardRect();
                 if (card.width <= 0 || root.board.dragNoteId !== "")
                     return;
-                if (card.x < scroller.contentX)
-                    scroller.contentX = card.x;
-                else if (card.x + card.width > scroller.contentX + scroller.width)
-                    scroller.contentX = Math.min(card.x + card.width - scroller.width, scroller.contentWidth - scroller.width);
-                if (card.y < scroller.contentY)
-                    scroller.contentY = Math.max(0, card.y - 8);
-                else if (card.y + card.height > scroller.contentY + scroller.height)
-                    scroller.contentY = Math.min(card.y + card.height + 8 - scroller.height, scroller.contentHeight - scroller.height);
+                const place = DesignKit.revealOffset(Qt.point(scroller.contentX, scroller.contentY),
+                                                     Qt.size(scroller.width, scroller.height), card,
+                                                     Qt.size(scroller.contentWidth, scroller.contentHeight), 8);
+                scroller.contentX = place.x;
+                scroller.contentY = place.y;
             }
         }
 

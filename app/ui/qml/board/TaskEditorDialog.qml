@@ -26,9 +26,10 @@ VarnDialog {
         if (!item)
             return;
         item.field.forceActiveFocus();
-        const bottom = item.mapToItem(form, 0, item.height).y;
-        if (bottom > scroller.contentY + scroller.height)
-            scroller.contentY = Math.min(bottom - scroller.height, Math.max(0, scroller.contentHeight - scroller.height));
+        const place = item.mapToItem(form, 0, 0);
+        scroller.contentY = DesignKit.revealOffset(Qt.point(0, scroller.contentY), Qt.size(scroller.width, scroller.height),
+                                                   Qt.rect(place.x, place.y, item.width, item.height),
+                                                   Qt.size(scroller.width, scroller.contentHeight), 0).y;
     }
 
     contentItem: Flickable {
