@@ -392,6 +392,22 @@ TEST_F(BoardTest, StepsTickAndTouchMovesKeepThePosition)
     EXPECT_EQ(shown.first().toMap().value("status").toString(), "doing");
 }
 
+TEST_F(BoardTest, ChangesElsewhereInTheNotebookLeaveTheBoardAlone)
+{
+    open({note("a", NoteStatus::todo, 100, 200)});
+    QSignalSpy layouts(board, &StickyboardController::layoutChanged);
+    QSignalSpy notesShown(board, &StickyboardController::notesChanged);
+    workspace->update(workspace->data().copyWith({.writingStyle = WritingStyle::clean}));
+    EXPECT_EQ(layouts.count(), 0);
+    EXPECT_EQ(notesShown.count(), 0);
+
+    board->toggleStep("a", "none"); // no such step: the same notes again
+    EXPECT_EQ(layouts.count(), 0);
+    board->archiveNote("a");
+    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_EQ(notesShown.count(), 1);
+}
+
 TEST_F(BoardTest, BoardChangesAreSaved)
 {
     open({note("a", NoteStatus::todo, 100, 200)});

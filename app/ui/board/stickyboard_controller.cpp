@@ -130,6 +130,11 @@ void StickyboardController::relayout()
 
 void StickyboardController::onSnapshotChanged()
 {
+    // Most changes of the notebook (a journal entry, a setting) leave the notes
+    // as they were: the board then has nothing to redo.
+    if (notes() == shownNotes_)
+        return;
+    shownNotes_ = notes();
     emit notesChanged();
     relayout();
 }

@@ -167,6 +167,8 @@ private:
     StickyboardCardModel cards_;
     TaskEditor editor_;
     StickyboardLayout layout_;
+    // The notes the board last showed (shared with the snapshot, not copied).
+    QList<StickyNote> shownNotes_;
     double availableWidth_ = 0;
     double viewportWidth_ = 0;
     bool layoutPending_ = false;
