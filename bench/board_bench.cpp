@@ -116,14 +116,13 @@ void BM_BoardDragFrame(benchmark::State& state)
     window.resize(1280, 720);
     app.start();
     window.present();
-    QTest::qWaitForWindowExposed(&window);
     QQuickItem* card = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
         window.grabWindow();
         card = itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
         return card != nullptr && card->width() > 0;
     });
-    if (!card) {
+    if (!shown) {
         state.SkipWithError("no card on the board");
         return;
     }
