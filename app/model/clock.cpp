@@ -1,8 +1,43 @@
 #include "clock.h"
 
 #include <chrono>
+#include <memory>
+#include <mutex>
 
 namespace varn {
+
+namespace {
+
+// The replaced clock, if any. Readers on any thread take their own reference
+// under the lock and call it outside, so a test that swaps the clock on the UI
+// thread never pulls it from under a database job that is reading it.
+struct ClockSlot {
+    std::mutex mutex;
+    std::shared_ptr<const Clock::Source> source;
+};
+
+ClockSlot& slot()
+{
+    static ClockSlot current;
+    return current;
+}
+
+std::shared_ptr<const Clock::Source> currentSource()
+{
+    ClockSlot& current = slot();
+    const std::lock_guard lock(current.mutex);
+    return current.source;
+}
+
+std::shared_ptr<const Clock::Source> exchangeSource(std::shared_ptr<const Clock::Source> replacement)
+{
+    ClockSlot& current = slot();
+    const std::lock_guard lock(current.mutex);
+    current.source.swap(replacement);
+    return replacement;
+}
+
+} // namespace
 
 Instant Clock::systemNow()
 {
@@ -11,24 +46,18 @@ Instant Clock::systemNow()
         std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count());
 }
 
-Clock::Source& Clock::source()
-{
-    static Source current;
-    return current;
-}
-
 Instant Clock::now()
 {
-    const Source& current = source();
-    return current ? current().toLocal() : systemNow();
+    const std::shared_ptr<const Source> source = currentSource();
+    return source && *source ? (*source)().toLocal() : systemNow();
 }
 
-Clock::Override::Override(Source replacement) : previous_(std::move(source()))
+Clock::Override::Override(Source replacement)
+    : previous_(exchangeSource(std::make_shared<const Source>(std::move(replacement))))
 {
-    source() = std::move(replacement);
 }
 
-Clock::Override::~Override() { source() = std::move(previous_); }
+Clock::Override::~Override() { exchangeSource(std::move(previous_)); }
 
 QString newIdentifier(const QString& prefix, const QString& suffix)
 {

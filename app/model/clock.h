@@ -5,11 +5,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace varn {
 
 // The one source of "now" for the model: record defaults, new identifiers and
-// export times all read it, so tests can fix it.
+// export times all read it, so tests can fix it. Safe to read from any thread;
+// still, work for another thread takes its time on the caller's thread and
+// carries it along, so one change has one "now".
 class Clock {
 public:
     using Source = std::function<Instant()>;
@@ -27,11 +30,8 @@ public:
         Override& operator=(const Override&) = delete;
 
     private:
-        Source previous_;
+        std::shared_ptr<const Source> previous_;
     };
-
-private:
-    static Source& source();
 };
 
 // Identifier text from the current time in microseconds since the epoch.

@@ -641,18 +641,20 @@ TEST(RepositoryTest, AFailedWriteLeavesThePreviousSnapshotWhole)
     const std::vector<std::string> stampsBefore =
         notebook.rows("SELECT id, updated_at FROM sticky_tasks ORDER BY id", {"id", "updated_at"});
 
-    // Every table before the collections changes, then a collection lists one
-    // reference twice: the same item row id, a primary-key violation.
+    // Every table before the collections changes, then the new collection's
+    // reference is refused (a trigger stands in for a full disk or a broken file).
     AppData failing = before;
     failing.notes = {note("fresh", {step("fresh-step")})};
     failing.entries = {};
     failing.brainNodes = {BrainNode{.id = "b9"}};
     failing.brainEdges = {{"b9", "b9"}};
     failing.notebookNotes = {};
-    failing.collections.append(KelpCollection{
-        .id = "dup", .references = {{CollectionSource::brainNode, "b9"}, {CollectionSource::brainNode, "b9"}}});
+    failing.collections.append(
+        KelpCollection{.id = "refused", .references = {{CollectionSource::brainNode, "b9"}}});
     failing.darkMode = false;
     notebook.clockMicros = secondWriteMicros;
+    notebook.execute("CREATE TRIGGER refuse BEFORE INSERT ON collection_items WHEN NEW.collection_id = 'refused' "
+                     "BEGIN SELECT RAISE(ABORT, 'collection_items refused'); END");
 
     try {
         notebook.write(failing);

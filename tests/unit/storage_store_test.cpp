@@ -8,7 +8,10 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 using namespace varn;
 using varn::test::await;
@@ -159,17 +162,21 @@ TEST_F(StoreTest, WhitespaceLegacyTextIsNoData)
 
 TEST_F(StoreTest, FailedImportKeepsTheFirstBackupAndRunsAgainAtNextStart)
 {
-    // The same reference twice in one collection cannot be stored.
-    const std::string failing =
-        R"({"notes":[{"id":"n1"}],"collections":[{"id":"c1","references":[{"sourceId":"n1"},{"sourceId":"n1"}]}]})";
+    // The database refuses the imported note, as a full disk or a broken file would.
+    open().reset();
+    const QString database = QDir(folder).filePath(QStringLiteral("varn.sqlite"));
+    SqlConnection(database.toStdString())
+        .executeScript("CREATE TRIGGER refuse BEFORE INSERT ON sticky_tasks BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const std::string failing = R"({"notes":[{"id":"n1"}]})";
     writePreferences(Json{{"kelp-app-data-v2", failing}});
     EXPECT_NE(openFailure(), "opened");
     EXPECT_EQ(backup().toStdString(), failing);
+    SqlConnection(database.toStdString()).executeScript("DROP TRIGGER refuse;");
 
-    const std::string repaired = R"({"notes":[{"id":"n1"}]})";
+    const std::string repaired = R"({"notes":[{"id":"n1"},{"id":"n2"}]})";
     writePreferences(Json{{"kelp-app-data-v2", repaired}});
     auto store = open();
-    EXPECT_EQ(await(store->read()).notes.size(), 1);
+    EXPECT_EQ(await(store->read()).notes.size(), 2);
     EXPECT_EQ(backup().toStdString(), failing) << "an existing backup is never overwritten";
     EXPECT_TRUE(migrationRecord(*store).has_value());
 }
@@ -182,4 +189,46 @@ TEST_F(StoreTest, NewerDatabaseFailsOpening)
         connection.executeScript("PRAGMA user_version = 7;");
     }
     EXPECT_EQ(openFailure(), "Varn does not support destructive downgrades.");
+}
+
+TEST_F(StoreTest, AStoreClosedWithWritesQueuedWritesThemAllFirst)
+{
+    auto store = open();
+    // The worker is held busy, so every write below is still queued when the
+    // store goes; the last one must be what the next start finds.
+    QSemaphore release;
+    auto holding = store->database().run([&release](SqlConnection&) { release.acquire(); });
+    for (int i = 1; i <= 5; ++i) {
+        AppData data;
+        for (int n = 1; n <= i; ++n)
+            data.notes.append(StickyNote{.id = QString::number(n), .text = QStringLiteral("Note %1").arg(n)});
+        static_cast<void>(store->write(std::move(data)));
+    }
+    release.release();
+    store.reset();
+
+    const AppData reopened = await(open()->read());
+    EXPECT_EQ(reopened.notes.size(), 5);
+    EXPECT_EQ(reopened.notes.value(4).text, "Note 5");
+}
+
+TEST_F(StoreTest, AWriteIsStampedWithTheTimeItWasIssuedAt)
+{
+    // The clock is read where the write is issued, not on the database thread
+    // when the job finally runs.
+    std::atomic<std::int64_t> micros{importTime.microsSinceEpoch()};
+    auto store = await(SqliteKelpStore::open(folder, [&micros] { return Instant::fromMicrosSinceEpoch(micros); }));
+    QSemaphore release;
+    auto holding = store->database().run([&release](SqlConnection&) { release.acquire(); });
+    auto writing = store->write(AppData{.notes = {StickyNote{.id = "n1"}}});
+    micros += 3'600'000'000; // an hour later, before the queued write runs
+    release.release();
+    await(writing);
+
+    const std::int64_t stamped = await(store->database().run([](SqlConnection& c) {
+        std::int64_t at = 0;
+        c.query("SELECT updated_at FROM sticky_tasks", {}, [&](const SqlRow& row) { at = row.integer("updated_at"); });
+        return at;
+    }));
+    EXPECT_EQ(stamped, toUnixSeconds(importTime));
 }

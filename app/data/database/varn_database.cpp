@@ -159,7 +159,8 @@ void migrate(SqlConnection& connection)
 
 } // namespace
 
-VarnDatabase::VarnDatabase(std::function<QString()> directory) : directory_(std::move(directory))
+VarnDatabase::VarnDatabase(std::function<QString()> directory)
+    : state_(std::make_shared<State>(State{.directory = std::move(directory), .open = nullptr}))
 {
     // One thread that never expires: the connection lives on it, jobs queue in order.
     worker_.setMaxThreadCount(1);
@@ -168,22 +169,26 @@ VarnDatabase::VarnDatabase(std::function<QString()> directory) : directory_(std:
 
 VarnDatabase::~VarnDatabase()
 {
-    worker_.waitForDone();
-    connection_.reset();
+    finishQueuedJobs();
 }
 
-SqlConnection& VarnDatabase::connection()
+void VarnDatabase::finishQueuedJobs()
 {
-    if (connection_)
-        return *connection_;
-    const QString folder = directory_();
+    worker_.waitForDone();
+}
+
+SqlConnection& VarnDatabase::State::connection()
+{
+    if (open)
+        return *open;
+    const QString folder = directory();
     if (!QDir().mkpath(folder))
         throw FileSystemError("Could not create the folder " + folder.toStdString());
     auto opened = std::make_unique<SqlConnection>(QDir(folder).filePath(fileName).toStdString());
     migrate(*opened);
     opened->execute("PRAGMA foreign_keys = ON");
-    connection_ = std::move(opened);
-    return *connection_;
+    open = std::move(opened);
+    return *open;
 }
 
 void VarnDatabase::rollback(SqlConnection& connection) noexcept

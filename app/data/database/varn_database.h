@@ -50,10 +50,17 @@ public:
 
     // Runs `job(connection)` on the worker; its result or exception comes back
     // to the awaiting coroutine.
+    // The job holds the connection's state itself, never this object.
     template <typename Job> auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnection&>>
     {
-        return runInBackground(&worker_, [this, job = std::move(job)]() mutable { return job(connection()); });
+        return runInBackground(&worker_, [state = state_, job = std::move(job)]() mutable {
+            return job(state->connection());
+        });
     }
+
+    // Blocks until every job issued so far has run. The destructor does the
+    // same, so a write that was accepted is on disk before the database closes.
+    void finishQueuedJobs();
 
     // Runs `job(connection)` inside one exclusive transaction: committed when
     // it returns, rolled back when it throws.
@@ -88,12 +95,18 @@ public:
     }
 
 private:
-    static void rollback(SqlConnection& connection) noexcept;
-    // The open connection; opens and migrates the file on first use.
-    SqlConnection& connection();
+    // What the worker's jobs use, shared with them so a job never reaches
+    // back into the database object.
+    struct State {
+        std::function<QString()> directory;
+        std::unique_ptr<SqlConnection> open;
+        // The open connection; opens and migrates the file on first use.
+        SqlConnection& connection();
+    };
 
-    std::function<QString()> directory_;
-    std::unique_ptr<SqlConnection> connection_;
+    static void rollback(SqlConnection& connection) noexcept;
+
+    std::shared_ptr<State> state_;
     QThreadPool worker_;
 };
 

@@ -1,5 +1,6 @@
 // The one-time import of the older JSON store into the database.
 #include "storage_errors.h"
+#include "stored_form.h"
 #include "varn_repository.h"
 
 #include <QString>
@@ -38,16 +39,19 @@ QCoro::Task<LegacyImportResult> VarnRepository::importLegacyJson(std::string tex
     // The backup exists before anything is put into the database.
     co_await backup(text);
 
-    const Instant completedAt = clock_();
-    auto importing = [this, data, completedAt](SqlConnection& connection) {
-        writeSnapshot(connection, data);
+    const std::int64_t now = nowSeconds();
+    // Verified against the form the tables keep (repeated records as one), so
+    // a repeat that older stores wrote passes while real damage still fails.
+    const std::string expected = encodeJson(storedForm(data).toJson());
+    auto importing = [data, expected, now](SqlConnection& connection) {
+        writeSnapshot(connection, data, now);
         const AppData stored = readSnapshot(connection);
-        if (encodeJson(stored.toJson()) != encodeJson(data.toJson()))
+        if (encodeJson(stored.toJson()) != expected)
             throw StateError("Legacy import verification failed.");
         connection.execute("INSERT INTO migration_state (id, version, completed_at) VALUES (?, ?, ?) "
                            "ON CONFLICT(id) DO UPDATE SET version=excluded.version, "
                            "completed_at=excluded.completed_at",
-                           {VarnDatabase::legacyMigrationId, 1, toUnixSeconds(completedAt)});
+                           {VarnDatabase::legacyMigrationId, 1, now});
     };
     // The task is made before it is awaited: GCC 12 destroys a capturing
     // lambda twice when it is a temporary inside a co_await expression.

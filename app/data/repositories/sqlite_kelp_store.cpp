@@ -18,6 +18,13 @@ SqliteKelpStore::SqliteKelpStore(QString directory, Clock::Source clock)
 {
 }
 
+SqliteKelpStore::~SqliteKelpStore()
+{
+    // Queued jobs hold only their own data; waiting here first still keeps
+    // the order plain: the writes finish, then the repository and database go.
+    database_->finishQueuedJobs();
+}
+
 QCoro::Task<std::unique_ptr<SqliteKelpStore>> SqliteKelpStore::open()
 {
     co_return co_await open(VarnRuntimePaths::appSupportDirectory());

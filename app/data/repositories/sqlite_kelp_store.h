@@ -37,6 +37,9 @@ public:
     // the legacy import when it is still due.
     static QCoro::Task<std::unique_ptr<SqliteKelpStore>> open(QString directory, Clock::Source clock = Clock::now);
 
+    // Every write already accepted is on disk before the store is gone.
+    ~SqliteKelpStore() override;
+
     QCoro::Task<AppData> read() override;
     QCoro::Task<void> write(AppData data) override;
 

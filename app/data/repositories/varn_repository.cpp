@@ -1,24 +1,14 @@
 #include "varn_repository.h"
 
+#include "stored_form.h"
+
 #include <unordered_map>
 #include <vector>
 
 namespace varn {
 namespace {
 
-const std::string separator(1, '\0');
-
 std::string utf8(const QString& text) { return text.toStdString(); }
-
-std::string entryRowId(const JournalEntry& entry) { return entry.date.toUtc().toIso8601Utf8(); }
-
-std::string edgeRowId(const BrainEdge& edge) { return utf8(edge.from) + separator + utf8(edge.to); }
-
-std::string referenceRowId(const QString& collectionId, const CollectionReference& reference)
-{
-    return utf8(collectionId) + separator + std::string(enumName(reference.source)) + separator
-        + utf8(reference.sourceId);
-}
 
 // The record's JSON without its child list, which has rows of its own. The
 // list is emptied first so its elements are never written.
@@ -74,28 +64,11 @@ void writePayloadTable(SqlConnection& connection, const char* table, const QList
         connection.execute(upsert, {std::move(ids[std::size_t(i)]), payload(records[i]), now, now});
 }
 
-// Records that share a row keep the children of the last of them, as their
-// row keeps its payload.
-template <typename R, typename RowId> QList<R> lastOfEachRow(const QList<R>& records, RowId rowId)
-{
-    std::unordered_map<std::string, qsizetype> last;
-    for (qsizetype i = 0; i < records.size(); ++i)
-        last[rowId(records[i])] = i;
-    if (last.size() == std::size_t(records.size()))
-        return records;
-    QList<R> kept;
-    for (qsizetype i = 0; i < records.size(); ++i)
-        if (last[rowId(records[i])] == i)
-            kept.append(records[i]);
-    return kept;
-}
-
 // Child rows are kept by one id set per table rather than one per parent:
 // their tables have no index on the parent column, so a statement per parent
 // would scan the whole table for every note. The rows that remain are the same.
-void writeSteps(SqlConnection& connection, const QList<StickyNote>& allNotes, std::int64_t now)
+void writeSteps(SqlConnection& connection, const QList<StickyNote>& notes, std::int64_t now)
 {
-    const QList<StickyNote> notes = lastOfEachRow(allNotes, [](const StickyNote& n) { return utf8(n.id); });
     std::vector<std::string> ids;
     for (const StickyNote& note : notes)
         for (const TaskStep& step : note.steps)
@@ -116,9 +89,8 @@ void writeSteps(SqlConnection& connection, const QList<StickyNote>& allNotes, st
     }
 }
 
-void writeAttachments(SqlConnection& connection, const QList<JournalEntry>& allEntries)
+void writeAttachments(SqlConnection& connection, const QList<JournalEntry>& entries)
 {
-    const QList<JournalEntry> entries = lastOfEachRow(allEntries, entryRowId);
     std::vector<std::string> ids;
     for (const JournalEntry& entry : entries)
         for (const JournalAttachment& attachment : entry.attachments)
@@ -126,7 +98,7 @@ void writeAttachments(SqlConnection& connection, const QList<JournalEntry>& allE
     deleteMissing(connection, VarnDatabase::journalAttachments, ids);
     std::size_t next = 0;
     for (const JournalEntry& entry : entries) {
-        const std::string entryId = entryRowId(entry);
+        const std::string entryId = journalEntryRowId(entry);
         for (const JournalAttachment& attachment : entry.attachments)
             connection.execute(
                 "INSERT INTO journal_attachments (id, entry_id, file_name, relative_path, added_at, mime_type, "
@@ -142,7 +114,7 @@ void writeEdges(SqlConnection& connection, const QList<BrainEdge>& edges, std::i
 {
     std::vector<std::string> ids;
     for (const BrainEdge& edge : edges)
-        ids.push_back(edgeRowId(edge));
+        ids.push_back(brainEdgeRowId(edge));
     deleteMissing(connection, VarnDatabase::brainEdges, ids);
     for (qsizetype i = 0; i < edges.size(); ++i)
         connection.execute("INSERT INTO brain_edges (id, from_id, to_id, created_at, updated_at, deleted_at) "
@@ -172,7 +144,7 @@ void writeCollections(SqlConnection& connection, const QList<KelpCollection>& co
             connection.execute(
                 "INSERT INTO collection_items (id, collection_id, source_type, source_id, position, created_at, "
                 "updated_at, deleted_at) VALUES (?, ?, ?, ?, ?, ?, ?, NULL)",
-                {referenceRowId(collection.id, reference), id, std::string(enumName(reference.source)),
+                {collectionItemRowId(collection.id, reference), id, std::string(enumName(reference.source)),
                  reference.sourceId, std::int64_t(j), now, now});
         }
     }
@@ -311,6 +283,8 @@ VarnRepository::VarnRepository(VarnDatabase& database, Clock::Source clock)
 {
 }
 
+std::int64_t VarnRepository::nowSeconds() const { return toUnixSeconds(clock_().toUtc()); }
+
 QCoro::Task<AppData> VarnRepository::read()
 {
     // One job: the read sees one consistent state between writes.
@@ -321,8 +295,11 @@ QCoro::Task<void> VarnRepository::write(AppData data)
 {
     // The task is made before it is awaited: GCC 12 destroys a capturing
     // lambda twice when it is a temporary inside a co_await expression.
-    auto writing = database_.transaction(
-        [this, data = std::move(data)](SqlConnection& connection) { writeSnapshot(connection, data); });
+    // The job carries its time and data, never this repository, which may be
+    // gone before a queued write runs.
+    auto writing = database_.transaction([now = nowSeconds(), data = std::move(data)](SqlConnection& connection) {
+        writeSnapshot(connection, data, now);
+    });
     co_await writing;
 }
 
@@ -356,9 +333,10 @@ AppData VarnRepository::readSnapshot(SqlConnection& connection)
     return data;
 }
 
-void VarnRepository::writeSnapshot(SqlConnection& connection, const AppData& data) const
+void VarnRepository::writeSnapshot(SqlConnection& connection, const AppData& snapshot, std::int64_t now)
 {
-    const std::int64_t now = toUnixSeconds(clock_().toUtc());
+    // Records that share a row are written once, so a repeat can never fail a save.
+    const AppData data = storedForm(snapshot);
 
     writePayloadTable(
         connection, VarnDatabase::stickyTasks, data.notes, [](const StickyNote& n) { return utf8(n.id); },
@@ -366,7 +344,7 @@ void VarnRepository::writeSnapshot(SqlConnection& connection, const AppData& dat
     writeSteps(connection, data.notes, now);
 
     writePayloadTable(
-        connection, VarnDatabase::journalEntries, data.entries, entryRowId,
+        connection, VarnDatabase::journalEntries, data.entries, journalEntryRowId,
         [](const JournalEntry& e) { return payloadWithout(e, &JournalEntry::attachments, "attachments"); }, now);
     writeAttachments(connection, data.entries);
 

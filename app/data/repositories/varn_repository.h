@@ -14,7 +14,8 @@ namespace varn {
 enum class LegacyImportResult { imported, alreadyCompleted, noLegacyData };
 
 // Turns the whole snapshot into rows and back. Every write makes the tables
-// hold exactly the given snapshot, in one transaction.
+// hold exactly the given snapshot (in its stored form, see stored_form.h), in
+// one transaction.
 class VarnRepository {
 public:
     using BackupOperation = std::function<QCoro::Task<void>(const std::string& text)>;
@@ -34,9 +35,13 @@ public:
     static AppData readSnapshot(SqlConnection& connection);
     // The one `app_settings` payload: the six appearance fields in order.
     static Json settingsPayload(const AppData& data);
-    void writeSnapshot(SqlConnection& connection, const AppData& data) const;
+    // `now` is the write's one time, in Unix seconds (taken by the caller,
+    // on its own thread).
+    static void writeSnapshot(SqlConnection& connection, const AppData& snapshot, std::int64_t now);
 
 private:
+    std::int64_t nowSeconds() const;
+
     VarnDatabase& database_;
     Clock::Source clock_;
 };
