@@ -87,10 +87,14 @@ QCoro::Task<void> KelpAppState::load()
 QCoro::Task<void> KelpAppState::save(AppData data)
 {
     QPointer<KelpAppState> self(this);
+    // Without an open notebook nothing can be kept: the change is not shown
+    // as if it were, and the user is told.
+    if (!store_) {
+        setStorageFailure(QStringLiteral("Your last change could not be saved: the notebook is not open."));
+        co_return;
+    }
     // Shown first: the screen never waits for the database.
     replaceSnapshot(data);
-    if (!store_)
-        co_return;
     try {
         co_await store_->write(data);
     } catch (...) {
@@ -143,6 +147,10 @@ QString KelpAppState::loadFailureAdvice() const
 {
     if (loadFailure_.isEmpty())
         return {};
+    if (notebookLocation_.isEmpty())
+        return QStringLiteral("Nothing was changed. Varn keeps your notebook in your user account's folder for "
+                              "application data; make sure that folder exists and can be written to (on Linux, "
+                              "$XDG_DATA_HOME or ~/.local/share), then start Varn again.");
     return QStringLiteral("Nothing was changed: your notebook is still in %1. If a newer Varn opened it last, "
                           "use that version. Otherwise close Varn and start it again; if this keeps happening, "
                           "keep a copy of that folder before trying anything else.")

@@ -1,5 +1,8 @@
 #include "host_window.h"
+#include "kelp_app.h"
 #include "kelp_app_state.h"
+#include "notebook_on_disk.h"
+#include "storage_errors.h"
 #include "scene.h"
 #include "sqlite_kelp_store.h"
 #include "test_printers.h"
@@ -28,8 +31,13 @@ protected:
     void show()
     {
         const QString directory = folder;
-        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                             folder);
+        show(std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
+                                            folder));
+    }
+
+    void show(std::unique_ptr<KelpAppState> root)
+    {
+        app = std::move(root);
         window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
         ASSERT_TRUE(window.load(ui::mainSceneUrl()));
         app->start();
@@ -70,4 +78,34 @@ TEST_F(RootSceneTest, NotebookThatCannotBeOpenedSaysWhyInsteadOfSpinning)
     EXPECT_EQ(item("workspace"), nullptr);
     EXPECT_EQ(item("load-failure-reason")->property("text").toString(),
               "Varn does not support destructive downgrades.");
+}
+
+TEST_F(RootSceneTest, AnEditMadeRightBeforeClosingIsThereAtTheNextStart)
+{
+    test::writeNotebook(folder, AppData{.notes = {StickyNote{.id = "n1", .text = "Carry on"}}});
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("workspace") != nullptr; }, timeoutMs));
+    QObject* board = item("workspace")->property("controller").value<QObject*>()->property("board").value<QObject*>();
+    ASSERT_NE(board, nullptr);
+
+    // The edit and the close come in one go: no event is processed between them.
+    ASSERT_TRUE(QMetaObject::invokeMethod(board, "archiveNote", Q_ARG(QString, QStringLiteral("n1"))));
+    window.close();
+    app.reset();
+
+    const AppData reopened = test::await(test::await(SqliteKelpStore::open(folder))->read());
+    ASSERT_EQ(reopened.notes.size(), 1);
+    EXPECT_TRUE(reopened.notes.first().archived);
+}
+
+TEST_F(RootSceneTest, AMissingDataFolderEndsOnTheExplainingStartScreen)
+{
+    show(createKelpApp(nullptr, []() -> QString {
+        throw FileSystemError("This system gives no folder for application data.");
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("load-failure")->isVisible(); }, timeoutMs));
+    EXPECT_FALSE(item("loading-indicator")->isVisible());
+    EXPECT_EQ(item("load-failure-reason")->property("text").toString(),
+              "This system gives no folder for application data.");
+    EXPECT_FALSE(app->loadFailureAdvice().isEmpty());
 }

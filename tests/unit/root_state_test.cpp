@@ -195,8 +195,11 @@ TEST_F(RootStateTest, NotebookThatCannotBeOpenedIsExplainedAndNothingIsWritten)
     EXPECT_FALSE(state->loaded());
     EXPECT_EQ(sync.attachedStore, nullptr);
 
+    // A change without an open notebook is refused and said so, not shown as saved.
     await(state->save(withNote(QStringLiteral("n1"))));
     EXPECT_TRUE(sync.captured.isEmpty()) << "without a store nothing is written or captured";
+    EXPECT_EQ(state->snapshot(), AppData{});
+    EXPECT_EQ(state->storageFailure(), "Your last change could not be saved: the notebook is not open.");
 }
 
 TEST_F(RootStateTest, WorksWithoutASyncControllerAndSurvivesAnEarlyEnd)
@@ -220,10 +223,13 @@ TEST_F(RootStateTest, FailedWriteKeepsTheChangeOnScreenSaysSoAndSkipsSync)
     await(state->save(withNote(QStringLiteral("kept"))));
     sync.captured.clear();
 
-    // The same reference twice in one collection cannot be stored.
-    const CollectionReference reference{.sourceId = "kept"};
+    // The database refuses this reference, as a full disk or a broken file would.
+    SqlConnection(QDir(folder).filePath(QStringLiteral("varn.sqlite")).toStdString())
+        .executeScript("CREATE TRIGGER refuse BEFORE INSERT ON collection_items WHEN NEW.source_id = 'refused' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const CollectionReference reference{.sourceId = "refused"};
     const AppData unstorable{.notes = withNote(QStringLiteral("kept")).notes,
-                             .collections = {KelpCollection{.id = "c", .references = {reference, reference}}}};
+                             .collections = {KelpCollection{.id = "c", .references = {reference}}}};
     await(state->save(unstorable));
     EXPECT_EQ(state->snapshot(), unstorable);
     EXPECT_TRUE(state->storageFailure().startsWith("Your last change could not be saved: ")) << state->storageFailure().toStdString();
