@@ -6,5 +6,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j2
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --build build -j"$jobs"
+# Tests run side by side: most of their time is spent waiting (PostgreSQL
+# starting, servers answering, frames being drawn), not computing.
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs"
