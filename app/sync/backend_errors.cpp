@@ -25,6 +25,11 @@ std::string serviceMessage(const char* service, int status, const QByteArray& bo
 
 } // namespace
 
+NetworkError clientClosedError(const std::string& during)
+{
+    return NetworkError("The backend client closed during " + during + ".", false);
+}
+
 std::string errorBodyMessage(const QByteArray& body)
 {
     if (body.trimmed().isEmpty())

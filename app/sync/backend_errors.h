@@ -39,6 +39,11 @@ private:
     bool timedOut_;
 };
 
+// What a caller awaiting a value sees when the backend client was destroyed
+// while its operation was suspended (`during` names the operation, e.g.
+// "a token refresh").
+NetworkError clientClosedError(const std::string& during);
+
 // A failure of the Auth service: its message, the HTTP status when there was
 // an answer, and its machine-readable error code when it sent one.
 class AuthError : public virtual BackendError {

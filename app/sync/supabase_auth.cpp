@@ -70,6 +70,13 @@ SupabaseAuth::SupabaseAuth(SupabaseHttp& http, SessionStorage* storage, Clock::S
     connect(&refreshTimer_, &QTimer::timeout, this, [this] { runTimedRefresh(); });
 }
 
+SupabaseAuth::~SupabaseAuth()
+{
+    // Callers waiting for the refresh in flight learn that it will not settle.
+    if (refreshing_)
+        emit settlement_->settled();
+}
+
 std::optional<AuthUser> SupabaseAuth::currentUser() const
 {
     if (!session_)
@@ -79,12 +86,19 @@ std::optional<AuthUser> SupabaseAuth::currentUser() const
 
 QCoro::Task<void> SupabaseAuth::initialize()
 {
+    QPointer<SupabaseAuth> self(this);
     if (storage_ && http_.settings().isConfigured()) {
         co_await storage_->initialize();
+        if (!self)
+            co_return;
         const bool stored = co_await storage_->hasAccessToken();
+        if (!self)
+            co_return;
         std::optional<QString> text;
         if (stored)
             text = co_await storage_->accessToken();
+        if (!self)
+            co_return;
         bool unreadable = false;
         if (text) {
             try {
@@ -95,6 +109,8 @@ QCoro::Task<void> SupabaseAuth::initialize()
         }
         if (unreadable)
             co_await storage_->removePersistedSession();
+        if (!self)
+            co_return;
         if (session_ && isDue(*session_)) {
             // A refused refresh ends the session (and says so); an unreachable
             // service leaves the stored one to be refreshed later.
@@ -102,6 +118,8 @@ QCoro::Task<void> SupabaseAuth::initialize()
                 co_await refreshSession();
             } catch (const BackendError&) {
             }
+            if (!self)
+                co_return;
         }
     }
     emit authStateChanged(AuthChangeEvent::initialSession, session_);
@@ -111,7 +129,10 @@ QCoro::Task<void> SupabaseAuth::initialize()
 QCoro::Task<AuthResponse> SupabaseAuth::signUp(QString email, QString password)
 {
     http_.requireConfigured();
+    QPointer<SupabaseAuth> self(this);
     const QByteArray verifier = co_await startPkceFlow({});
+    if (!self)
+        throw clientClosedError("a sign-up");
     Json body = Json::object();
     body["email"] = email.toStdString();
     body["password"] = password.toStdString();
@@ -119,6 +140,8 @@ QCoro::Task<AuthResponse> SupabaseAuth::signUp(QString email, QString password)
     body["code_challenge_method"] = Pkce::challengeMethod;
     Call request{.path = QStringLiteral("/signup"), .body = std::move(body)};
     const Json answer = co_await call(std::move(request));
+    if (!self)
+        throw clientClosedError("a sign-up");
     co_return co_await accept(answer, AuthChangeEvent::signedIn);
 }
 
@@ -130,7 +153,10 @@ QCoro::Task<AuthResponse> SupabaseAuth::signInWithPassword(QString email, QStrin
     body["email"] = email.toStdString();
     body["password"] = password.toStdString();
     Call request{.path = QStringLiteral("/token"), .query = query, .body = std::move(body)};
+    QPointer<SupabaseAuth> self(this);
     const Json answer = co_await call(std::move(request));
+    if (!self)
+        throw clientClosedError("a sign-in");
     co_return co_await accept(answer, AuthChangeEvent::signedIn);
 }
 
@@ -141,7 +167,10 @@ QCoro::Task<AuthResponse> SupabaseAuth::verifyOtp(EmailOtpType type, QString ema
     body["email"] = email.toStdString();
     body["token"] = token.toStdString();
     Call request{.path = QStringLiteral("/verify"), .body = std::move(body)};
+    QPointer<SupabaseAuth> self(this);
     const Json answer = co_await call(std::move(request));
+    if (!self)
+        throw clientClosedError("a code verification");
     co_return co_await accept(answer, type == EmailOtpType::recovery ? AuthChangeEvent::passwordRecovery
                                                                       : AuthChangeEvent::signedIn);
 }
@@ -158,7 +187,10 @@ QCoro::Task<void> SupabaseAuth::resend(EmailOtpType type, QString email)
 QCoro::Task<void> SupabaseAuth::resetPasswordForEmail(QString email, QString redirectTo)
 {
     http_.requireConfigured();
+    QPointer<SupabaseAuth> self(this);
     const QByteArray verifier = co_await startPkceFlow(recoveryMarker);
+    if (!self)
+        co_return;
     QUrlQuery query;
     if (!redirectTo.isEmpty())
         query.addQueryItem(QStringLiteral("redirect_to"), QString::fromLatin1(QUrl::toPercentEncoding(redirectTo)));
@@ -172,9 +204,12 @@ QCoro::Task<void> SupabaseAuth::resetPasswordForEmail(QString email, QString red
 QCoro::Task<AuthResponse> SupabaseAuth::exchangeCodeForSession(QString authCode)
 {
     http_.requireConfigured();
+    QPointer<SupabaseAuth> self(this);
     std::optional<QString> stored = memoryVerifier_;
     if (storage_)
         stored = co_await storage_->codeVerifier();
+    if (!self)
+        throw clientClosedError("a code exchange");
 
     if (!stored || stored->isEmpty())
         throw AuthError("No PKCE flow is waiting for a code on this device.", std::nullopt, std::nullopt);
@@ -188,9 +223,13 @@ QCoro::Task<AuthResponse> SupabaseAuth::exchangeCodeForSession(QString authCode)
     body["code_verifier"] = verifier.toStdString();
     Call request{.path = QStringLiteral("/token"), .query = query, .body = std::move(body)};
     const Json answer = co_await call(std::move(request));
+    if (!self)
+        throw clientClosedError("a code exchange");
     memoryVerifier_.reset();
     if (storage_)
         co_await storage_->removeCodeVerifier();
+    if (!self)
+        throw clientClosedError("a code exchange");
     co_return co_await accept(answer, recovery ? AuthChangeEvent::passwordRecovery : AuthChangeEvent::signedIn);
 }
 
@@ -199,7 +238,10 @@ QCoro::Task<AuthUser> SupabaseAuth::getUser()
     http_.requireConfigured();
     if (!session_)
         throw AuthError("Auth session missing!", std::nullopt, std::nullopt);
+    QPointer<SupabaseAuth> self(this);
     const QString bearer = co_await bearerToken();
+    if (!self)
+        throw clientClosedError("a user request");
     Call request{.method = QByteArray("GET"), .path = QStringLiteral("/user"), .bearer = bearer};
     const Json answer = co_await call(std::move(request));
     co_return AuthUser::fromJson(answer);
@@ -208,6 +250,7 @@ QCoro::Task<AuthUser> SupabaseAuth::getUser()
 QCoro::Task<void> SupabaseAuth::signOut()
 {
     http_.requireConfigured();
+    QPointer<SupabaseAuth> self(this);
     if (session_) {
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("scope"), QStringLiteral("local"));
@@ -219,6 +262,8 @@ QCoro::Task<void> SupabaseAuth::signOut()
             co_await call(std::move(request));
         } catch (const BackendError&) {
         }
+        if (!self)
+            co_return;
     }
     co_await dropSession();
 }
@@ -226,8 +271,12 @@ QCoro::Task<void> SupabaseAuth::signOut()
 QCoro::Task<AuthSession> SupabaseAuth::refreshSession()
 {
     http_.requireConfigured();
+    QPointer<SupabaseAuth> self(this);
     if (refreshing_) {
-        co_await qCoro(this, &SupabaseAuth::refreshSettled);
+        const std::shared_ptr<RefreshSettlement> settlement = settlement_;
+        co_await qCoro(settlement.get(), &RefreshSettlement::settled);
+        if (!self)
+            throw clientClosedError("a token refresh");
         if (refreshError_)
             std::rethrow_exception(refreshError_);
         if (!session_)
@@ -240,7 +289,6 @@ QCoro::Task<AuthSession> SupabaseAuth::refreshSession()
 
     refreshing_ = true;
     refreshError_ = nullptr;
-    QPointer<SupabaseAuth> self(this);
     std::exception_ptr failure;
     bool refused = false;
     try {
@@ -261,15 +309,18 @@ QCoro::Task<AuthSession> SupabaseAuth::refreshSession()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) // the client was destroyed while the refresh was on its way
-        throw NetworkError("The backend client closed during a token refresh.", false);
+    if (!self)
+        throw clientClosedError("a token refresh");
     // The refresh token was refused (revoked, reused or expired): the session
     // cannot come back, so it ends here.
-    if (refused)
+    if (refused) {
         co_await dropSession();
+        if (!self)
+            throw clientClosedError("a token refresh");
+    }
     refreshing_ = false;
     refreshError_ = failure;
-    emit refreshSettled();
+    emit settlement_->settled();
     if (failure)
         std::rethrow_exception(failure);
     const AuthSession current = *session_; // copied: GCC 12 moves from a member named in co_return
@@ -342,7 +393,10 @@ QCoro::Task<AuthResponse> SupabaseAuth::accept(Json answer, AuthChangeEvent even
         AuthSession session = AuthSession::fromJson(answer, nowSeconds());
         response.user = session.user;
         response.session = session;
+        QPointer<SupabaseAuth> self(this);
         co_await setSession(std::move(session), event);
+        if (!self)
+            throw clientClosedError("an account operation");
     } else if (answer.is_object() && answer.contains("user") && answer["user"].is_object()) {
         response.user = AuthUser::fromJson(answer["user"]);
     } else if (answer.is_object() && answer.contains("id")) {
@@ -353,9 +407,12 @@ QCoro::Task<AuthResponse> SupabaseAuth::accept(Json answer, AuthChangeEvent even
 
 QCoro::Task<void> SupabaseAuth::setSession(AuthSession session, AuthChangeEvent event)
 {
+    QPointer<SupabaseAuth> self(this);
     session_ = std::move(session);
     if (storage_)
         co_await storage_->persistSession(QString::fromStdString(encodeJson(session_->toJson())));
+    if (!self)
+        co_return;
     emit authStateChanged(event, session_);
     // After telling listeners: one of them may be the reason a refresh is due.
     scheduleRefresh();
@@ -363,10 +420,13 @@ QCoro::Task<void> SupabaseAuth::setSession(AuthSession session, AuthChangeEvent 
 
 QCoro::Task<void> SupabaseAuth::dropSession()
 {
+    QPointer<SupabaseAuth> self(this);
     session_.reset();
     refreshTimer_.stop();
     if (storage_)
         co_await storage_->removePersistedSession();
+    if (!self)
+        co_return;
     emit authStateChanged(AuthChangeEvent::signedOut, std::nullopt);
 }
 

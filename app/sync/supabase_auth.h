@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace varn {
@@ -34,6 +35,15 @@ struct AuthResponse {
     std::optional<AuthUser> user;
 };
 
+// Wakes the callers that wait for the refresh in flight. Each of them holds a
+// share of it, so they still wake when the client is destroyed meanwhile.
+class RefreshSettlement : public QObject {
+    Q_OBJECT
+
+signals:
+    void settled();
+};
+
 // The client of the Auth service (/auth/v1): account operations, the current
 // session, its refresh and its storage.
 //
@@ -45,7 +55,9 @@ struct AuthResponse {
 // reach it keeps the session and fails with NetworkError.
 //
 // Account operations fail with AuthError (AuthNetworkError when the service
-// could not be reached).
+// could not be reached). Operations still suspended when the client is
+// destroyed end without touching it: those that answer a value fail with
+// NetworkError, the others simply stop.
 class SupabaseAuth : public QObject {
     Q_OBJECT
 
@@ -59,6 +71,7 @@ public:
     // `storage` may be null: the session then lives in memory only.
     SupabaseAuth(SupabaseHttp& http, SessionStorage* storage, Clock::Source clock, bool autoRefreshToken,
                  QObject* parent = nullptr);
+    ~SupabaseAuth() override;
 
     // Restores the stored session (refreshing it when it is due) and tells
     // listeners `initialSession` with whatever resulted. A stored text that is
@@ -95,8 +108,6 @@ public:
 
 signals:
     void authStateChanged(varn::AuthChangeEvent event, const std::optional<varn::AuthSession>& session);
-    // A refresh finished, well or not (lets waiting callers continue).
-    void refreshSettled();
 
 private:
     enum class NetworkFailure { asAuthError, asNetworkError };
@@ -133,6 +144,7 @@ private:
     std::optional<QString> memoryVerifier_; // without a storage
     bool refreshing_ = false;
     std::exception_ptr refreshError_;
+    std::shared_ptr<RefreshSettlement> settlement_ = std::make_shared<RefreshSettlement>();
     QTimer refreshTimer_;
 };
 

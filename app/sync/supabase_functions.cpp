@@ -11,7 +11,10 @@ namespace varn {
 QCoro::Task<QByteArray> SupabaseFunctions::invoke(QString name, std::optional<QByteArray> body, QString contentType)
 {
     http_.requireConfigured();
+    const Lifetime::Watch alive = lifetime_.watch();
     const QString bearer = co_await auth_.bearerToken();
+    if (!alive)
+        throw clientClosedError("a function call");
     HttpRequest request{
         .method = "POST",
         .url = http_.settings().endpoint(QStringLiteral("/functions/v1/") + QString::fromLatin1(QUrl::toPercentEncoding(name))),

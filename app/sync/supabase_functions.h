@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lifetime.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
@@ -24,6 +26,7 @@ public:
 private:
     SupabaseHttp& http_;
     SupabaseAuth& auth_;
+    Lifetime lifetime_;
 };
 
 } // namespace varn

@@ -7,14 +7,19 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include <memory>
-
 namespace varn {
 
 namespace {
 
-struct LaterDeleter {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+// Deletes the reply when the request is done with it, unless its network
+// access (which owns its replies) deleted it first.
+struct ReplyRelease {
+    QPointer<QNetworkReply> reply;
+    ~ReplyRelease()
+    {
+        if (reply)
+            reply->deleteLater();
+    }
 };
 
 bool isTimeout(QNetworkReply::NetworkError error)
@@ -47,9 +52,11 @@ QCoro::Task<HttpResponse> SupabaseHttp::send(HttpRequest request)
     for (const auto& header : request.headers)
         outgoing.setRawHeader(header.first, header.second);
 
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply(
-        network_->sendCustomRequest(outgoing, request.method, request.body));
-    co_await reply.get();
+    const QPointer<QNetworkReply> reply(network_->sendCustomRequest(outgoing, request.method, request.body));
+    const ReplyRelease release{reply};
+    co_await reply.data();
+    if (!reply)
+        throw clientClosedError("a request");
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {

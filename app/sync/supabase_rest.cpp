@@ -44,7 +44,10 @@ QCoro::Task<Json> SupabaseRest::select(QString table, Query query)
 {
     http_.requireConfigured();
     const QUrl url = tableUrl(http_.settings(), table, query);
+    const Lifetime::Watch alive = lifetime_.watch();
     const QString bearer = co_await auth_.bearerToken();
+    if (!alive)
+        throw clientClosedError("a database request");
     HttpRequest request{
         .method = QByteArray("GET"),
         .url = url,
@@ -59,7 +62,10 @@ QCoro::Task<Json> SupabaseRest::rpc(QString function, Json parameters)
     http_.requireConfigured();
     const QUrl url = http_.settings().endpoint(QStringLiteral("/rest/v1/rpc/")
                                                + QString::fromLatin1(pathSegment(function)));
+    const Lifetime::Watch alive = lifetime_.watch();
     const QString bearer = co_await auth_.bearerToken();
+    if (!alive)
+        throw clientClosedError("a database request");
     HttpRequest request{
         .method = QByteArray("POST"),
         .url = url,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json_form.h"
+#include "lifetime.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -29,6 +30,7 @@ public:
 private:
     SupabaseHttp& http_;
     SupabaseAuth& auth_;
+    Lifetime lifetime_;
 };
 
 } // namespace varn

@@ -26,7 +26,10 @@ QString objectPath(const QString& bucket, const QString& path)
 QCoro::Task<void> SupabaseStorage::upload(QString bucket, QString path, QByteArray bytes, StorageUploadOptions options)
 {
     http_.requireConfigured();
+    const Lifetime::Watch alive = lifetime_.watch();
     const QString bearer = co_await auth_.bearerToken();
+    if (!alive)
+        throw clientClosedError("a storage request");
     HttpRequest request{
         .method = QByteArray("POST"),
         .url = http_.settings().endpoint(objectPath(bucket, path)),
@@ -44,7 +47,10 @@ QCoro::Task<void> SupabaseStorage::upload(QString bucket, QString path, QByteArr
 QCoro::Task<QByteArray> SupabaseStorage::download(QString bucket, QString path)
 {
     http_.requireConfigured();
+    const Lifetime::Watch alive = lifetime_.watch();
     const QString bearer = co_await auth_.bearerToken();
+    if (!alive)
+        throw clientClosedError("a storage request");
     HttpRequest request{
         .method = QByteArray("GET"),
         .url = http_.settings().endpoint(objectPath(bucket, path)),

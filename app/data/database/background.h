@@ -47,6 +47,11 @@ template <typename T> struct Outcome {
 // destroyed twice (make the task first: `auto task = f([x] {...}); co_await task;`),
 // and co_await inside an if condition resumes a null handle (await into a
 // variable first).
+//
+// An object may die while its coroutine is suspended. After every co_await,
+// check that the object still lives (QPointer or shared alive flag) before
+// touching a member; jobs for another thread capture values, never `this` of
+// an object that may die first.
 
 // Runs `job()` on `pool` and resumes the awaiting coroutine on its own thread
 // with the result, or rethrows the job's exception there.
