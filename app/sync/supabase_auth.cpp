@@ -5,14 +5,18 @@
 #include "session_storage.h"
 
 #include <QCoroSignal>
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 
 namespace varn {
 
 namespace {
+
+Q_LOGGING_CATEGORY(authLog, "varn.sync.auth")
 
 // Marks a stored verifier as belonging to a password recovery, so completing
 // that flow is reported as `passwordRecovery` rather than a plain sign-in.
@@ -46,6 +50,32 @@ AuthError authErrorOf(const HttpResponse& response)
 }
 
 Json emailBody(const QString& email) { return Json{{"email", email.toStdString()}}; }
+
+// The class of the exception being handled, for the log; never its message,
+// which may echo a token or a response body.
+const char* currentKind()
+{
+    try {
+        throw;
+    } catch (const BackendError& error) {
+        return error.kind();
+    } catch (const std::exception& error) {
+        return typeid(error).name();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+void warnFailure(const char* what, const char* kind, std::optional<int> status = std::nullopt,
+                 const std::optional<QString>& code = std::nullopt)
+{
+    QString detail = QString::fromLatin1(kind);
+    if (status)
+        detail += QStringLiteral(", HTTP %1").arg(*status);
+    if (code)
+        detail += QStringLiteral(", code ") + *code;
+    qCWarning(authLog).noquote() << what << "(" + detail + ")";
+}
 
 } // namespace
 
@@ -314,7 +344,13 @@ QCoro::Task<AuthSession> SupabaseAuth::refreshSession()
     // The refresh token was refused (revoked, reused or expired): the session
     // cannot come back, so it ends here.
     if (refused) {
-        co_await dropSession();
+        // Gone from memory whatever the storage says; the caller hears of the
+        // refusal, and the refresh must settle for those waiting for it.
+        try {
+            co_await dropSession();
+        } catch (...) {
+            warnFailure("Removing a refused session from its storage failed", currentKind());
+        }
         if (!self)
             throw clientClosedError("a token refresh");
     }
@@ -444,17 +480,25 @@ QCoro::Task<QByteArray> SupabaseAuth::startPkceFlow(QString marker)
 QCoro::Task<void> SupabaseAuth::runTimedRefresh()
 {
     QPointer<SupabaseAuth> self(this);
-    bool retry = false;
+    bool transient = false;
     try {
         co_await refreshSession();
+        co_return;
     } catch (const NetworkError&) {
-        retry = true;
+        transient = true;
     } catch (const AuthError& error) {
-        retry = !error.status() || *error.status() >= 500;
+        transient = error.status() && *error.status() >= 500;
+        if (!transient)
+            warnFailure("The timed token refresh failed", error.kind(), error.status(), error.errorCode());
     } catch (...) {
+        warnFailure("The timed token refresh failed", currentKind());
     }
-    if (self && retry && autoRefresh_ && session_)
+    if (!self || !autoRefresh_ || !session_)
+        co_return;
+    if (transient)
         refreshTimer_.start(refreshRetryMilliseconds);
+    else if (!isDue(*session_))
+        scheduleRefresh(); // a new session came before the failure (e.g. storing it failed)
 }
 
 std::int64_t SupabaseAuth::nowSeconds() const

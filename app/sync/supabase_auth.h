@@ -65,7 +65,9 @@ public:
     // A token is refreshed this long before it expires, or halfway through
     // its lifetime when that is shorter.
     static constexpr std::int64_t refreshMarginSeconds = 60;
-    // After a timed refresh that could not reach the service.
+    // After a timed refresh that could not reach the service or that it
+    // failed (5xx). Other failures of a timed refresh are not retried but
+    // logged (category "varn.sync.auth"), by class, status and code only.
     static constexpr int refreshRetryMilliseconds = 10'000;
 
     // `storage` may be null: the session then lives in memory only.

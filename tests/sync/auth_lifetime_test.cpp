@@ -1,5 +1,6 @@
 // The backend client's parts destroyed while their coroutines wait (for the
-// session storage, a token refresh or the token for a request).
+// session storage, a token refresh or the token for a request), and what a
+// failed timed refresh leaves in the log.
 // Loopback only: a canned HTTP answer stands in for the service.
 #include "backend_errors.h"
 #include "canned_http_server.h"
@@ -125,9 +126,10 @@ bool waitForAnswer(QNetworkAccessManager& network)
     return finished;
 }
 
-QByteArray tokenAnswer(const char* accessToken, const char* refreshToken, std::int64_t expiry = expiresAt)
+QByteArray tokenAnswer(const char* accessToken, const char* refreshToken, std::int64_t expiry = expiresAt,
+                       std::int64_t lifetime = 3600)
 {
-    const Json answer{{"access_token", accessToken}, {"token_type", "bearer"},       {"expires_in", 3600},
+    const Json answer{{"access_token", accessToken}, {"token_type", "bearer"},       {"expires_in", lifetime},
                       {"expires_at", expiry},         {"refresh_token", refreshToken}, {"user", {{"id", "user-1"}}}};
     return QByteArray::fromStdString(encodeJson(answer));
 }
@@ -306,6 +308,126 @@ TEST_F(AuthLifetimeTest, ServiceDestroyedWhileWaitingForItsTokenEndsWithoutTouch
         destroyWhileWaitingForTheToken<SupabaseFunctions>(
             [](SupabaseFunctions& functions) { return discard(functions.invoke("delete-account")); });
     }
+}
+
+// Collects what is logged while it lives.
+class LogCapture {
+public:
+    struct Entry {
+        QString category;
+        QtMsgType type;
+        QString message;
+    };
+
+    LogCapture()
+    {
+        entries().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            entries().push_back({QString::fromLatin1(context.category), type, message});
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    static std::vector<Entry>& entries()
+    {
+        static std::vector<Entry> captured;
+        return captured;
+    }
+
+private:
+    QtMessageHandler previous_;
+};
+
+TEST_F(AuthLifetimeTest, TimedRefreshFailureThatIsNotRetriedIsLoggedWithoutSecrets)
+{
+    const char* const secrets[] = {"secret-access-1", "secret-refresh-1", "secret-access-2", "secret-refresh-2"};
+    const QByteArray refusal =
+        R"({"code":400,"error_code":"refresh_token_already_used","msg":"Invalid Refresh Token: secret-refresh-1"})";
+    const struct {
+        const char* what;
+        int status;
+        QByteArray answer;
+        const char* failAt; // in the storage
+        std::size_t warnings;
+        std::vector<const char*> logged; // parts of the warnings
+        const char* accessTokenAfter;    // none: signed out
+    } cases[] = {
+        {"refused", 400, refusal, "", 1,
+         {"timed token refresh failed", "AuthError", "HTTP 400", "code refresh_token_already_used"}, nullptr},
+        {"refused, and the storage keeps the session", 400, refusal, "removePersistedSession", 2,
+         {"timed token refresh failed", "HTTP 400", "Removing a refused session", "runtime_error"}, nullptr},
+        {"answer without a session", 200, R"({"access_token":"secret-access-2","user":{"id":"user-1"}})", "", 1,
+         {"timed token refresh failed", "FormatError"}, "secret-access-1"},
+        {"new session not stored", 200, tokenAnswer("secret-access-2", "secret-refresh-2", expiresAt + 3600),
+         "persistSession", 1, {"timed token refresh failed", "runtime_error"}, "secret-access-2"},
+        {"service unavailable (retried)", 503, R"({"msg":"secret-refresh-1 rejected for now"})", "", 0, {},
+         "secret-access-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        *now = startSeconds;
+        HeldSessionStorage storage;
+        storage.session = storedSession("secret-access-1", "secret-refresh-1");
+        storage.failure = "cannot write secret-access-2 secret-refresh-2";
+        SupabaseAuth auth(http, &storage, clock(), true);
+        Watched<void> restore(auth.initialize());
+        ASSERT_TRUE(restore.ended());
+        backend.answerWith(c.status, c.answer);
+        storage.failAt = QString::fromLatin1(c.failAt);
+
+        const LogCapture log;
+        *now = expiresAt - 30;
+        auth.startAutoRefresh(); // due now
+        ASSERT_TRUE(waitForAnswer(network));
+
+        QStringList warnings;
+        for (const LogCapture::Entry& entry : LogCapture::entries()) {
+            for (const char* secret : secrets)
+                EXPECT_FALSE(entry.message.contains(QLatin1String(secret))) << entry.message.toStdString();
+            if (entry.category == QLatin1String("varn.sync.auth") && entry.type == QtWarningMsg)
+                warnings.append(entry.message);
+        }
+        EXPECT_EQ(std::size_t(warnings.size()), c.warnings) << warnings.join('\n').toStdString();
+        for (const char* part : c.logged)
+            EXPECT_TRUE(warnings.join('\n').contains(QLatin1String(part))) << part;
+        if (c.accessTokenAfter) {
+            ASSERT_TRUE(auth.currentSession());
+            EXPECT_EQ(auth.currentSession()->accessToken, c.accessTokenAfter);
+        } else {
+            EXPECT_FALSE(auth.currentSession());
+        }
+        // No refresh is left unsettled: the next one ends (well or not)
+        // instead of waiting for it for good.
+        Watched<AuthSession> next(auth.refreshSession());
+        EXPECT_TRUE(next.ended());
+    }
+}
+
+TEST_F(AuthLifetimeTest, TimedRefreshStaysOnScheduleWhenItsNewSessionCouldNotBeStored)
+{
+    HeldSessionStorage storage;
+    storage.session = storedSession("access-1", "refresh-1");
+    SupabaseAuth auth(http, &storage, clock(), true);
+    Watched<void> restore(auth.initialize());
+    ASSERT_TRUE(restore.ended());
+    // The new session lives two seconds, so it is due again after one.
+    const std::int64_t refreshAt = expiresAt - 30;
+    backend.answerWith(200, tokenAnswer("access-2", "refresh-2", refreshAt + 2, 2));
+    storage.failAt = QStringLiteral("persistSession");
+
+    const LogCapture log;
+    *now = refreshAt;
+    auth.startAutoRefresh(); // due now
+    ASSERT_TRUE(waitForAnswer(network));
+    ASSERT_EQ(backend.requests().size(), 1);
+    EXPECT_EQ(auth.currentSession()->accessToken, "access-2");
+    EXPECT_EQ(storage.session, storedSession("access-1", "refresh-1"));
+
+    ASSERT_TRUE(backend.waitForRequests(2)) << "the timer stopped with the failure";
+    ASSERT_TRUE(waitForAnswer(network));
+    EXPECT_EQ(storage.session, QString::fromUtf8(tokenAnswer("access-2", "refresh-2", refreshAt + 2, 2)));
 }
 
 } // namespace

@@ -12,15 +12,16 @@ namespace varn::test {
 
 // Keeps what the client stores in plain members, like MemorySessionStorage,
 // but stops once at the operation named in `holdAt` until the test calls
-// `release()`, so the test can act while the client waits for its storage.
+// `release()`, so the test can act while the client waits for its storage,
+// and fails the operation named in `failAt` once.
 class HeldSessionStorage final : public SessionStorage {
 public:
     std::optional<QString> session;
     std::optional<QString> verifier;
     // "initialize", "persistSession", ... (empty: nowhere).
     QString holdAt;
-    // Makes the next persistSession fail with this message once.
-    std::optional<std::string> persistFailure;
+    QString failAt;
+    std::string failure = "the storage failed";
 
     // Whether an operation waits for `release()`.
     bool holding() const { return !waiting_.empty(); }
@@ -41,16 +42,12 @@ public:
     QCoro::Task<std::optional<QString>> accessToken() override
     {
         co_await stop("accessToken");
-        co_return session;
+        const std::optional<QString> stored = session; // copied: GCC 12 moves from a member named in co_return
+        co_return stored;
     }
     QCoro::Task<void> persistSession(QString sessionText) override
     {
         co_await stop("persistSession");
-        if (persistFailure) {
-            const std::string message = *persistFailure;
-            persistFailure.reset();
-            throw std::runtime_error(message);
-        }
         session = std::move(sessionText);
     }
     QCoro::Task<void> removePersistedSession() override
@@ -61,7 +58,8 @@ public:
     QCoro::Task<std::optional<QString>> codeVerifier() override
     {
         co_await stop("codeVerifier");
-        co_return verifier;
+        const std::optional<QString> stored = verifier; // copied: GCC 12 moves from a member named in co_return
+        co_return stored;
     }
     QCoro::Task<void> persistCodeVerifier(QString value) override
     {
@@ -78,10 +76,15 @@ private:
     struct Stop {
         HeldSessionStorage* storage;
         bool held;
+        std::optional<std::string> failure;
 
         bool await_ready() const noexcept { return !held; }
         void await_suspend(std::coroutine_handle<> handle) { storage->waiting_.push_back(handle); }
-        void await_resume() const noexcept {}
+        void await_resume() const
+        {
+            if (failure)
+                throw std::runtime_error(*failure);
+        }
     };
 
     Stop stop(const char* operation)
@@ -89,7 +92,12 @@ private:
         const bool held = holdAt == QLatin1String(operation);
         if (held)
             holdAt.clear();
-        return Stop{this, held};
+        std::optional<std::string> failing;
+        if (failAt == QLatin1String(operation)) {
+            failAt.clear();
+            failing = failure;
+        }
+        return Stop{this, held, std::move(failing)};
     }
 
     std::vector<std::coroutine_handle<>> waiting_;
