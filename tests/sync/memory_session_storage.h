@@ -20,7 +20,11 @@ public:
         co_return;
     }
     QCoro::Task<bool> hasAccessToken() override { co_return session.has_value(); }
-    QCoro::Task<std::optional<QString>> accessToken() override { co_return session; }
+    QCoro::Task<std::optional<QString>> accessToken() override
+    {
+        const std::optional<QString> stored = session; // copied: GCC 12 moves from a member named in co_return
+        co_return stored;
+    }
     QCoro::Task<void> persistSession(QString sessionText) override
     {
         session = std::move(sessionText);
@@ -31,7 +35,11 @@ public:
         session.reset();
         co_return;
     }
-    QCoro::Task<std::optional<QString>> codeVerifier() override { co_return verifier; }
+    QCoro::Task<std::optional<QString>> codeVerifier() override
+    {
+        const std::optional<QString> stored = verifier; // copied: GCC 12 moves from a member named in co_return
+        co_return stored;
+    }
     QCoro::Task<void> persistCodeVerifier(QString value) override
     {
         verifier = std::move(value);

@@ -48,11 +48,14 @@ TEST_F(SessionTest, StoredSessionIsRestoredByTheNextRun)
         userId = createAccount(*first, freshEmail("restore")).user.id;
     }
 
+    const std::optional<QString> stored = storage.session;
+
     auto next = newClient(&storage);
     AuthEvents seen(next->auth());
     await(next->initialize());
 
     EXPECT_EQ(storage.initializeCalls, 1);
+    EXPECT_EQ(storage.session, stored) << "restoring the session took it from the storage";
     ASSERT_TRUE(next->auth().currentUser());
     EXPECT_EQ(next->auth().currentUser()->id, userId);
     EXPECT_EQ(seen.events, std::vector{AuthChangeEvent::initialSession});
