@@ -220,7 +220,7 @@ QCoro::Task<void> SupabaseAuth::resetPasswordForEmail(QString email, QString red
     QPointer<SupabaseAuth> self(this);
     const QByteArray verifier = co_await startPkceFlow(recoveryMarker);
     if (!self)
-        co_return;
+        throw clientClosedError("a password reset");
     QUrlQuery query;
     if (!redirectTo.isEmpty())
         query.addQueryItem(QStringLiteral("redirect_to"), QString::fromLatin1(QUrl::toPercentEncoding(redirectTo)));
@@ -293,7 +293,7 @@ QCoro::Task<void> SupabaseAuth::signOut()
         } catch (const BackendError&) {
         }
         if (!self)
-            co_return;
+            throw clientClosedError("a sign-out");
     }
     co_await dropSession();
 }

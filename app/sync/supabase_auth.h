@@ -56,8 +56,10 @@ signals:
 //
 // Account operations fail with AuthError (AuthNetworkError when the service
 // could not be reached). Operations still suspended when the client is
-// destroyed end without touching it: those that answer a value fail with
-// NetworkError, the others simply stop.
+// destroyed end without touching it: one whose caller waits for its outcome
+// fails with NetworkError ("The backend client closed during ..."), unless
+// its work was done; `initialize` and the timed refresh, whose outcome only
+// listeners hear, simply stop.
 class SupabaseAuth : public QObject {
     Q_OBJECT
 

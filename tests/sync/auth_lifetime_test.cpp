@@ -168,7 +168,8 @@ protected:
     // Starts `operation` on a service of its own while its token must first
     // be refreshed, destroys the service meanwhile and expects the operation
     // to fail with the client closed once the token came.
-    template <typename Service> void destroyWhileWaitingForTheToken(std::function<QCoro::Task<void>(Service&)> operation)
+    template <typename Service>
+    void destroyWhileWaitingForTheToken(std::function<QCoro::Task<void>(Service&)> operation)
     {
         *now = startSeconds;
         HeldSessionStorage storage;
@@ -199,21 +200,27 @@ TEST_F(AuthLifetimeTest, DestroyedWhileWaitingForItsStorageEndsWithoutTouchingIt
     const Operation start = [](SupabaseAuth& auth) { return auth.initialize(); };
     const Operation signIn = [](SupabaseAuth& auth) { return discard(auth.signInWithPassword("a@b.test", "pw")); };
     const Operation signOut = [](SupabaseAuth& auth) { return auth.signOut(); };
+    const Operation resetPassword = [](SupabaseAuth& auth) {
+        return auth.resetPasswordForEmail("a@b.test", "https://varn.test/reset");
+    };
     const struct {
         const char* what;
         std::optional<QString> stored;
         bool signedInFirst;
-        const char* holdAt;
+        const char* holdAt; // none: the service's answer is held instead
         Operation operation;
-        bool answersAValue; // so its caller hears that the client closed
+        bool unfinished; // so its caller hears that the client closed
     } cases[] = {
         {"start, opening the storage", storedSession("access-1", "refresh-1"), false, "initialize", start, false},
         {"start, asking for a session", storedSession("access-1", "refresh-1"), false, "hasAccessToken", start, false},
         {"start, reading the session", storedSession("access-1", "refresh-1"), false, "accessToken", start, false},
         {"start, removing unreadable text", QString("not json"), false, "removePersistedSession", start, false},
         {"sign-in, storing the session", std::nullopt, false, "persistSession", signIn, true},
+        {"sign-out, telling the service", storedSession("access-1", "refresh-1"), true, nullptr, signOut, true},
+        // The session is gone from the storage by the time the sign-out goes on.
         {"sign-out, removing the session", storedSession("access-1", "refresh-1"), true, "removePersistedSession",
          signOut, false},
+        {"password reset, keeping the verifier", std::nullopt, false, "persistCodeVerifier", resetPassword, true},
     };
     // The answer to every request: a session (the sign-out ignores it).
     backend.answerWith(200, tokenAnswer("access-2", "refresh-2"));
@@ -228,14 +235,18 @@ TEST_F(AuthLifetimeTest, DestroyedWhileWaitingForItsStorageEndsWithoutTouchingIt
             ASSERT_TRUE(auth->currentSession());
         }
         storage.holdAt = QString::fromLatin1(c.holdAt);
+        backend.holdAnswers = !c.holdAt;
+        const int requestsBefore = backend.requests().size();
 
         Watched<void> operation(c.operation(*auth));
-        ASSERT_TRUE(waitUntil([&] { return storage.holding(); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return c.holdAt ? storage.holding() : backend.requests().size() > requestsBefore; }));
         auth.destroy();
         storage.release();
+        backend.release();
 
         ASSERT_TRUE(operation.ended());
-        if (c.answersAValue)
+        if (c.unfinished)
             expectClientClosed(operation.error());
         else
             EXPECT_FALSE(operation.error());
@@ -322,9 +333,10 @@ public:
     LogCapture()
     {
         entries().clear();
-        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            entries().push_back({QString::fromLatin1(context.category), type, message});
-        });
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                entries().push_back({QString::fromLatin1(context.category), type, message});
+            });
     }
     ~LogCapture() { qInstallMessageHandler(previous_); }
     LogCapture(const LogCapture&) = delete;
