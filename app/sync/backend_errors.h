@@ -39,9 +39,9 @@ private:
     bool timedOut_;
 };
 
-// What a caller awaiting a value sees when the backend client was destroyed
-// while its operation was suspended (`during` names the operation, e.g.
-// "a token refresh").
+// What a caller waiting for an operation's outcome sees when the backend
+// client was destroyed while the operation was suspended (`during` names the
+// operation, e.g. "a token refresh").
 NetworkError clientClosedError(const std::string& during);
 
 // A failure of the Auth service: its message, the HTTP status when there was

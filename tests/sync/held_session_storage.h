@@ -21,6 +21,7 @@ public:
     // "initialize", "persistSession", ... (empty: nowhere).
     QString holdAt;
     QString failAt;
+    // The message of that failure.
     std::string failure = "the storage failed";
 
     // Whether an operation waits for `release()`.
