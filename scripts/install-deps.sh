@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   # Qt 6: Quick, Controls (our own style on Templates), Quick Test, platform plugins
   qt6-base-dev qt6-declarative-dev qt6-qpa-plugins libgl-dev libegl-dev
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
