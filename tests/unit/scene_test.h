@@ -2,6 +2,7 @@
 
 #include "host_window.h"
 #include "notebook_on_disk.h"
+#include "page.h"
 #include "scene.h"
 
 #include "test_printers.h"
@@ -71,7 +72,7 @@ protected:
     }
     QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
     QObject* controller() const { return item("workspace")->property("controller").value<QObject*>(); }
-    int page() const { return controller()->property("selectedPageIndex").toInt(); }
+    Page page() const { return static_cast<Page>(controller()->property("selectedPageIndex").toInt()); }
 
     bool shown(const QString& name) const
     {

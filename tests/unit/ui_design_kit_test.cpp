@@ -17,20 +17,20 @@ TEST(NavKindForLabel, MatchesExactlyAndFallsBackToSettings)
 {
     const QString labels[] = {"Today", "Stickyboard", "Journal", "Brain Dump", "Insights",
                               "Archive", "Collections", "Notes", "Settings"};
-    for (int index = 0; index < navKindCount; ++index)
+    for (int index = 0; index < pageCount; ++index)
         EXPECT_EQ(static_cast<int>(v3NavKindForLabel(labels[index])), index) << labels[index].toStdString();
     for (const char* other : {"today", "NOTES", "Brain dump", "", "Board"})
-        EXPECT_EQ(v3NavKindForLabel(QString::fromLatin1(other)), VarnV3NavKind::settings) << other;
+        EXPECT_EQ(v3NavKindForLabel(QString::fromLatin1(other)), VarnV3NavKind::Settings) << other;
 }
 
 TEST(NavKind, AccentsArePairedAsDesigned)
 {
-    EXPECT_EQ(navAccent(VarnV3NavKind::today), navAccent(VarnV3NavKind::stickyboard));
-    EXPECT_EQ(navAccent(VarnV3NavKind::journal), navAccent(VarnV3NavKind::collections));
-    EXPECT_EQ(navAccent(VarnV3NavKind::brainDump), navAccent(VarnV3NavKind::notes));
-    EXPECT_EQ(navAccent(VarnV3NavKind::archive), navAccent(VarnV3NavKind::settings));
-    EXPECT_EQ(navAccent(VarnV3NavKind::insights), 0xFFA44724u);
-    EXPECT_EQ(navAccent(VarnV3NavKind::today), 0xFFC65A33u);
+    EXPECT_EQ(navAccent(VarnV3NavKind::Today), navAccent(VarnV3NavKind::Stickyboard));
+    EXPECT_EQ(navAccent(VarnV3NavKind::Journal), navAccent(VarnV3NavKind::Collections));
+    EXPECT_EQ(navAccent(VarnV3NavKind::BrainDump), navAccent(VarnV3NavKind::Notes));
+    EXPECT_EQ(navAccent(VarnV3NavKind::Archive), navAccent(VarnV3NavKind::Settings));
+    EXPECT_EQ(navAccent(VarnV3NavKind::Insights), 0xFFA44724u);
+    EXPECT_EQ(navAccent(VarnV3NavKind::Today), 0xFFC65A33u);
 }
 
 TEST(Viewport, EffectiveWidthAndHeaderRules)
@@ -112,7 +112,7 @@ TEST(SidebarEntries, CompactBelowSixHundredEightyAndTheirMetrics)
 
 TEST(NavigationIcon, FillAndBorderFollowSelectionAndBrightness)
 {
-    const int journal = static_cast<int>(VarnV3NavKind::journal);
+    const int journal = static_cast<int>(VarnV3NavKind::Journal);
     EXPECT_EQ(DesignKit::navIconFill(journal, false, false).alpha(), 32);
     EXPECT_EQ(DesignKit::navIconFill(journal, true, false).alpha(), 70);
     EXPECT_EQ(DesignKit::navIconFill(journal, false, true).alpha(), 48);
@@ -152,30 +152,30 @@ TEST(NavigationGlyphs, AreDrawnWhereTheirGeometrySays)
     };
     // Points on and off each glyph's strokes and fills, in a 100 × 100 area.
     const Point points[] = {
-        {VarnV3NavKind::today, 50, 50, true},  // centre dot
-        {VarnV3NavKind::today, 74, 50, true},  // ring at radius 0.24
-        {VarnV3NavKind::today, 62, 50, false}, // between dot and ring
-        {VarnV3NavKind::stickyboard, 40, 32, true},
-        {VarnV3NavKind::stickyboard, 40, 41, false}, // gap between the bars
-        {VarnV3NavKind::stickyboard, 69, 70, true},  // the post
-        {VarnV3NavKind::journal, 27, 50, true},
-        {VarnV3NavKind::journal, 50, 47, true},
-        {VarnV3NavKind::journal, 50, 55, false},
-        {VarnV3NavKind::brainDump, 68, 30, true},
-        {VarnV3NavKind::brainDump, 20, 80, false},
-        {VarnV3NavKind::insights, 69, 30, true},
-        {VarnV3NavKind::insights, 31, 45, false}, // above the short bar
-        {VarnV3NavKind::archive, 50, 32, true},
-        {VarnV3NavKind::archive, 50, 51, true},
-        {VarnV3NavKind::archive, 50, 62, false},
-        {VarnV3NavKind::collections, 18, 46, true},
-        {VarnV3NavKind::collections, 50, 50, false},
-        {VarnV3NavKind::notes, 30, 50, true},
-        {VarnV3NavKind::notes, 50, 46, true},
-        {VarnV3NavKind::notes, 50, 70, false},
-        {VarnV3NavKind::settings, 50, 30, true}, // ring at radius 0.2
-        {VarnV3NavKind::settings, 50, 14, true}, // top tooth
-        {VarnV3NavKind::settings, 50, 50, false},
+        {VarnV3NavKind::Today, 50, 50, true},  // centre dot
+        {VarnV3NavKind::Today, 74, 50, true},  // ring at radius 0.24
+        {VarnV3NavKind::Today, 62, 50, false}, // between dot and ring
+        {VarnV3NavKind::Stickyboard, 40, 32, true},
+        {VarnV3NavKind::Stickyboard, 40, 41, false}, // gap between the bars
+        {VarnV3NavKind::Stickyboard, 69, 70, true},  // the post
+        {VarnV3NavKind::Journal, 27, 50, true},
+        {VarnV3NavKind::Journal, 50, 47, true},
+        {VarnV3NavKind::Journal, 50, 55, false},
+        {VarnV3NavKind::BrainDump, 68, 30, true},
+        {VarnV3NavKind::BrainDump, 20, 80, false},
+        {VarnV3NavKind::Insights, 69, 30, true},
+        {VarnV3NavKind::Insights, 31, 45, false}, // above the short bar
+        {VarnV3NavKind::Archive, 50, 32, true},
+        {VarnV3NavKind::Archive, 50, 51, true},
+        {VarnV3NavKind::Archive, 50, 62, false},
+        {VarnV3NavKind::Collections, 18, 46, true},
+        {VarnV3NavKind::Collections, 50, 50, false},
+        {VarnV3NavKind::Notes, 30, 50, true},
+        {VarnV3NavKind::Notes, 50, 46, true},
+        {VarnV3NavKind::Notes, 50, 70, false},
+        {VarnV3NavKind::Settings, 50, 30, true}, // ring at radius 0.2
+        {VarnV3NavKind::Settings, 50, 14, true}, // top tooth
+        {VarnV3NavKind::Settings, 50, 50, false},
     };
     for (const Point& p : points) {
         EXPECT_EQ(inked(glyph(p.kind), p.x, p.y), p.ink)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,13 @@
 #include <QTimer>
 
 using namespace varn;
+
+namespace varn::pages {
+void PrintTo(Page page, std::ostream* out)
+{
+    *out << QMetaEnum::fromType<Page>().valueToKey(pageIndex(page));
+}
+} // namespace varn::pages
 
 namespace {
 
@@ -61,12 +69,12 @@ TEST(WorkspaceController, JournalOpensOnTheCurrentMonthAndToday)
 {
     RepositoryCounter repositories;
     WorkspaceController workspace(fixedDates(), repositories.factory());
-    EXPECT_EQ(workspace.selectedPageIndex(), 1);
+    EXPECT_EQ(workspace.selectedPageIndex(), Page::Stickyboard);
     EXPECT_EQ(workspace.journalSelectedDay().date(), QDate(2026, 3, 15));
 
     // Another page has moved the journal elsewhere; selecting the journal brings it back.
-    workspace.selectTab(2);
-    EXPECT_EQ(workspace.selectedPageIndex(), 2);
+    workspace.selectTab(Page::Journal);
+    EXPECT_EQ(workspace.selectedPageIndex(), Page::Journal);
     EXPECT_EQ(workspace.journalMonth().date(), QDate(2026, 3, 1));
     EXPECT_EQ(workspace.journalSelectedDay().date(), QDate(2026, 3, 15));
 }
@@ -75,12 +83,12 @@ TEST(WorkspaceController, MediaRepositoryIsCreatedOnceForManyJournalVisits)
 {
     RepositoryCounter repositories;
     WorkspaceController workspace(fixedDates(), repositories.factory());
-    workspace.selectTab(2);
-    workspace.selectTab(3);
-    workspace.selectTab(2);
+    workspace.selectTab(Page::Journal);
+    workspace.selectTab(Page::BrainDump);
+    workspace.selectTab(Page::Journal);
     EXPECT_EQ(*repositories.requested, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.hasMediaRepository(); }, timeoutMs));
-    workspace.selectTab(2);
+    workspace.selectTab(Page::Journal);
     EXPECT_EQ(*repositories.requested, 1);
     EXPECT_EQ(*repositories.created, 1);
     EXPECT_EQ(workspace.mediaRepository()->rootDirectory(), "/tmp/varn-media-test");
@@ -91,7 +99,7 @@ TEST(WorkspaceController, ScreenGoneBeforeTheRepositoryArrivesIsLeftAlone)
     RepositoryCounter repositories;
     {
         WorkspaceController workspace(fixedDates(), repositories.factory());
-        workspace.selectTab(2);
+        workspace.selectTab(Page::Journal);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return *repositories.created == 1; }, timeoutMs));
 }
@@ -100,15 +108,31 @@ TEST(WorkspaceController, BottomBarHighlightsItsPageOrMore)
 {
     WorkspaceController workspace(fixedDates(), RepositoryCounter().factory());
     const struct {
-        int page;
+        Page page;
         int position;
-    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {7, 3}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {8, 4}};
+    } cases[] = {{Page::Today, 0},    {Page::Stickyboard, 1}, {Page::Journal, 2},
+                 {Page::Notes, 3},    {Page::BrainDump, 4},   {Page::Insights, 4},
+                 {Page::Archive, 4},  {Page::Collections, 4}, {Page::Settings, 4}};
     for (const auto& c : cases) {
         workspace.openPage(c.page);
-        EXPECT_EQ(workspace.mobileSelectedPosition(), c.position) << "page " << c.page;
+        EXPECT_EQ(workspace.mobileSelectedPosition(), c.position) << ::testing::PrintToString(c.page);
     }
-    EXPECT_EQ(WorkspaceController::pageForMobilePosition(3), 7);
-    EXPECT_EQ(WorkspaceController::pageForMobilePosition(4), -1);
+
+    // The bar's positions open their pages; More leaves the page to the sheet.
+    EXPECT_TRUE(workspace.selectMobilePosition(3));
+    EXPECT_EQ(workspace.selectedPageIndex(), Page::Notes);
+    EXPECT_FALSE(workspace.selectMobilePosition(4));
+    EXPECT_FALSE(workspace.selectMobilePosition(5));
+    EXPECT_EQ(workspace.selectedPageIndex(), Page::Notes);
+    EXPECT_TRUE(workspace.selectMobilePosition(2));
+    EXPECT_EQ(workspace.selectedPageIndex(), Page::Journal);
+
+    // The sheet offers exactly the pages the bar does not.
+    QList<int> sheet;
+    for (const QVariant& entry : WorkspaceController::moreSheetEntries())
+        sheet.append(entry.toMap().value("page").toInt());
+    EXPECT_EQ(sheet, (QList<int>{pageIndex(Page::BrainDump), pageIndex(Page::Insights), pageIndex(Page::Archive),
+                                 pageIndex(Page::Collections), pageIndex(Page::Settings)}));
 }
 
 TEST(WorkspaceController, SnackReplacesTheMessageOnScreen)
@@ -125,13 +149,14 @@ TEST(WorkspaceController, SnackReplacesTheMessageOnScreen)
 
 TEST(WorkspaceController, HeadersOfTheNinePages)
 {
-    EXPECT_EQ(WorkspaceController::pageTitle(1, false), "Stickyboard");
-    EXPECT_EQ(WorkspaceController::pageSubtitle(4, false),
+    EXPECT_EQ(WorkspaceController::pageTitle(Page::Stickyboard, false), "Stickyboard");
+    EXPECT_EQ(WorkspaceController::pageSubtitle(Page::Insights, false),
               "Gentle patterns from your notes to help you understand your mind.");
-    EXPECT_EQ(WorkspaceController::pageSubtitle(4, true), "Small, readable patterns from your workspace.");
-    EXPECT_EQ(WorkspaceController::pageSubtitle(5, true), WorkspaceController::pageSubtitle(5, false));
-    EXPECT_TRUE(WorkspaceController::pageTitle(0, false).isEmpty());
-    EXPECT_TRUE(WorkspaceController::pageTitle(9, false).isEmpty());
+    EXPECT_EQ(WorkspaceController::pageSubtitle(Page::Insights, true), "Small, readable patterns from your workspace.");
+    EXPECT_EQ(WorkspaceController::pageSubtitle(Page::Archive, true),
+              WorkspaceController::pageSubtitle(Page::Archive, false));
+    EXPECT_TRUE(WorkspaceController::pageTitle(Page::Today, false).isEmpty());
+    EXPECT_TRUE(WorkspaceController::pageTitle(static_cast<Page>(9), false).isEmpty());
 }
 
 class WorkspaceOverNotebook : public ::testing::Test {
@@ -164,7 +189,7 @@ TEST_F(WorkspaceOverNotebook, FirstFourPinnedCollectionsBecomeEdgeTabs)
     EXPECT_EQ(workspace.pinnedCollections().first().toMap().value("name").toString(), "Binder 1");
 
     workspace.openCollections();
-    EXPECT_EQ(workspace.selectedPageIndex(), 6);
+    EXPECT_EQ(workspace.selectedPageIndex(), Page::Collections);
 }
 
 TEST_F(WorkspaceOverNotebook, UpdateShowsTheNewSnapshotAtOnceAndPersistSavesIt)

@@ -21,17 +21,21 @@ TEST_F(WorkspaceSceneTest, SidebarReachesEveryPageAndShowsItsHeader)
     show(AppData{}, QSize(1280, 720));
     EXPECT_TRUE(shown("v3-sidebar"));
     EXPECT_FALSE(shown("mobile-navigation-bar"));
-    EXPECT_EQ(page(), 1);
+    EXPECT_TRUE(page() == Page::Stickyboard);
 
-    const QString labels[] = {"Today", "Stickyboard", "Journal", "Brain Dump", "Insights",
-                              "Archive", "Collections", "Notes", "Settings"};
-    for (int index = 8; index >= 0; --index) {
-        click("nav-" + labels[index]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page() == index; }, timeoutMs)) << index;
-        EXPECT_TRUE(shown("page-" + QString::number(index)));
+    const struct {
+        Page page;
+        const char* label;
+    } entries[] = {{Page::Settings, "Settings"},     {Page::Notes, "Notes"},       {Page::Collections, "Collections"},
+                   {Page::Archive, "Archive"},       {Page::Insights, "Insights"}, {Page::BrainDump, "Brain Dump"},
+                   {Page::Journal, "Journal"},       {Page::Stickyboard, "Stickyboard"}, {Page::Today, "Today"}};
+    for (const auto& entry : entries) {
+        click(QStringLiteral("nav-") + entry.label);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page() == entry.page; }, timeoutMs)) << entry.label;
+        EXPECT_TRUE(shown("page-" + QString::number(pageIndex(entry.page))));
     }
     click("nav-Insights");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == 4; }, timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == Page::Insights; }, timeoutMs));
     EXPECT_EQ(item("page-header-title")->property("text").toString(), "Insights");
 }
 
@@ -42,13 +46,13 @@ TEST_F(WorkspaceSceneTest, NarrowWindowUsesTheBottomBarAndTheMoreSheet)
     EXPECT_TRUE(shown("mobile-navigation-bar"));
 
     click("mobile-notes");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == 7; }, timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == Page::Notes; }, timeoutMs));
     EXPECT_EQ(item("mobile-navigation-bar")->property("currentIndex").toInt(), 3);
 
     click("mobile-more");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("mobile-more-4"); }, timeoutMs));
     click("mobile-more-4");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == 4; }, timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == Page::Insights; }, timeoutMs));
     // Insights has no place on the bar: "More" is highlighted.
     EXPECT_EQ(item("mobile-navigation-bar")->property("currentIndex").toInt(), 4);
 
@@ -69,7 +73,7 @@ TEST_F(WorkspaceSceneTest, SixPinnedCollectionsGiveFourEdgeTabsThatOpenCollectio
         EXPECT_TRUE(shown("collection-edge-c" + QString::number(i))) << i;
     EXPECT_EQ(item("collection-edge-c5"), nullptr);
     click("collection-edge-c2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == 6; }, timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == Page::Collections; }, timeoutMs));
 }
 
 TEST_F(WorkspaceSceneTest, ANewMessageReplacesTheOneOnScreen)
@@ -106,5 +110,5 @@ TEST_F(WorkspaceSceneTest, KeyboardReachesTheDestinationsAndChoosesOne)
     ASSERT_TRUE(visited.contains("nav-Today")) << visited.join(", ").toStdString();
     ASSERT_EQ(window.activeFocusItem()->objectName(), "nav-Archive") << visited.join(", ").toStdString();
     QTest::keyClick(&window, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == 5; }, timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == Page::Archive; }, timeoutMs));
 }

@@ -490,7 +490,7 @@ void StickyboardController::moveMobileNote(const QString& id, const QString& sta
 
 void StickyboardController::openArchive()
 {
-    workspace_->openPage(archivePage);
+    workspace_->openPage(Page::Archive);
 }
 
 // ---- Menu ----

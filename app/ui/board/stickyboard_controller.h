@@ -45,7 +45,6 @@ public:
     static constexpr double dragThreshold = 7;
     static constexpr double panSlop = 2;
     static constexpr double draggedScale = 1.045;
-    static constexpr int archivePage = 5;
 
     explicit StickyboardController(WorkspaceController* workspace);
 

@@ -12,7 +12,7 @@ namespace {
 
 VarnV3NavKind kindAt(int index)
 {
-    return static_cast<VarnV3NavKind>(std::clamp(index, 0, navKindCount - 1));
+    return static_cast<VarnV3NavKind>(std::clamp(index, 0, pageCount - 1));
 }
 
 QColor accentWithAlpha(int index, int alpha)
@@ -23,6 +23,14 @@ QColor accentWithAlpha(int index, int alpha)
 }
 
 } // namespace
+
+QVariantList DesignKit::destinations()
+{
+    QVariantList pages;
+    for (int index = 0; index < pageCount; ++index)
+        pages.append(index);
+    return pages;
+}
 
 QString DesignKit::navLabel(int index)
 {

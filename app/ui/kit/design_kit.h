@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,6 +22,8 @@ class DesignKit : public QObject {
 public:
     using QObject::QObject;
 
+    // The nine pages in navigation order, as QML reads them (Page values).
+    Q_INVOKABLE static QVariantList destinations();
     Q_INVOKABLE static QString navLabel(int index);
     Q_INVOKABLE static QColor navAccent(int index);
     Q_INVOKABLE static int navKindForLabel(const QString& label);

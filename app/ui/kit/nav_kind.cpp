@@ -15,7 +15,7 @@ constexpr std::uint32_t sage = 0xFF6B7F6A;
 constexpr std::uint32_t brick = 0xFFA44724;
 constexpr std::uint32_t cocoa = 0xFF736154;
 
-constexpr std::array<NavEntry, navKindCount> entries{{
+constexpr std::array<NavEntry, pageCount> entries{{
     {"Today", terracotta},
     {"Stickyboard", terracotta},
     {"Journal", honey},
@@ -42,11 +42,11 @@ std::uint32_t navAccent(VarnV3NavKind kind)
 VarnV3NavKind v3NavKindForLabel(const QString& label)
 {
     // Settings is the fallback, so only the eight others are compared.
-    for (int index = 0; index < navKindCount - 1; ++index) {
+    for (int index = 0; index < pageCount - 1; ++index) {
         if (label == QLatin1String(entries.at(static_cast<std::size_t>(index)).label))
             return static_cast<VarnV3NavKind>(index);
     }
-    return VarnV3NavKind::settings;
+    return VarnV3NavKind::Settings;
 }
 
 } // namespace varn

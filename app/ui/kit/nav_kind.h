@@ -1,5 +1,7 @@
 #pragma once
 
+#include "page.h"
+
 #include <QString>
 
 #include <array>
@@ -7,10 +9,8 @@
 
 namespace varn {
 
-// The nine destinations of the workspace; the order is the page index.
-enum class VarnV3NavKind { today, stickyboard, journal, brainDump, insights, archive, collections, notes, settings };
-
-inline constexpr int navKindCount = 9;
+// The navigation's destinations are the workspace's pages.
+using VarnV3NavKind = Page;
 
 QString navLabel(VarnV3NavKind kind);
 std::uint32_t navAccent(VarnV3NavKind kind);

@@ -106,50 +106,50 @@ void paintNavigationGlyph(QPainter& painter, const QRectF& area, VarnV3NavKind k
     GlyphCanvas g(painter, area, color);
     const QPointF c = g.centre();
     switch (kind) {
-    case VarnV3NavKind::today:
+    case VarnV3NavKind::Today:
         g.strokeCircle(c, 0.24);
         g.line(c, c + QPointF(0, -g.length(0.14)));
         g.line(c, c + QPointF(g.length(0.11), g.length(0.08)));
         g.fillCircle(c, 0.045);
         break;
-    case VarnV3NavKind::stickyboard:
+    case VarnV3NavKind::Stickyboard:
         for (double top : {0.27, 0.44, 0.61})
             g.fillRoundRect(0.27, top, 0.73, top + 0.11, 0.03);
         g.fillRoundRect(0.64, 0.27, 0.74, 0.73, 0.03);
         break;
-    case VarnV3NavKind::journal:
+    case VarnV3NavKind::Journal:
         g.strokeRoundRect(0.27, 0.27, 0.73, 0.73, 0.08);
         g.line(0.39, 0.47, 0.61, 0.47);
         g.line(0.39, 0.63, 0.53, 0.63);
         break;
-    case VarnV3NavKind::brainDump: {
+    case VarnV3NavKind::BrainDump: {
         const QPointF points[] = {{0.34, 0.36}, {0.68, 0.30}, {0.54, 0.69}};
         g.strokePolygon({points[0], points[1], points[2]});
         for (const QPointF& point : points)
             g.fillCircle(g.at(point.x(), point.y()), 0.105);
         break;
     }
-    case VarnV3NavKind::insights:
+    case VarnV3NavKind::Insights:
         g.fillRoundRect(0.25, 0.56, 0.37, 0.76, 0.025);
         g.fillRoundRect(0.44, 0.40, 0.56, 0.76, 0.025);
         g.fillRoundRect(0.63, 0.26, 0.75, 0.76, 0.025);
         break;
-    case VarnV3NavKind::archive:
+    case VarnV3NavKind::Archive:
         g.strokeRoundRect(0.23, 0.38, 0.77, 0.73, 0.06);
         g.line(0.2, 0.32, 0.8, 0.32);
         g.line(0.43, 0.51, 0.57, 0.51);
         break;
-    case VarnV3NavKind::collections:
+    case VarnV3NavKind::Collections:
         g.strokeCircle(g.at(0.38, 0.46), 0.2);
         g.strokeCircle(g.at(0.62, 0.54), 0.2);
         break;
-    case VarnV3NavKind::notes:
+    case VarnV3NavKind::Notes:
         g.strokePolygon({{0.3, 0.2}, {0.62, 0.2}, {0.72, 0.3}, {0.72, 0.78}, {0.3, 0.78}});
         g.line(0.62, 0.2, 0.62, 0.31);
         g.line(0.39, 0.46, 0.63, 0.46);
         g.line(0.39, 0.61, 0.58, 0.61);
         break;
-    case VarnV3NavKind::settings:
+    case VarnV3NavKind::Settings:
         paintSettings(g);
         break;
     }
@@ -164,7 +164,7 @@ NavigationGlyphItem::NavigationGlyphItem(QQuickItem* parent)
 
 void NavigationGlyphItem::setKind(int kind)
 {
-    const auto next = static_cast<VarnV3NavKind>(std::clamp(kind, 0, navKindCount - 1));
+    const auto next = static_cast<VarnV3NavKind>(std::clamp(kind, 0, pageCount - 1));
     if (next == kind_)
         return;
     kind_ = next;

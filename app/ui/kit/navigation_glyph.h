@@ -36,7 +36,7 @@ signals:
     void colorChanged();
 
 private:
-    VarnV3NavKind kind_ = VarnV3NavKind::today;
+    VarnV3NavKind kind_ = VarnV3NavKind::Today;
     QColor color_ = Qt::black;
 };
 

@@ -2,56 +2,16 @@
 
 #include "kelp_app_state.h"
 #include "stickyboard_controller.h"
+#include "workspace_pages.h"
 
 #include <QColor>
 #include <QVariantMap>
-
-#include <algorithm>
-#include <array>
 
 namespace varn {
 
 namespace {
 
-constexpr int pageCount = 9;
 constexpr int maximumEdgeTabs = 4;
-
-struct PageHeaderText {
-    const char* title;
-    const char* subtitle;
-    const char* mobileTitle;
-    const char* mobileSubtitle;
-};
-
-// Today draws its own hero and the touch board its own header: no entry.
-constexpr std::array<PageHeaderText, pageCount> pageHeaders{{
-    {"", "", "", ""},
-    {"Stickyboard", "A soft, open canvas for the notes you are carrying.", "", ""},
-    {"Journal", "A writing-first place for small check-ins, past and future.", "Journal",
-     "A small place to notice how today feels."},
-    {"Brain Dump", "A light, connected space for ideas before they become tasks.", "Brain Dump",
-     "A lightweight list for ideas before they become tasks."},
-    {"Insights", "Gentle patterns from your notes to help you understand your mind.", "Insights",
-     "Small, readable patterns from your workspace."},
-    {"Archive", "Completed notes, kept close and easy to restore.", "Archive",
-     "Completed notes, kept close and easy to restore."},
-    {"Collections", "Binder tabs for the things you want to gather.", "Collections",
-     "Binder tabs for the things you want to gather."},
-    {"Notes", "Long-form pages for ideas, drafts, and thoughts that need more room.", "Notes",
-     "Small previews for pages that open when you need more room."},
-    {"Settings", "Small controls for a calm local workspace.", "Settings",
-     "Small controls for a calm local workspace."},
-}};
-
-// The bottom bar's destinations by position; More opens the sheet.
-constexpr std::array<int, 5> mobilePages{0, 1, 2, 7, -1};
-
-const PageHeaderText* headerAt(int index)
-{
-    if (index < 0 || index >= pageCount)
-        return nullptr;
-    return &pageHeaders.at(static_cast<std::size_t>(index));
-}
 
 QCoro::Task<JournalMediaRepository> mediaRepositoryInAppSupportDirectory()
 {
@@ -95,7 +55,7 @@ void WorkspaceController::setApp(KelpAppState* app)
         disconnect(app_, nullptr, this, nullptr);
     app_ = app;
     if (app_) {
-        selectedPageIndex_ = app_->initialPageIndex();
+        selectedPage_ = pageAt(app_->initialPageIndex()).value_or(Page::Stickyboard);
         connect(app_, &KelpAppState::snapshotChanged, this, &WorkspaceController::snapshotChanged);
     }
     emit appChanged();
@@ -110,10 +70,28 @@ const AppData& WorkspaceController::data() const
 
 int WorkspaceController::mobileSelectedPosition() const
 {
-    const auto found = std::find(mobilePages.begin(), mobilePages.end(), selectedPageIndex_);
-    if (found == mobilePages.end())
-        return morePosition;
-    return static_cast<int>(found - mobilePages.begin());
+    return mobilePositionOf(selectedPage_);
+}
+
+QVariantList WorkspaceController::mobileDestinations()
+{
+    QVariantList list;
+    for (const MobileDestination& destination : varn::mobileDestinations()) {
+        list.append(QVariantMap{{QStringLiteral("key"), QString::fromUtf8(destination.key)},
+                                {QStringLiteral("label"), QString::fromUtf8(destination.label)},
+                                {QStringLiteral("icon"), QString::fromUtf8(destination.icon)}});
+    }
+    return list;
+}
+
+QVariantList WorkspaceController::moreSheetEntries()
+{
+    QVariantList list;
+    for (const MoreSheetEntry& entry : varn::moreSheetEntries()) {
+        list.append(QVariantMap{{QStringLiteral("page"), pageIndex(entry.page)},
+                                {QStringLiteral("icon"), QString::fromUtf8(entry.icon)}});
+    }
+    return list;
 }
 
 QVariantList WorkspaceController::pinnedCollections() const
@@ -141,26 +119,35 @@ bool WorkspaceController::compactSidebarStyle() const
     return data().sidebarStyle == SidebarStyle::compact;
 }
 
-void WorkspaceController::selectTab(int index)
+void WorkspaceController::selectTab(Page page)
 {
-    if (index < 0 || index >= pageCount)
+    if (!isPage(page))
         return;
-    if (index == journalPage) {
+    if (page == Page::Journal) {
         journalMonth_ = dates_.currentMonth();
         journalSelectedDay_ = dates_.today();
         emit journalDayChanged();
     }
-    openPage(index);
-    if (index == journalPage)
+    openPage(page);
+    if (page == Page::Journal)
         requestMediaRepository();
 }
 
-void WorkspaceController::openPage(int index)
+void WorkspaceController::openPage(Page page)
 {
-    if (index < 0 || index >= pageCount || index == selectedPageIndex_)
+    if (!isPage(page) || page == selectedPage_)
         return;
-    selectedPageIndex_ = index;
+    selectedPage_ = page;
     emit selectedPageIndexChanged();
+}
+
+bool WorkspaceController::selectMobilePosition(int position)
+{
+    const std::optional<Page> page = pageAtMobilePosition(position);
+    if (!page)
+        return false;
+    selectTab(*page);
+    return true;
 }
 
 void WorkspaceController::snack(const QString& message)
@@ -170,23 +157,14 @@ void WorkspaceController::snack(const QString& message)
     emit snackShown();
 }
 
-int WorkspaceController::pageForMobilePosition(int position)
+QString WorkspaceController::pageTitle(Page page, bool mobile)
 {
-    if (position < 0 || position >= static_cast<int>(mobilePages.size()))
-        return -1;
-    return mobilePages.at(static_cast<std::size_t>(position));
+    return isPage(page) ? varn::pageTitle(page, mobile) : QString();
 }
 
-QString WorkspaceController::pageTitle(int index, bool mobile)
+QString WorkspaceController::pageSubtitle(Page page, bool mobile)
 {
-    const PageHeaderText* header = headerAt(index);
-    return header ? QString::fromUtf8(mobile ? header->mobileTitle : header->title) : QString();
-}
-
-QString WorkspaceController::pageSubtitle(int index, bool mobile)
-{
-    const PageHeaderText* header = headerAt(index);
-    return header ? QString::fromUtf8(mobile ? header->mobileSubtitle : header->subtitle) : QString();
+    return isPage(page) ? varn::pageSubtitle(page, mobile) : QString();
 }
 
 void WorkspaceController::update(AppData data)

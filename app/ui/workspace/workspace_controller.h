@@ -3,6 +3,7 @@
 #include "app_models.h"
 #include "dates.h"
 #include "journal_media_repository.h"
+#include "page.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -30,8 +31,12 @@ class WorkspaceController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(KelpAppState* app READ app WRITE setApp NOTIFY appChanged)
-    Q_PROPERTY(int selectedPageIndex READ selectedPageIndex NOTIFY selectedPageIndexChanged)
+    Q_PROPERTY(varn::Page selectedPageIndex READ selectedPageIndex NOTIFY selectedPageIndexChanged)
     Q_PROPERTY(int mobileSelectedPosition READ mobileSelectedPosition NOTIFY selectedPageIndexChanged)
+    // The bottom bar's destinations: [{key, label, icon}].
+    Q_PROPERTY(QVariantList mobileDestinations READ mobileDestinations CONSTANT)
+    // The "More" sheet's pages: [{page, icon}].
+    Q_PROPERTY(QVariantList moreSheetEntries READ moreSheetEntries CONSTANT)
     Q_PROPERTY(QDate journalMonth READ journalMonthDate NOTIFY journalDayChanged)
     Q_PROPERTY(QDate journalSelectedDay READ journalSelectedDayDate NOTIFY journalDayChanged)
     Q_PROPERTY(QVariantList pinnedCollections READ pinnedCollections NOTIFY snapshotChanged)
@@ -43,10 +48,6 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(StickyboardController* board READ board CONSTANT)
 
 public:
-    static constexpr int journalPage = 2;
-    static constexpr int collectionsPage = 6;
-    static constexpr int morePosition = 4;
-
     using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
 
     explicit WorkspaceController(QObject* parent = nullptr);
@@ -58,9 +59,11 @@ public:
     KelpAppState* app() const { return app_; }
     void setApp(KelpAppState* app);
 
-    int selectedPageIndex() const { return selectedPageIndex_; }
+    Page selectedPageIndex() const { return selectedPage_; }
     // The bottom bar's highlighted position: Today, Board, Journal or Notes, else More.
     int mobileSelectedPosition() const;
+    static QVariantList mobileDestinations();
+    static QVariantList moreSheetEntries();
     const Instant& journalMonth() const { return journalMonth_; }
     const Instant& journalSelectedDay() const { return journalSelectedDay_; }
     QVariantList pinnedCollections() const;
@@ -74,17 +77,18 @@ public:
     StickyboardController* board() const { return board_; }
 
     // Switches the page; the journal opens on the current month and today.
-    Q_INVOKABLE void selectTab(int index);
+    Q_INVOKABLE void selectTab(varn::Page page);
     // A page's own link to another page: no journal rules.
-    Q_INVOKABLE void openPage(int index);
+    Q_INVOKABLE void openPage(varn::Page page);
     // The pinned-collection tabs' link.
-    Q_INVOKABLE void openCollections() { openPage(collectionsPage); }
+    Q_INVOKABLE void openCollections() { openPage(Page::Collections); }
+    // The bottom bar's position chosen: its page is selected. False for More,
+    // whose sheet the view opens.
+    Q_INVOKABLE bool selectMobilePosition(int position);
     // One floating message at a time: a new one replaces the one on screen.
     Q_INVOKABLE void snack(const QString& message);
-    // The page index the bottom bar's position opens (-1 for More).
-    Q_INVOKABLE static int pageForMobilePosition(int position);
-    Q_INVOKABLE static QString pageTitle(int index, bool mobile);
-    Q_INVOKABLE static QString pageSubtitle(int index, bool mobile);
+    Q_INVOKABLE static QString pageTitle(varn::Page page, bool mobile);
+    Q_INVOKABLE static QString pageSubtitle(varn::Page page, bool mobile);
 
     // The current snapshot of the notebook (the empty one without an app).
     const AppData& data() const;
@@ -109,7 +113,7 @@ private:
     QPointer<KelpAppState> app_;
     RuntimeDateProvider dates_;
     MediaRepositoryFactory createMediaRepository_;
-    int selectedPageIndex_ = 1;
+    Page selectedPage_ = Page::Stickyboard;
     Instant journalMonth_;
     Instant journalSelectedDay_;
     std::optional<JournalMediaRepository> mediaRepository_;

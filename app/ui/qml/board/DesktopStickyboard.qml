@@ -16,8 +16,8 @@ Item {
         id: header
         width: parent.width
         viewportWidth: root.viewportWidth
-        title: root.controller ? root.controller.pageTitle(1, false) : ""
-        subtitle: root.controller ? root.controller.pageSubtitle(1, false) : ""
+        title: root.controller ? root.controller.pageTitle(Page.Stickyboard, false) : ""
+        subtitle: root.controller ? root.controller.pageSubtitle(Page.Stickyboard, false) : ""
 
         VarnButton {
             objectName: "v3-new-note"

@@ -11,7 +11,7 @@ Item {
     property real viewportWidth: width
     readonly property StickyboardController board: controller ? controller.board : null
 
-    objectName: "page-1"
+    objectName: "page-" + Page.Stickyboard
 
     Binding {
         target: page.board

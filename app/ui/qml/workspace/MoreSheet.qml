@@ -7,16 +7,10 @@ import Varn.Ui
 T.Drawer {
     id: sheet
 
-    property int selectedIndex: 1
-    signal chosen(int index)
-
-    readonly property var entries: [
-        { index: 3, icon: "hub" },
-        { index: 4, icon: "insights" },
-        { index: 5, icon: "inventory_2" },
-        { index: 6, icon: "collections_bookmark" },
-        { index: 8, icon: "settings" }
-    ]
+    // [{page, icon}]
+    property var entries: []
+    property int selectedPage: Page.Stickyboard
+    signal chosen(int page)
 
     edge: Qt.BottomEdge
     modal: true
@@ -68,19 +62,19 @@ T.Drawer {
         delegate: T.ItemDelegate {
             id: entry
             required property var modelData
-            readonly property bool current: modelData.index === sheet.selectedIndex
+            readonly property bool current: modelData.page === sheet.selectedPage
 
-            objectName: "mobile-more-" + modelData.index
+            objectName: "mobile-more-" + modelData.page
             width: list.width
             implicitHeight: 56
             leftPadding: 20
             rightPadding: 20
             focusPolicy: Qt.StrongFocus
-            Accessible.name: DesignKit.navLabel(modelData.index)
+            Accessible.name: DesignKit.navLabel(modelData.page)
             Accessible.selected: current
             onClicked: {
                 sheet.close();
-                sheet.chosen(modelData.index);
+                sheet.chosen(modelData.page);
             }
 
             contentItem: Row {
@@ -92,7 +86,7 @@ T.Drawer {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: DesignKit.navLabel(entry.modelData.index)
+                    text: DesignKit.navLabel(entry.modelData.page)
                     font.family: Theme.interfaceFont
                     font.pixelSize: 15
                     font.weight: entry.current ? Font.Bold : Font.Medium

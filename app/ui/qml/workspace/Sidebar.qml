@@ -1,13 +1,13 @@
 import QtQuick
 import Varn.Ui
 
-// The desktop sidebar: the brand, then the nine destinations. Entries turn
-// compact when the list area is less than 680 tall.
+// The desktop sidebar: the brand, then the nine pages. Entries turn compact
+// when the list area is less than 680 tall.
 Rectangle {
     id: sidebar
 
-    property int selectedIndex: 1
-    signal selected(int index)
+    property int selectedPage: Page.Stickyboard
+    signal selected(int page)
 
     readonly property bool compactItems: DesignKit.compactSidebar(list.height)
 
@@ -67,18 +67,19 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         keyNavigationEnabled: false
-        model: 9
+        model: DesignKit.destinations()
         delegate: Item {
-            required property int index
+            id: entry
+            required property int modelData
             width: list.width
             height: navItem.height + navItem.metrics.gap
             KelpNavItem {
                 id: navItem
                 width: parent.width
-                label: DesignKit.navLabel(parent.index)
-                selected: parent.index === sidebar.selectedIndex
+                label: DesignKit.navLabel(entry.modelData)
+                selected: entry.modelData === sidebar.selectedPage
                 compact: sidebar.compactItems
-                onClicked: sidebar.selected(parent.index)
+                onClicked: sidebar.selected(entry.modelData)
             }
         }
     }

@@ -34,8 +34,8 @@ Item {
             id: sidebar
             width: workspaceController.compactSidebarStyle ? Theme.compactSidebarWidth : Theme.sidebarWidth
             height: parent.height
-            selectedIndex: workspaceController.selectedPageIndex
-            onSelected: index => workspaceController.selectTab(index)
+            selectedPage: workspaceController.selectedPageIndex
+            onSelected: page => workspaceController.selectTab(page)
         }
         Rectangle {
             id: divider
@@ -81,19 +81,10 @@ Item {
             anchors.bottom: parent.bottom
             width: parent.width
             currentIndex: workspaceController.mobileSelectedPosition
-            destinations: [
-                { key: "mobile-today", label: "Today", icon: "today" },
-                { key: "mobile-stickyboard", label: "Board", icon: "view_kanban" },
-                { key: "mobile-journal", label: "Journal", icon: "calendar_month" },
-                { key: "mobile-notes", label: "Notes", icon: "description" },
-                { key: "mobile-more", label: "More", icon: "more_horiz" }
-            ]
+            destinations: workspaceController.mobileDestinations
             onActivated: position => {
-                const target = workspaceController.pageForMobilePosition(position);
-                if (target < 0)
+                if (!workspaceController.selectMobilePosition(position))
                     moreSheet.open();
-                else
-                    workspaceController.selectTab(target);
             }
         }
     }
@@ -101,7 +92,7 @@ Item {
     Component {
         id: page
         Loader {
-            sourceComponent: workspaceController.selectedPageIndex === 1 ? stickyboardPage : comingSoonPage
+            sourceComponent: workspaceController.selectedPageIndex === Page.Stickyboard ? stickyboardPage : comingSoonPage
         }
     }
     Component {
@@ -116,7 +107,7 @@ Item {
         id: comingSoonPage
         ComingSoonPage {
             controller: workspaceController
-            pageIndex: workspaceController.selectedPageIndex
+            page: workspaceController.selectedPageIndex
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -124,8 +115,9 @@ Item {
 
     MoreSheet {
         id: moreSheet
-        selectedIndex: workspaceController.selectedPageIndex
-        onChosen: index => workspaceController.selectTab(index)
+        entries: workspaceController.moreSheetEntries
+        selectedPage: workspaceController.selectedPageIndex
+        onChosen: page => workspaceController.selectTab(page)
     }
 
     VarnSnackBar {
