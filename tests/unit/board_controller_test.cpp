@@ -4,6 +4,7 @@
 #include "notebook_on_disk.h"
 #include "clock.h"
 #include "kelp_app_state.h"
+#include "mobile_stickyboard_state.h"
 #include "sqlite_kelp_store.h"
 #include "sticky_clipboard_codec.h"
 #include "workspace_controller.h"
@@ -320,6 +321,33 @@ TEST_F(BoardTest, ClearDoneArchivesTheDoneLane)
 
     board->clearDone();
     EXPECT_EQ(snack(), "Nothing in Done to clear.");
+}
+
+TEST_F(BoardTest, LanesNameTheirStatusAndSayWhetherTheyHoldNotes)
+{
+    open({note("a", NoteStatus::doing, 400, 100)});
+    const struct {
+        const char* status;
+        const char* name;
+        Argb color;
+        int count;
+        const char* helper;
+    } expected[] = {{"todo", "To do", 0xFFE8B07A, 0, "A quiet place for the next step"},
+                    {"doing", "Doing", 0xFFC65A33, 1, "Drop active work here"},
+                    {"done", "Done", 0xFF6B7F6A, 0, "Completed notes collect here"}};
+    const QVariantList lanes = board->lanes();
+    ASSERT_EQ(lanes.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const QVariantMap lane = lanes.at(i).toMap();
+        EXPECT_EQ(lane.value("status").toString(), expected[i].status);
+        EXPECT_EQ(lane.value("name").toString(), expected[i].name);
+        EXPECT_EQ(lane.value("color").value<QColor>().rgba(), expected[i].color);
+        EXPECT_EQ(lane.value("count").toInt(), expected[i].count);
+        EXPECT_EQ(lane.value("helper").toString(), expected[i].helper);
+        // The touch board shows the same statuses in the same order under the same names.
+        EXPECT_EQ(MobileStickyboardState::sections().at(i), expected[i].status);
+        EXPECT_EQ(MobileStickyboardState::sectionName(expected[i].status), expected[i].name);
+    }
 }
 
 TEST_F(BoardTest, TheEditorSavesNewAndEditedNotes)

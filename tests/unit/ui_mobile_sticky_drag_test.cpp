@@ -533,8 +533,9 @@ TEST_F(MobileStateTest, AFingerNearTheBottomScrollsTheListToItsEnd)
     EXPECT_EQ(flickable->property("contentY").toDouble(), 0);
 }
 
-TEST(MobileSections, NamesAndColours)
+TEST(MobileSections, OrderNamesAndColours)
 {
+    EXPECT_EQ(MobileStickyboardState::sections(), (QStringList{"todo", "doing", "done"}));
     EXPECT_EQ(MobileStickyboardState::sectionName("todo"), "To do");
     EXPECT_EQ(MobileStickyboardState::sectionName("doing"), "Doing");
     EXPECT_EQ(MobileStickyboardState::sectionName("done"), "Done");

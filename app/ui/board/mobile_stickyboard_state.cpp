@@ -95,6 +95,22 @@ QString MobileStickyboardState::activeDropSection() const
     return drag_.lifted() ? drag_.hoveredSectionName() : QString();
 }
 
+QStringList MobileStickyboardState::sections()
+{
+    QStringList statuses;
+    for (const StickyboardLaneLook& lane : stickyboardLanes)
+        statuses.append(enumNameText(lane.status));
+    return statuses;
+}
+
+QVariantMap MobileStickyboardState::sectionNotes() const
+{
+    QVariantMap notes;
+    for (const StickyboardLaneLook& lane : stickyboardLanes)
+        notes.insert(enumNameText(lane.status), notesWithStatus(lane.status));
+    return notes;
+}
+
 QVariantList MobileStickyboardState::notesWithStatus(NoteStatus status) const
 {
     QVariantList list;
@@ -113,7 +129,7 @@ void MobileStickyboardState::registerCard(const QString& noteId, QQuickItem* car
 void MobileStickyboardState::registerSection(const QString& status, QQuickItem* section)
 {
     if (const std::optional<NoteStatus> known = enumNamed<NoteStatus>(status))
-        sections_.at(static_cast<std::size_t>(*known)) = section;
+        sections_.at(static_cast<std::size_t>(stickyboardLaneOf(*known))) = section;
 }
 
 bool MobileStickyboardState::consumeIgnoredTap()
@@ -142,33 +158,13 @@ void MobileStickyboardState::tapArchive(const QString& noteId)
 QString MobileStickyboardState::sectionName(const QString& status)
 {
     const std::optional<NoteStatus> known = enumNamed<NoteStatus>(status);
-    if (!known)
-        return {};
-    switch (*known) {
-    case NoteStatus::todo:
-        return QStringLiteral("To do");
-    case NoteStatus::doing:
-        return QStringLiteral("Doing");
-    case NoteStatus::done:
-        return QStringLiteral("Done");
-    }
-    return {};
+    return known ? QString::fromUtf8(stickyboardLaneLook(*known).name) : QString();
 }
 
 QColor MobileStickyboardState::sectionColor(const QString& status)
 {
     const std::optional<NoteStatus> known = enumNamed<NoteStatus>(status);
-    if (!known)
-        return {};
-    switch (*known) {
-    case NoteStatus::todo:
-        return QColor::fromRgba(0xFFF2C978);
-    case NoteStatus::doing:
-        return QColor::fromRgba(0xFF9CC8C2);
-    case NoteStatus::done:
-        return QColor::fromRgba(0xFFD5A4BD);
-    }
-    return {};
+    return known ? QColor::fromRgba(stickyboardLaneLook(*known).sectionColor) : QColor();
 }
 
 void MobileStickyboardState::pointerPressed(QPointF position, int pointer)
@@ -253,10 +249,10 @@ std::optional<QString> MobileStickyboardState::cardAt(QPointF point) const
 
 std::optional<NoteStatus> MobileStickyboardState::sectionAt(QPointF point) const
 {
-    for (const NoteStatus status : sectionOrder) {
-        const std::optional<QRectF> rect = globalRect(sections_.at(static_cast<std::size_t>(status)));
+    for (std::size_t lane = 0; lane < stickyboardLanes.size(); ++lane) {
+        const std::optional<QRectF> rect = globalRect(sections_.at(lane));
         if (rect && containsHalfOpen(*rect, point))
-            return status;
+            return stickyboardLanes.at(lane).status;
     }
     return std::nullopt;
 }

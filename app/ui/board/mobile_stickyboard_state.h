@@ -2,6 +2,7 @@
 
 #include "enums.h"
 #include "mobile_sticky_drag_controller.h"
+#include "stickyboard_lanes.h"
 
 #include <QColor>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -33,9 +35,10 @@ class MobileStickyboardState : public QQuickItem {
     // The list's viewport, a Flickable: its contentY is the scroll position.
     Q_PROPERTY(QQuickItem* list READ list WRITE setList NOTIFY listChanged)
     Q_PROPERTY(varn::MobileStickyDragController* drag READ drag CONSTANT)
-    Q_PROPERTY(QVariantList todoNotes READ todoNotes NOTIFY notesChanged)
-    Q_PROPERTY(QVariantList doingNotes READ doingNotes NOTIFY notesChanged)
-    Q_PROPERTY(QVariantList doneNotes READ doneNotes NOTIFY notesChanged)
+    // The status names of the sections, in the boards' lane order.
+    Q_PROPERTY(QStringList sections READ sections CONSTANT)
+    // The notes of each section by its status name.
+    Q_PROPERTY(QVariantMap sectionNotes READ sectionNotes NOTIFY notesChanged)
     // The status name of the section a lifted card is over, "" otherwise.
     Q_PROPERTY(QString activeDropSection READ activeDropSection NOTIFY dragStateChanged)
     Q_PROPERTY(bool lifted READ lifted NOTIFY dragStateChanged)
@@ -52,8 +55,6 @@ public:
     static constexpr double autoScrollStepSize = 12;
     // A press that moves further than this before the lift is a scroll, not a carry.
     static constexpr double carrySlop = 12;
-    static constexpr std::array<NoteStatus, 3> sectionOrder{NoteStatus::todo, NoteStatus::doing,
-                                                            NoteStatus::done};
 
     struct BoardNote {
         QString id;
@@ -71,9 +72,8 @@ public:
     QQuickItem* list() const { return list_; }
     void setList(QQuickItem* list);
     MobileStickyDragController* drag() { return &drag_; }
-    QVariantList todoNotes() const { return notesWithStatus(NoteStatus::todo); }
-    QVariantList doingNotes() const { return notesWithStatus(NoteStatus::doing); }
-    QVariantList doneNotes() const { return notesWithStatus(NoteStatus::done); }
+    static QStringList sections();
+    QVariantMap sectionNotes() const;
     QString activeDropSection() const;
     bool lifted() const { return drag_.lifted(); }
     QString pressedNoteId() const { return drag_.pressedNoteId(); }
@@ -152,7 +152,7 @@ private:
     QPointer<QQuickItem> list_;
     QPointer<QQuickWindow> watchedWindow_;
     QHash<QString, QPointer<QQuickItem>> cards_;
-    std::array<QPointer<QQuickItem>, 3> sections_;
+    std::array<QPointer<QQuickItem>, stickyboardLaneCount> sections_;
     std::optional<QVariantMap> floatingNote_;
     bool ignoreNextTap_ = false;
     // A press reaches the items' filter once for every item it is delivered to.

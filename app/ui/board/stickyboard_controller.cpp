@@ -15,24 +15,10 @@
 #include <QVariantMap>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace varn {
 namespace {
-
-struct LaneLook {
-    const char* name;
-    Argb color;
-    const char* helperWithNotes;
-    const char* helperEmpty;
-};
-
-constexpr std::array<LaneLook, stickyboardLaneCount> laneLooks{{
-    {"To do", 0xFFE8B07A, "Drop a next step here", "A quiet place for the next step"},
-    {"Doing", 0xFFC65A33, "Drop active work here", "Nothing active right now"},
-    {"Done", 0xFF6B7F6A, "Completed notes collect here", "Completed notes collect here"},
-}};
 
 constexpr double dragMargin = 8;
 constexpr double basketReachX = 190;
@@ -99,12 +85,12 @@ QVariantList StickyboardController::lanes() const
 {
     QVariantList list;
     for (int lane = 0; lane < stickyboardLaneCount; ++lane) {
-        const LaneLook& look = laneLooks.at(lane);
+        const StickyboardLaneLook& look = stickyboardLanes.at(lane);
         const int count = layout_.laneCounts.at(lane);
         list.append(QVariantMap{
-            {QStringLiteral("status"), enumNameText(stickyboardStatusOfLane(lane))},
+            {QStringLiteral("status"), enumNameText(look.status)},
             {QStringLiteral("name"), QString::fromUtf8(look.name)},
-            {QStringLiteral("color"), QColor::fromRgba(look.color)},
+            {QStringLiteral("color"), QColor::fromRgba(look.laneColor)},
             {QStringLiteral("count"), count},
             {QStringLiteral("helper"), QString::fromUtf8(count > 0 ? look.helperWithNotes : look.helperEmpty)},
             {QStringLiteral("x"), layout_.laneLeft(lane)},

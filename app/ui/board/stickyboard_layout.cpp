@@ -29,31 +29,6 @@ double stepsHeight(const StickyNote& note, double cardWidth)
 
 } // namespace
 
-int stickyboardLaneOf(NoteStatus status)
-{
-    switch (status) {
-    case NoteStatus::todo:
-        return 0;
-    case NoteStatus::doing:
-        return 1;
-    case NoteStatus::done:
-        return 2;
-    }
-    return 0;
-}
-
-NoteStatus stickyboardStatusOfLane(int lane)
-{
-    switch (std::clamp(lane, 0, 2)) {
-    case 1:
-        return NoteStatus::doing;
-    case 2:
-        return NoteStatus::done;
-    default:
-        return NoteStatus::todo;
-    }
-}
-
 bool isUnplacedStickyPosition(double x, double y)
 {
     return !std::isfinite(x) || !std::isfinite(y) || (x <= 40 && y <= 80);

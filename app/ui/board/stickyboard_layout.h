@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_models.h"
+#include "stickyboard_lanes.h"
 #include "stickyboard_placement.h"
 
 #include <QList>
@@ -14,13 +15,8 @@
 // the whole board is laid out without touching the scene.
 namespace varn {
 
-inline constexpr int stickyboardLaneCount = 3;
 inline constexpr double stickyboardBasketTopGap = 22;
 inline constexpr double stickyboardBasketHeight = 78;
-
-// The lane of a status (0 To do, 1 Doing, 2 Done) and back.
-int stickyboardLaneOf(NoteStatus status);
-NoteStatus stickyboardStatusOfLane(int lane);
 
 // A stored position the board stacks by itself: near the origin, or not finite.
 bool isUnplacedStickyPosition(double x, double y);

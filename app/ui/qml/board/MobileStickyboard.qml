@@ -99,7 +99,7 @@ Item {
         width: page.width
 
         MobileStickyboardState {
-            id: interaction
+            id: touchState
             objectName: "stickyboard-mobile-interaction-layer"
             anchors.fill: parent
             notes: page.board ? page.board.boardNotes : []
@@ -115,7 +115,7 @@ Item {
                 anchors.fill: parent
                 clip: true
                 // A lifted card owns the finger: only the edges scroll the list.
-                interactive: !interaction.lifted
+                interactive: !touchState.lifted
                 boundsBehavior: Flickable.StopAtBounds
                 contentWidth: width
                 contentHeight: sections.implicitHeight + 12 + 20
@@ -125,30 +125,22 @@ Item {
                     width: viewport.width
                     spacing: 12
 
-                    MobileStickySection {
-                        width: parent.width
-                        status: "todo"
-                        notes: interaction.todoNotes
-                        interaction: interaction
-                    }
-                    MobileStickySection {
-                        width: parent.width
-                        status: "doing"
-                        notes: interaction.doingNotes
-                        interaction: interaction
-                    }
-                    MobileStickySection {
-                        width: parent.width
-                        status: "done"
-                        notes: interaction.doneNotes
-                        interaction: interaction
+                    Repeater {
+                        model: touchState.sections
+                        MobileStickySection {
+                            required property string modelData
+                            width: sections.width
+                            status: modelData
+                            notes: touchState.sectionNotes[modelData] || []
+                            interaction: touchState
+                        }
                     }
                 }
             }
 
             Rectangle {
                 anchors.fill: viewport
-                visible: interaction.lifted
+                visible: touchState.lifted
                 color: "transparent"
                 border.width: 1
                 border.color: Theme.withAlpha(Theme.colors.primary, 28)
@@ -159,21 +151,21 @@ Item {
     // The carried copy, above everything on the page; it takes no pointer events.
     Loader {
         id: floatingCard
-        parent: interaction.floating && T.Overlay.overlay ? T.Overlay.overlay : page
-        active: interaction.floating
+        parent: touchState.floating && T.Overlay.overlay ? T.Overlay.overlay : page
+        active: touchState.floating
         z: 1000
-        readonly property point scenePosition: interaction.floatingPosition
+        readonly property point scenePosition: touchState.floatingPosition
         readonly property point place: parent ? parent.mapFromItem(null, scenePosition.x, scenePosition.y)
                                               : scenePosition
         x: place.x
         y: place.y
-        width: interaction.floatingWidth
+        width: touchState.floatingWidth
         enabled: false
 
         sourceComponent: MobileStickyCard {
             objectName: "stickyboard-mobile-feedback-" + noteId
             width: floatingCard.width
-            note: interaction.floatingNote
+            note: touchState.floatingNote
             lifted: true
             interactive: false
         }
