@@ -212,6 +212,15 @@ TEST_F(BoardTest, KeyboardCommandsActOnTheSelectedNote)
     // A selected note that has vanished takes no commands.
     board->selectNote("gone");
     EXPECT_FALSE(board->handleKey(Qt::Key_D, Qt::ControlModifier));
+
+    // The menu names the same shortcuts.
+    const struct {
+        const char* action;
+        const char* hint;
+    } hints[] = {{"duplicate", "Ctrl+D"}, {"copy", "Ctrl+C"}, {"cut", "Ctrl+X"},
+                 {"paste", "Ctrl+V"},     {"edit", ""},       {"archive", ""}};
+    for (const auto& h : hints)
+        EXPECT_EQ(StickyboardController::shortcutHint(h.action), h.hint) << h.action;
 }
 
 TEST_F(BoardTest, ArrowKeysWalkTheCardsInDrawingOrderAndEnterOpensOne)

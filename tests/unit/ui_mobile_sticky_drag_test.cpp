@@ -536,6 +536,8 @@ TEST_F(MobileStateTest, AFingerNearTheBottomScrollsTheListToItsEnd)
 TEST(MobileSections, OrderNamesAndColours)
 {
     EXPECT_EQ(MobileStickyboardState::sections(), (QStringList{"todo", "doing", "done"}));
+    EXPECT_EQ(MobileStickyboardState::hint(),
+              "Hold a card for 320 ms, then carry it to a status. Tap steps to check them off.");
     EXPECT_EQ(MobileStickyboardState::sectionName("todo"), "To do");
     EXPECT_EQ(MobileStickyboardState::sectionName("doing"), "Doing");
     EXPECT_EQ(MobileStickyboardState::sectionName("done"), "Done");

@@ -1,4 +1,5 @@
 #include "scene_test.h"
+#include "stickyboard_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,8 @@ TEST_F(StickyboardSceneTest, DraggingACardFromToDoToDoingSavesItsNewStatus)
         }
     }
     EXPECT_EQ(moved, 1);
+    QQuickItem* dragged = item("sticky-note-a");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dragged->scale() == StickyboardController::draggedScale(); }, timeoutMs));
     QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(doing.x(), from.y()));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->status == NoteStatus::doing; }, timeoutMs));
@@ -143,6 +146,8 @@ TEST_F(StickyboardSceneTest, KeyboardAndMenuActOnTheSelectedCard)
     ASSERT_NE(laidOut("sticky-menu-duplicate"), nullptr);
     EXPECT_FALSE(item("sticky-menu-paste")->isEnabled());
     EXPECT_EQ(item("sticky-menu-status")->property("text").toString(), "Clipboard empty");
+    EXPECT_EQ(item("sticky-menu-duplicate")->property("hint").toString(), "Ctrl+D");
+    EXPECT_EQ(item("sticky-menu-edit")->property("hint").toString(), "");
     click("sticky-menu-duplicate");
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().notes.size() == 2; }, timeoutMs));
 

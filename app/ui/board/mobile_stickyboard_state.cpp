@@ -95,6 +95,12 @@ QString MobileStickyboardState::activeDropSection() const
     return drag_.lifted() ? drag_.hoveredSectionName() : QString();
 }
 
+QString MobileStickyboardState::hint()
+{
+    return QStringLiteral("Hold a card for %1 ms, then carry it to a status. Tap steps to check them off.")
+        .arg(MobileStickyDragController::holdDuration.count());
+}
+
 QStringList MobileStickyboardState::sections()
 {
     QStringList statuses;

@@ -48,6 +48,11 @@ class MobileStickyboardState : public QQuickItem {
     Q_PROPERTY(QVariantMap floatingNote READ floatingNote NOTIFY floatingChanged)
     Q_PROPERTY(double floatingWidth READ floatingWidth NOTIFY floatingChanged)
     Q_PROPERTY(QPointF floatingPosition READ floatingPosition NOTIFY floatingMoved)
+    // The banner that tells how to carry a card, with the hold time.
+    Q_PROPERTY(QString hint READ hint CONSTANT)
+    // The look of the pressed card left behind while its copy is carried.
+    Q_PROPERTY(double pressedScale READ pressedScale CONSTANT)
+    Q_PROPERTY(double pressedOpacity READ pressedOpacity CONSTANT)
 
 public:
     // Within this distance of the viewport's top or bottom a carried card scrolls the list.
@@ -55,6 +60,8 @@ public:
     static constexpr double autoScrollStepSize = 12;
     // A press that moves further than this before the lift is a scroll, not a carry.
     static constexpr double carrySlop = 12;
+    static constexpr double pressedScale() { return 1.035; }
+    static constexpr double pressedOpacity() { return 0.28; }
 
     struct BoardNote {
         QString id;
@@ -72,6 +79,7 @@ public:
     QQuickItem* list() const { return list_; }
     void setList(QQuickItem* list);
     MobileStickyDragController* drag() { return &drag_; }
+    static QString hint();
     static QStringList sections();
     QVariantMap sectionNotes() const;
     QString activeDropSection() const;

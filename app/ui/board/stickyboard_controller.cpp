@@ -11,14 +11,29 @@
 #include <QClipboard>
 #include <QColor>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineF>
 #include <QVariantMap>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace varn {
 namespace {
+
+// The board's shortcuts, Control with a letter, by the menu action they run.
+struct NoteShortcut {
+    const char* action;
+    Qt::Key key;
+};
+
+constexpr std::array<NoteShortcut, 4> noteShortcuts{{
+    {"duplicate", Qt::Key_D},
+    {"copy", Qt::Key_C},
+    {"cut", Qt::Key_X},
+    {"paste", Qt::Key_V},
+}};
 
 constexpr double dragMargin = 8;
 constexpr double basketReachX = 190;
@@ -301,22 +316,26 @@ bool StickyboardController::handleKey(int key, int modifiers)
     if (!(modifiers & Qt::ControlModifier) || selectedNoteId_.isEmpty()
         || !findStickyNote(notes(), selectedNoteId_))
         return false;
-    switch (key) {
-    case Qt::Key_D:
-        duplicateNote(selectedNoteId_);
-        return true;
-    case Qt::Key_C:
-        copyNote(selectedNoteId_);
-        return true;
-    case Qt::Key_X:
-        cutNote(selectedNoteId_);
-        return true;
-    case Qt::Key_V:
-        pasteNote();
-        return true;
-    default:
+    const auto shortcut = std::find_if(noteShortcuts.begin(), noteShortcuts.end(),
+                                       [key](const NoteShortcut& candidate) { return candidate.key == key; });
+    if (shortcut == noteShortcuts.end())
         return false;
+    const QString action = QString::fromLatin1(shortcut->action);
+    // Unlike the menu's, the keyboard's paste says when there is nothing to paste.
+    if (action == u"paste")
+        pasteNote();
+    else
+        chooseMenuAction(selectedNoteId_, action);
+    return true;
+}
+
+QString StickyboardController::shortcutHint(const QString& action)
+{
+    for (const NoteShortcut& shortcut : noteShortcuts) {
+        if (action == QLatin1StringView(shortcut.action))
+            return QKeySequence(Qt::ControlModifier | shortcut.key).toString(QKeySequence::NativeText);
     }
+    return {};
 }
 
 bool StickyboardController::handleNavigationKey(int key, int modifiers)

@@ -40,11 +40,13 @@ class StickyboardController : public QObject {
     Q_PROPERTY(QPointF dragPosition READ dragPosition NOTIFY dragFrameChanged)
     Q_PROPERTY(double dragAngle READ dragAngle NOTIFY dragFrameChanged)
     Q_PROPERTY(bool basketHighlighted READ basketHighlighted NOTIFY basketHighlightChanged)
+    // The dragged card is drawn this much larger, about its centre.
+    Q_PROPERTY(double draggedScale READ draggedScale CONSTANT)
 
 public:
     static constexpr double dragThreshold = 7;
     static constexpr double panSlop = 2;
-    static constexpr double draggedScale = 1.045;
+    static constexpr double draggedScale() { return 1.045; }
 
     explicit StickyboardController(WorkspaceController* workspace);
 
@@ -82,6 +84,8 @@ public:
 
     // Control+D/C/X/V on the selected note; true when the key was used.
     Q_INVOKABLE bool handleKey(int key, int modifiers);
+    // How the menu names the shortcut of a menu action ("Ctrl+D"), empty for one without.
+    Q_INVOKABLE static QString shortcutHint(const QString& action);
     // Without a mouse: the arrow keys select the next or previous card in
     // drawing order and Enter opens the selected one; true when used.
     Q_INVOKABLE bool handleNavigationKey(int key, int modifiers);

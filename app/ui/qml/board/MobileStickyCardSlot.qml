@@ -23,8 +23,8 @@ Item {
         note: slot.note
         lifted: slot.pressedNote
         interactive: true
-        opacity: slot.pressedNote ? 0.28 : 1
-        scale: slot.pressedNote ? 1.035 : 1
+        opacity: slot.pressedNote ? slot.interaction.pressedOpacity : 1
+        scale: slot.pressedNote ? slot.interaction.pressedScale : 1
         Behavior on opacity { NumberAnimation { duration: Theme.duration(120) } }
         Behavior on scale { NumberAnimation { duration: Theme.duration(120) } }
 

@@ -81,7 +81,7 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Hold a card for 320 ms, then carry it to a status. Tap steps to check them off."
+                text: touchState.hint
                 font.family: Theme.interfaceFont
                 font.pixelSize: 13
                 color: Theme.colors.onSecondaryContainer

@@ -36,7 +36,7 @@ Item {
     width: cardWidth
     height: cardHeight
     rotation: (dragged ? board.dragAngle : tilt) * 180 / Math.PI
-    scale: dragged ? 1.045 : 1
+    scale: dragged ? board.draggedScale : 1
     Behavior on scale { NumberAnimation { duration: Theme.duration(120) } }
 
     SoftShadow {

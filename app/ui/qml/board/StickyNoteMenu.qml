@@ -33,25 +33,25 @@ VarnMenu {
     StickyMenuEntry {
         objectName: "sticky-menu-duplicate"
         text: "Duplicate"
-        hint: "Ctrl+D"
+        hint: menu.board ? menu.board.shortcutHint("duplicate") : ""
         onTriggered: menu.choose("duplicate")
     }
     StickyMenuEntry {
         objectName: "sticky-menu-copy"
         text: "Copy"
-        hint: "Ctrl+C"
+        hint: menu.board ? menu.board.shortcutHint("copy") : ""
         onTriggered: menu.choose("copy")
     }
     StickyMenuEntry {
         objectName: "sticky-menu-cut"
         text: "Cut"
-        hint: "Ctrl+X"
+        hint: menu.board ? menu.board.shortcutHint("cut") : ""
         onTriggered: menu.choose("cut")
     }
     StickyMenuEntry {
         objectName: "sticky-menu-paste"
         text: "Paste"
-        hint: "Ctrl+V"
+        hint: menu.board ? menu.board.shortcutHint("paste") : ""
         enabled: menu.canPaste
         onTriggered: menu.choose("paste")
     }
