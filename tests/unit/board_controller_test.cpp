@@ -443,6 +443,38 @@ TEST_F(BoardTest, ChangesElsewhereInTheNotebookLeaveTheBoardAlone)
     board->archiveNote("a");
     EXPECT_EQ(layouts.count(), 1);
     EXPECT_EQ(notesShown.count(), 1);
+    // The board's change went into the snapshot as it was then, with the other change in it.
+    EXPECT_TRUE(noteAt(0).archived);
+    EXPECT_EQ(workspace->data().writingStyle, WritingStyle::clean);
+}
+
+TEST(BoardAlone, AsksForEveryChangeAndShowsOnlyTheNotesItIsGiven)
+{
+    QGuiApplication::clipboard()->clear();
+    StickyboardController board;
+    board.setAvailableWidth(1100);
+    board.setNotes({note("a", NoteStatus::todo, 100, 200), note("b", NoteStatus::done, 800, 200)});
+    QSignalSpy changes(&board, &StickyboardController::notesChangeRequested);
+    QSignalSpy snacks(&board, &StickyboardController::snackRequested);
+    QSignalSpy pages(&board, &StickyboardController::pageRequested);
+
+    board.archiveNote("a");
+    ASSERT_EQ(changes.count(), 1);
+    const auto requested = changes.first().at(0).value<QList<StickyNote>>();
+    ASSERT_EQ(requested.size(), 2);
+    EXPECT_TRUE(requested.at(0).archived);
+    EXPECT_EQ(requested.at(1), board.notes().at(1));
+    ASSERT_EQ(snacks.count(), 1);
+    EXPECT_EQ(snacks.first().at(0).toString(), "Moved to the archive.");
+    // Until the owner hands the change down, the board shows what it had.
+    EXPECT_FALSE(board.notes().at(0).archived);
+    EXPECT_EQ(board.layout().laneCounts, (std::array<int, 3>{1, 0, 1}));
+    board.setNotes(requested);
+    EXPECT_EQ(board.layout().laneCounts, (std::array<int, 3>{0, 0, 1}));
+
+    board.openArchive();
+    ASSERT_EQ(pages.count(), 1);
+    EXPECT_EQ(pages.first().at(0).value<Page>(), Page::Archive);
 }
 
 TEST_F(BoardTest, BoardChangesAreSaved)

@@ -1,12 +1,10 @@
 #include "stickyboard_controller.h"
 
 #include "clock.h"
-#include "kelp_app_state.h"
 #include "model_operations.h"
 #include "viewport.h"
 #include "sticky_clipboard_codec.h"
 #include "sticky_note_actions.h"
-#include "workspace_controller.h"
 
 #include <QClipboard>
 #include <QColor>
@@ -50,16 +48,20 @@ std::int64_t nowMicros()
 
 } // namespace
 
-StickyboardController::StickyboardController(WorkspaceController* workspace)
-    : QObject(workspace)
-    , workspace_(workspace)
+StickyboardController::StickyboardController(QObject* parent)
+    : QObject(parent)
 {
-    connect(workspace_, &WorkspaceController::snapshotChanged, this, &StickyboardController::onSnapshotChanged);
 }
 
-const QList<StickyNote>& StickyboardController::notes() const
+void StickyboardController::setNotes(const QList<StickyNote>& notes)
 {
-    return workspace_->data().notes;
+    // Most changes of the notebook (a journal entry, a setting) leave the notes
+    // as they were: the board then has nothing to redo.
+    if (notes == notes_)
+        return;
+    notes_ = notes;
+    emit notesChanged();
+    relayout();
 }
 
 QList<StickyNote> StickyboardController::boardNoteList() const
@@ -129,27 +131,14 @@ void StickyboardController::relayout()
     emit layoutChanged();
 }
 
-void StickyboardController::onSnapshotChanged()
+void StickyboardController::requestNotes(QList<StickyNote> notes)
 {
-    // Most changes of the notebook (a journal entry, a setting) leave the notes
-    // as they were: the board then has nothing to redo.
-    if (notes() == shownNotes_)
-        return;
-    shownNotes_ = notes();
-    emit notesChanged();
-    relayout();
-}
-
-void StickyboardController::setNotes(QList<StickyNote> notes)
-{
-    AppData next = workspace_->data();
-    next.notes = std::move(notes);
-    workspace_->update(std::move(next));
+    emit notesChangeRequested(notes);
 }
 
 void StickyboardController::replaceNote(const QString& id, const StickyNote& note)
 {
-    setNotes(replaceStickyNote(notes(), id, note));
+    requestNotes(replaceStickyNote(notes(), id, note));
 }
 
 void StickyboardController::setSelected(const QString& id)
@@ -272,7 +261,7 @@ void StickyboardController::finishNoteDrag(const QString& id)
         clearDrag();
         if (centre.x() >= width - basketReachX && centre.y() >= height - basketReachY) {
             replaceNote(id, note.copyWith({.archived = true}));
-            workspace_->snack(QStringLiteral("Moved to the archive basket."));
+            emit snackRequested(QStringLiteral("Moved to the archive basket."));
         } else {
             const NoteStatus status = stickyboardStatusForX(centre.x(), width);
             const int lane = stickyboardLaneOf(status);
@@ -400,9 +389,9 @@ void StickyboardController::appendCopyOf(const StickyNote& source, const QString
     QList<StickyNote> next = notes();
     const StickyNote copy = copyOfStickyNote(source, nowMicros(), next.size());
     next.append(copy);
-    setNotes(std::move(next));
+    requestNotes(std::move(next));
     setSelected(copy.id);
-    workspace_->snack(message);
+    emit snackRequested(message);
 }
 
 void StickyboardController::duplicateNote(const QString& id)
@@ -423,7 +412,7 @@ void StickyboardController::copyNote(const QString& id)
     if (!note)
         return;
     copyToClipboard(*note);
-    workspace_->snack(QStringLiteral("Copied note to clipboard."));
+    emit snackRequested(QStringLiteral("Copied note to clipboard."));
 }
 
 void StickyboardController::cutNote(const QString& id)
@@ -432,9 +421,9 @@ void StickyboardController::cutNote(const QString& id)
     if (!note)
         return;
     copyToClipboard(*note);
-    setNotes(removeStickyNote(notes(), id));
+    requestNotes(removeStickyNote(notes(), id));
     setSelected(QString());
-    workspace_->snack(QStringLiteral("Cut note to clipboard."));
+    emit snackRequested(QStringLiteral("Cut note to clipboard."));
 }
 
 std::optional<StickyNote> StickyboardController::readNoteFromClipboard()
@@ -453,7 +442,7 @@ void StickyboardController::pasteNote()
 {
     const std::optional<StickyNote> note = readNoteFromClipboard();
     if (!note) {
-        workspace_->snack(QStringLiteral("Paste is disabled: Varn has no copied note."));
+        emit snackRequested(QStringLiteral("Paste is disabled: Varn has no copied note."));
         return;
     }
     appendCopyOf(*note, QStringLiteral("Pasted note onto the board."));
@@ -465,15 +454,15 @@ void StickyboardController::archiveNote(const QString& id)
     if (!note)
         return;
     replaceNote(id, note->copyWith({.archived = true}));
-    workspace_->snack(QStringLiteral("Moved to the archive."));
+    emit snackRequested(QStringLiteral("Moved to the archive."));
 }
 
 void StickyboardController::clearDone()
 {
     ClearDoneResult result = clearDoneNotes(notes());
     if (result.cleared > 0)
-        setNotes(std::move(result.notes));
-    workspace_->snack(clearDoneMessage(result.cleared));
+        requestNotes(std::move(result.notes));
+    emit snackRequested(clearDoneMessage(result.cleared));
 }
 
 void StickyboardController::toggleStep(const QString& noteId, const QString& stepId)
@@ -495,7 +484,7 @@ void StickyboardController::moveMobileNote(const QString& id, const QString& sta
 
 void StickyboardController::openArchive()
 {
-    workspace_->openPage(Page::Archive);
+    emit pageRequested(Page::Archive);
 }
 
 // ---- Menu ----
@@ -550,7 +539,7 @@ bool StickyboardController::saveEditor()
         const QPointF position = newStickyNotePosition(result->status, sameStatus, layout_.width);
         QList<StickyNote> next = notes();
         next.append(result->copyWith({.x = position.x(), .y = position.y()}));
-        setNotes(std::move(next));
+        requestNotes(std::move(next));
         return true;
     }
     // The archived flag is the note's current one, not the one it had when the editor opened.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_models.h"
+#include "page.h"
 #include "stickyboard_card_model.h"
 #include "stickyboard_layout.h"
 #include "task_editor.h"
@@ -14,12 +15,12 @@
 
 namespace varn {
 
-class WorkspaceController;
-
 // The sticky board's behaviour: the desktop layout, the selection, the drag
 // protocol, keyboard commands, the note actions with the clipboard, and the
 // task editor's hand-over. It lives as long as the workspace, so the selection
 // and the remembered clipboard note survive page switches. QML draws what it says.
+// The workspace gives it the notebook's notes; the board never changes them
+// itself but asks for every change, message and page switch through its signals.
 class StickyboardController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -48,7 +49,12 @@ public:
     static constexpr double panSlop = 2;
     static constexpr double draggedScale() { return 1.045; }
 
-    explicit StickyboardController(WorkspaceController* workspace);
+    explicit StickyboardController(QObject* parent = nullptr);
+
+    // The notes of the current snapshot. The board redoes nothing when they are
+    // the notes it already shows.
+    void setNotes(const QList<StickyNote>& notes);
+    const QList<StickyNote>& notes() const { return notes_; }
 
     QVariantList boardNotes() const;
     QList<StickyNote> boardNoteList() const;
@@ -130,6 +136,10 @@ signals:
     void basketHighlightChanged();
     void editorRequested();
     void menuRequested(const QString& noteId, QPointF anchor, bool canPaste);
+    // A change: the whole new list of notes, made from the notes the board was last given.
+    void notesChangeRequested(const QList<varn::StickyNote>& notes);
+    void snackRequested(const QString& message);
+    void pageRequested(varn::Page page);
 
 private:
     struct DragFrame {
@@ -155,23 +165,20 @@ private:
         bool dragging = false;
     };
 
-    const QList<StickyNote>& notes() const;
     void replaceNote(const QString& id, const StickyNote& note);
-    void setNotes(QList<StickyNote> notes);
+    void requestNotes(QList<StickyNote> notes);
     void appendCopyOf(const StickyNote& source, const QString& message);
     void copyToClipboard(const StickyNote& note);
     void setSelected(const QString& id);
     void setBasketHighlighted(bool highlighted);
     void clearDrag();
     void relayout();
-    void onSnapshotChanged();
 
-    WorkspaceController* workspace_;
     StickyboardCardModel cards_;
     TaskEditor editor_;
     StickyboardLayout layout_;
-    // The notes the board last showed (shared with the snapshot, not copied).
-    QList<StickyNote> shownNotes_;
+    // The notes the board shows (shared with the snapshot, not copied).
+    QList<StickyNote> notes_;
     double availableWidth_ = 0;
     double viewportWidth_ = 0;
     bool layoutPending_ = false;

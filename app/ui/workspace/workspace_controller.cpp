@@ -40,6 +40,9 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
     , journalSelectedDay_(dates_.today())
     , board_(new StickyboardController(this))
 {
+    connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
+    connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
+    connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
 }
 
 WorkspaceController::~WorkspaceController()
@@ -56,8 +59,9 @@ void WorkspaceController::setApp(KelpAppState* app)
     app_ = app;
     if (app_) {
         selectedPage_ = pageAt(app_->initialPageIndex()).value_or(Page::Stickyboard);
-        connect(app_, &KelpAppState::snapshotChanged, this, &WorkspaceController::snapshotChanged);
+        connect(app_, &KelpAppState::snapshotChanged, this, &WorkspaceController::onSnapshotChanged);
     }
+    board_->setNotes(data().notes);
     emit appChanged();
     emit selectedPageIndexChanged();
     emit snapshotChanged();
@@ -66,6 +70,20 @@ void WorkspaceController::setApp(KelpAppState* app)
 const AppData& WorkspaceController::data() const
 {
     return app_ ? app_->snapshot() : emptySnapshot();
+}
+
+void WorkspaceController::onSnapshotChanged()
+{
+    // The board first, so the page redraws from notes the board already shows.
+    board_->setNotes(data().notes);
+    emit snapshotChanged();
+}
+
+void WorkspaceController::replaceNotes(const QList<StickyNote>& notes)
+{
+    AppData next = data();
+    next.notes = notes;
+    update(std::move(next));
 }
 
 int WorkspaceController::mobileSelectedPosition() const

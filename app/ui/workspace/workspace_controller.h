@@ -106,6 +106,9 @@ signals:
     void mediaRepositoryChanged();
 
 private:
+    void onSnapshotChanged();
+    // The board's change: its new notes in the snapshot as it is now.
+    void replaceNotes(const QList<StickyNote>& notes);
     void requestMediaRepository();
     QDate journalMonthDate() const;
     QDate journalSelectedDayDate() const;
