@@ -398,6 +398,32 @@ TEST_F(BoardTest, TheEditorSavesNewAndEditedNotes)
     EXPECT_EQ(noteAt(0).steps.size(), 2);
 }
 
+TEST_F(BoardTest, AnEditOfANoteRemovedMeanwhileIsKeptAsANewNote)
+{
+    StickyNote stepped = note("s", NoteStatus::doing, 400, 100);
+    stepped.steps = {{"A", "Alpha", true}};
+    open({stepped, note("d", NoteStatus::doing, 400, 400)});
+    board->editNote("s");
+    board->editor()->setText(QStringLiteral("Call the plumber"));
+
+    // A sync removes the note while the editor is open.
+    AppData reloaded = workspace->data();
+    reloaded.notes.removeFirst();
+    workspace->update(reloaded);
+
+    ASSERT_TRUE(board->saveEditor());
+    ASSERT_EQ(notes().size(), 2);
+    const StickyNote& kept = noteAt(1);
+    EXPECT_EQ(kept.id, "1773565200000000");
+    EXPECT_EQ(kept.text, "Call the plumber");
+    EXPECT_EQ(kept.status, NoteStatus::doing);
+    EXPECT_EQ(kept.steps, stepped.steps);
+    EXPECT_FALSE(kept.archived);
+    // Placed like a new note, the second in Doing: x = 1.12 × 1100 limited to 1100 − 268, y = 244 + 24.
+    EXPECT_EQ(QPointF(kept.x, kept.y), QPointF(832, 268));
+    EXPECT_EQ(snack(), "This note was removed elsewhere, so your edit was saved as a new note.");
+}
+
 TEST_F(BoardTest, StepsTickAndTouchMovesKeepThePosition)
 {
     StickyNote stepped = note("s", NoteStatus::todo, 100, 300);

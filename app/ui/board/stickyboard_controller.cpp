@@ -533,19 +533,32 @@ bool StickyboardController::saveEditor()
     if (!result)
         return false;
     if (!original) {
-        qsizetype sameStatus = 0;
-        for (const StickyNote& note : notes())
-            sameStatus += (!note.archived && note.status == result->status) ? 1 : 0;
-        const QPointF position = newStickyNotePosition(result->status, sameStatus, layout_.width);
-        QList<StickyNote> next = notes();
-        next.append(result->copyWith({.x = position.x(), .y = position.y()}));
-        requestNotes(std::move(next));
+        appendNewNote(*result);
         return true;
     }
     // The archived flag is the note's current one, not the one it had when the editor opened.
-    if (const StickyNote* current = findStickyNote(notes(), original->id))
+    if (const StickyNote* current = findStickyNote(notes(), original->id)) {
         replaceNote(original->id, result->copyWith({.archived = current->archived}));
+        return true;
+    }
+    // The note was deleted while the editor was open (by a sync, say). The edit
+    // is the user's work: it stays, as a note of its own.
+    StickyNote kept = result->copyWith({.archived = false});
+    kept.id = QString::number(nowMicros());
+    appendNewNote(kept);
+    emit snackRequested(QStringLiteral("This note was removed elsewhere, so your edit was saved as a new note."));
     return true;
+}
+
+void StickyboardController::appendNewNote(const StickyNote& note)
+{
+    qsizetype sameStatus = 0;
+    for (const StickyNote& other : notes())
+        sameStatus += (!other.archived && other.status == note.status) ? 1 : 0;
+    const QPointF position = newStickyNotePosition(note.status, sameStatus, layout_.width);
+    QList<StickyNote> next = notes();
+    next.append(note.copyWith({.x = position.x(), .y = position.y()}));
+    requestNotes(std::move(next));
 }
 
 void StickyboardController::archiveFromEditor()

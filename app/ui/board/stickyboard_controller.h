@@ -168,6 +168,8 @@ private:
     void replaceNote(const QString& id, const StickyNote& note);
     void requestNotes(QList<StickyNote> notes);
     void appendCopyOf(const StickyNote& source, const QString& message);
+    // Appends a note the board has not had, placed as new notes are.
+    void appendNewNote(const StickyNote& note);
     void copyToClipboard(const StickyNote& note);
     void setSelected(const QString& id);
     void setBasketHighlighted(bool highlighted);
