@@ -16,6 +16,8 @@ packages=(
   qcoro-qt6-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the format check (scripts/format.sh)
+  clang-format
   # headless window for screenshots and the run check
   xvfb xauth x11-utils
   # colour emoji for the interface
