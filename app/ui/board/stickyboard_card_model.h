@@ -4,6 +4,7 @@
 #include "stickyboard_layout.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 namespace varn {
 
@@ -13,6 +14,8 @@ namespace varn {
 // it, so no card is rebuilt while one moves.
 class StickyboardCardModel : public QAbstractListModel {
     Q_OBJECT
+    // Known to QML tools through the board's `cards`; created only by the board.
+    QML_ANONYMOUS
 
 public:
     enum Role {

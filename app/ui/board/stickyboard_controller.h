@@ -26,8 +26,8 @@ class StickyboardController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The workspace owns the board.")
     Q_PROPERTY(QVariantList boardNotes READ boardNotes NOTIFY notesChanged)
-    Q_PROPERTY(StickyboardCardModel* cards READ cards CONSTANT)
-    Q_PROPERTY(TaskEditor* editor READ editor CONSTANT)
+    Q_PROPERTY(varn::StickyboardCardModel* cards READ cards CONSTANT)
+    Q_PROPERTY(varn::TaskEditor* editor READ editor CONSTANT)
     Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY layoutChanged)
     // The window's logical width: the editor opens narrow below the mobile breakpoint.
     Q_PROPERTY(double viewportWidth MEMBER viewportWidth_ NOTIFY viewportWidthChanged)

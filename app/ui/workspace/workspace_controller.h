@@ -30,7 +30,7 @@ class StickyboardController;
 class WorkspaceController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(KelpAppState* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(varn::KelpAppState* app READ app WRITE setApp NOTIFY appChanged)
     Q_PROPERTY(varn::Page selectedPageIndex READ selectedPageIndex NOTIFY selectedPageIndexChanged)
     Q_PROPERTY(int mobileSelectedPosition READ mobileSelectedPosition NOTIFY selectedPageIndexChanged)
     // The bottom bar's destinations: [{key, label, icon}].
@@ -45,7 +45,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(QString snackMessage READ snackMessage NOTIFY snackShown)
     Q_PROPERTY(int snackSerial READ snackSerial NOTIFY snackShown)
     Q_PROPERTY(bool hasMediaRepository READ hasMediaRepository NOTIFY mediaRepositoryChanged)
-    Q_PROPERTY(StickyboardController* board READ board CONSTANT)
+    Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
 
 public:
     using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
