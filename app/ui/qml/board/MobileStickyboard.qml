@@ -151,7 +151,7 @@ Item {
     // The carried copy, above everything on the page; it takes no pointer events.
     Loader {
         id: floatingCard
-        parent: touchState.floating && T.Overlay.overlay ? T.Overlay.overlay : page
+        parent: touchState.floating && T.Overlay.overlay ? T.Overlay.overlay as Item : page
         active: touchState.floating
         z: 1000
         readonly property point scenePosition: touchState.floatingPosition

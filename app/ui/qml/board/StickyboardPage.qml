@@ -29,8 +29,10 @@ Item {
 
     // The board's keys work again as soon as a dialog or menu is gone.
     function focusBoard() {
-        if (boardLoader.item && boardLoader.item.focusBoard)
-            boardLoader.item.focusBoard();
+        // Only the desktop board takes the keyboard.
+        const desktop = boardLoader.item as DesktopStickyboard;
+        if (desktop)
+            desktop.focusBoard();
     }
 
     Component {

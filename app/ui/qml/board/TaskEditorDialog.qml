@@ -25,7 +25,8 @@ VarnDialog {
         const item = stepRows.itemAt(row);
         if (!item)
             return;
-        item.field.forceActiveFocus();
+        // itemAt() gives an Item; the row's `field` is known once it exists.
+        item.field.forceActiveFocus(); // qmllint disable type
         const place = item.mapToItem(form, 0, 0);
         scroller.contentY = DesignKit.revealOffset(Qt.point(0, scroller.contentY), Qt.size(scroller.width, scroller.height),
                                                    Qt.rect(place.x, place.y, item.width, item.height),

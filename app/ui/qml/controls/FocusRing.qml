@@ -1,9 +1,10 @@
 import QtQuick
+import QtQuick.Templates as T
 import Varn.Ui
 
 // The visible keyboard focus of a control: a ring in the focus colour.
 Rectangle {
-    property Item control
+    property T.Control control
     property real radius_: Theme.controlRadius
 
     anchors.fill: parent

@@ -18,14 +18,13 @@ T.BusyIndicator {
             border.color: Theme.withAlpha(Theme.colors.primary, 50)
         }
         Rectangle {
-            id: dot
             width: 10
             height: 10
             radius: 5
             color: Theme.colors.primary
             x: parent.width / 2 - 5 + (parent.width / 2 - 2) * Math.cos(angle)
             y: parent.height / 2 - 5 + (parent.height / 2 - 2) * Math.sin(angle)
-            property real angle: 0
+            property real angle
             NumberAnimation on angle {
                 from: 0
                 to: 2 * Math.PI

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Varn.Ui
 
 // A page's title and subtitle with its actions: beside the title when the
@@ -64,6 +63,7 @@ Item {
         width: header.narrow ? header.width : Math.min(widest, header.width * 0.6)
         spacing: 8
         layoutDirection: header.narrow ? Qt.LeftToRight : Qt.RightToLeft
-        data: header.actions
+        // Qt 6.4's qmllint takes a declared list<Item> for a list of QtObject.
+        data: header.actions // qmllint disable type
     }
 }

@@ -25,7 +25,8 @@ Rectangle {
             width: 36
             height: 36
             source: "qrc:/varn/assets/brand/varn-approved/approved-mark.png"
-            sourceSize: Qt.size(72, 72)
+            sourceSize.width: 72
+            sourceSize.height: 72
             fillMode: Image.PreserveAspectFit
             smooth: true
             anchors.verticalCenter: parent.verticalCenter
