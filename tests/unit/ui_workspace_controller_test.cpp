@@ -14,6 +14,8 @@
 #include <QCoroTimer>
 #include <QTimer>
 
+#include <stdexcept>
+
 using namespace varn;
 
 namespace varn::pages {
@@ -92,6 +94,38 @@ TEST(WorkspaceController, MediaRepositoryIsCreatedOnceForManyJournalVisits)
     EXPECT_EQ(*repositories.requested, 1);
     EXPECT_EQ(*repositories.created, 1);
     EXPECT_EQ(workspace.mediaRepository()->rootDirectory(), "/tmp/varn-media-test");
+}
+
+namespace {
+
+// Fails like a media folder that cannot be created.
+QCoro::Task<JournalMediaRepository> failingRepository()
+{
+    throw std::runtime_error("The folder is read-only.");
+    co_return JournalMediaRepository(QString());
+}
+
+} // namespace
+
+TEST(WorkspaceController, AFailedRepositoryIsReportedAndTriedAgainOnTheNextVisit)
+{
+    RepositoryCounter repositories;
+    int attempts = 0;
+    WorkspaceController workspace(fixedDates(), [&] {
+        ++attempts;
+        return attempts == 1 ? failingRepository() : repositories.factory()();
+    });
+    QSignalSpy shown(&workspace, &WorkspaceController::snackShown);
+    workspace.selectTab(Page::Journal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, timeoutMs));
+    EXPECT_EQ(workspace.snackMessage(), "Journal photos are unavailable: The folder is read-only.");
+    EXPECT_FALSE(workspace.hasMediaRepository());
+
+    workspace.selectTab(Page::Today);
+    workspace.selectTab(Page::Journal);
+    EXPECT_EQ(attempts, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.hasMediaRepository(); }, timeoutMs));
+    EXPECT_EQ(shown.count(), 1);
 }
 
 TEST(WorkspaceController, ScreenGoneBeforeTheRepositoryArrivesIsLeftAlone)

@@ -5,7 +5,10 @@
 #include "workspace_pages.h"
 
 #include <QColor>
+#include <QDebug>
 #include <QVariantMap>
+
+#include <exception>
 
 namespace varn {
 
@@ -206,14 +209,34 @@ void WorkspaceController::requestMediaRepository()
     if (mediaRepository_ || creatingMediaRepository_)
         return;
     creatingMediaRepository_ = true;
-    std::shared_ptr<bool> alive = alive_;
-    createMediaRepository_().then([this, alive](JournalMediaRepository repository) {
-        if (!*alive)
-            return;
-        mediaRepository_ = std::move(repository);
-        creatingMediaRepository_ = false;
-        emit mediaRepositoryChanged();
-    });
+    createMediaRepository();
+}
+
+QCoro::Task<void> WorkspaceController::createMediaRepository()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    const MediaRepositoryFactory create = createMediaRepository_;
+    std::optional<JournalMediaRepository> repository;
+    QString failure;
+    try {
+        QCoro::Task<JournalMediaRepository> creating = create();
+        repository = co_await creating;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("an unexpected error");
+    }
+    if (!*alive)
+        co_return;
+    // Cleared either way: after a failure the next visit to the journal tries again.
+    creatingMediaRepository_ = false;
+    if (!repository) {
+        qWarning() << "The journal media folder could not be opened:" << failure;
+        snack(QStringLiteral("Journal photos are unavailable: %1").arg(failure));
+        co_return;
+    }
+    mediaRepository_ = std::move(repository);
+    emit mediaRepositoryChanged();
 }
 
 QDate WorkspaceController::journalMonthDate() const

@@ -110,6 +110,7 @@ private:
     // The board's change: its new notes in the snapshot as it is now.
     void replaceNotes(const QList<StickyNote>& notes);
     void requestMediaRepository();
+    QCoro::Task<void> createMediaRepository();
     QDate journalMonthDate() const;
     QDate journalSelectedDayDate() const;
 
