@@ -38,7 +38,8 @@ QList<StickyNote> boardNotes(int count, Spread spread, Placement placement)
         note.x = placement == stacked ? 24 : 60 + (i % 3) * 380 + (i % 5) * 7;
         note.y = placement == stacked ? 72 : 80 + (i / 3) * 290.0;
         for (int s = 0; s < i % 4; ++s)
-            note.steps.append({QStringLiteral("s%1").arg(s), QStringLiteral("Step %1 of the task at hand").arg(s), false});
+            note.steps.append(
+                {QStringLiteral("s%1").arg(s), QStringLiteral("Step %1 of the task at hand").arg(s), false});
         notes.append(note);
     }
     return notes;
@@ -118,10 +119,10 @@ void BM_BoardDragFrame(benchmark::State& state)
     window.present();
     QQuickItem* card = nullptr;
     const bool shown = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
-        window.grabWindow();
-        card = itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
-        return card != nullptr && card->width() > 0;
-    });
+                           window.grabWindow();
+                           card = itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
+                           return card != nullptr && card->width() > 0;
+                       });
     if (!shown) {
         state.SkipWithError("no card on the board");
         return;

@@ -62,19 +62,19 @@ AppData mixedNotebook()
                                          .x = 32.0 + i % 3 * 284,
                                          .y = 32.0 + i % 458});
     for (int i = 0; i < 2000; ++i)
-        data.brainEdges.append(BrainEdge{.from = QStringLiteral("brain-%1").arg(i),
-                                         .to = QStringLiteral("brain-%1").arg(i + 1)});
+        data.brainEdges.append(
+            BrainEdge{.from = QStringLiteral("brain-%1").arg(i), .to = QStringLiteral("brain-%1").arg(i + 1)});
     for (int i = 0; i < 1000; ++i)
         data.memories.append(MemoryJarEntry{.id = QStringLiteral("memory-%1").arg(i),
                                             .text = QStringLiteral("A small moment %1").arg(i),
                                             .createdAt = Instant::local(2026, 1, 1, 12),
                                             .mood = Mood(i % 5)});
     for (int i = 0; i < 1000; ++i)
-        data.collections.append(KelpCollection{
-            .id = QStringLiteral("collection-%1").arg(i),
-            .name = QStringLiteral("Collection %1").arg(i),
-            .references = {CollectionReference{.source = CollectionSource::stickyNote,
-                                               .sourceId = QStringLiteral("note-%1").arg(i)}}});
+        data.collections.append(
+            KelpCollection{.id = QStringLiteral("collection-%1").arg(i),
+                           .name = QStringLiteral("Collection %1").arg(i),
+                           .references = {CollectionReference{.source = CollectionSource::stickyNote,
+                                                              .sourceId = QStringLiteral("note-%1").arg(i)}}});
     return data;
 }
 
@@ -130,8 +130,7 @@ public:
         });
         if (floor == seconds_.end() || floor->second <= 0)
             return;
-        std::printf("\nnotebook text: %.1f MB, %d records\n", double(notebookText().size()) / 1e6,
-                    int(recordCount));
+        std::printf("\nnotebook text: %.1f MB, %d records\n", double(notebookText().size()) / 1e6, int(recordCount));
         for (const auto& [name, time] : seconds_)
             std::printf("%-40s %6.2fx the floor\n", name.c_str(), time / floor->second);
     }

@@ -106,8 +106,8 @@ AppData mixedNotebook(int records)
                                             .mood = i % 3 == 0 ? std::nullopt : std::optional(Mood(i % 5))});
     for (int i = 0; i < collections; ++i) {
         QList<CollectionReference> references;
-        references.append(CollectionReference{.source = CollectionSource::stickyNote,
-                                              .sourceId = QStringLiteral("note-%1").arg(i)});
+        references.append(
+            CollectionReference{.source = CollectionSource::stickyNote, .sourceId = QStringLiteral("note-%1").arg(i)});
         if (i % 3 >= 1)
             references.append(CollectionReference{.source = CollectionSource::brainNode,
                                                   .sourceId = QStringLiteral("brain-%1").arg(i)});
@@ -165,7 +165,7 @@ struct Rows {
     std::size_t count() const
     {
         return tasks.size() + entries.size() + nodes.size() + pages.size() + memories.size() + steps.size()
-            + attachments.size() + edges.size() + collections.size() + items.size() + 1;
+               + attachments.size() + edges.size() + collections.size() + items.size() + 1;
     }
 };
 
@@ -271,7 +271,10 @@ void copyFile(const QString& from, const QString& to)
 }
 
 // Opens the connection (and so creates or migrates the file) outside the timing.
-void open(VarnDatabase& database) { varn::test::await(database.run([](SqlConnection&) { return true; })); }
+void open(VarnDatabase& database)
+{
+    varn::test::await(database.run([](SqlConnection&) { return true; }));
+}
 
 // An empty database with the app's schema, made once by the app itself.
 const QString& emptySchemaFile()
@@ -440,8 +443,7 @@ void checkSameRows(const QString& written, const QString& plain)
         const std::int64_t writtenRows = count(a);
         const std::int64_t plainRows = count(b);
         if (onlyWritten || onlyPlain || writtenRows != plainRows)
-            std::fprintf(stderr,
-                         "warning: %s differs from the floor's rows (%lld vs %lld rows, %lld/%lld unmatched)\n",
+            std::fprintf(stderr, "warning: %s differs from the floor's rows (%lld vs %lld rows, %lld/%lld unmatched)\n",
                          table.name, (long long)writtenRows, (long long)plainRows, (long long)onlyWritten,
                          (long long)onlyPlain);
     }
@@ -636,9 +638,8 @@ public:
     {
         ConsoleReporter::Finalize();
         static const std::pair<const char*, const char*> rows[] = {
-            {"floorWrite", "floorWrite"},         {"repositoryRewrite", "floorWrite"},
-            {"repositoryFirstWrite", "floorWrite"}, {"payloadTexts", "floorWrite"},
-            {"floorRead", "floorRead"},           {"repositoryRead", "floorRead"},
+            {"floorWrite", "floorWrite"},   {"repositoryRewrite", "floorWrite"}, {"repositoryFirstWrite", "floorWrite"},
+            {"payloadTexts", "floorWrite"}, {"floorRead", "floorRead"},          {"repositoryRead", "floorRead"},
         };
         std::printf("\n%8s %6s  %-21s %10s %9s %9s %11s\n", "records", "rows", "benchmark", "time", "vs floor",
                     "cpu ratio", "records/s");
@@ -662,8 +663,7 @@ public:
                             records / (t.real / 1e3));
             }
         }
-        std::printf("target at %d records: rewrite and read within 2.00x their floors (wall-clock)\n",
-                    largeNotebook);
+        std::printf("target at %d records: rewrite and read within 2.00x their floors (wall-clock)\n", largeNotebook);
     }
 
 private:
@@ -701,9 +701,12 @@ int main(int argc, char** argv)
     // repetitions of all benchmarks are run in random order and the median
     // is kept: a slow spell then hits floors and repository alike.
     const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
-        {"floorWrite", floorWrite},   {"repositoryRewrite", repositoryRewrite},
-        {"repositoryFirstWrite", repositoryFirstWrite}, {"payloadTexts", payloadTexts},
-        {"floorRead", floorRead},     {"repositoryRead", repositoryRead},
+        {"floorWrite", floorWrite},
+        {"repositoryRewrite", repositoryRewrite},
+        {"repositoryFirstWrite", repositoryFirstWrite},
+        {"payloadTexts", payloadTexts},
+        {"floorRead", floorRead},
+        {"repositoryRead", repositoryRead},
     };
     for (const int records : {smallNotebook, mediumNotebook, largeNotebook})
         for (const auto& [name, function] : benchmarks)

@@ -18,8 +18,7 @@ Q_IMPORT_QML_PLUGIN(VarnUiPlugin)
 
 namespace varn::host {
 
-HostWindow::HostWindow(QWindow* parent)
-    : QQuickView(parent)
+HostWindow::HostWindow(QWindow* parent) : QQuickView(parent)
 {
     setTitle(QString::fromLatin1(kWindowTitle));
     setResizeMode(QQuickView::SizeRootObjectToView);
@@ -74,4 +73,4 @@ int run(const QStringList& arguments, const QUrl& scene, std::ostream& errors)
     return QGuiApplication::exec();
 }
 
-}  // namespace varn::host
+} // namespace varn::host

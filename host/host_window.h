@@ -39,4 +39,4 @@ QList<QByteArray> utf8Arguments(const QStringList& arguments);
 // the failure message on `errors`, when the scene cannot be created; else the loop's result.
 int run(const QStringList& arguments, const QUrl& scene, std::ostream& errors);
 
-}  // namespace varn::host
+} // namespace varn::host

@@ -5,25 +5,22 @@
 #include <QCoreApplication>
 #include <QWindow>
 
-#include <windows.h>
 #include <dwmapi.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <cstdio>
 
 namespace varn::host::windows {
 namespace {
 
-constexpr int kApplicationIconId = 101;  // the icon in varn.rc
-constexpr DWORD kUseImmersiveDarkMode = 20;  // DWMWA_USE_IMMERSIVE_DARK_MODE, missing from older SDKs
+constexpr int kApplicationIconId = 101;     // the icon in varn.rc
+constexpr DWORD kUseImmersiveDarkMode = 20; // DWMWA_USE_IMMERSIVE_DARK_MODE, missing from older SDKs
 
 // The CRT gives an unconnected stream a negative descriptor (-2 in a GUI program).
-bool unconnected(FILE* stream)
-{
-    return _fileno(stream) < 0;
-}
+bool unconnected(FILE* stream) { return _fileno(stream) < 0; }
 
-}  // namespace
+} // namespace
 
 void attachConsole()
 {
@@ -68,17 +65,13 @@ void applyApplicationIcon(QWindow& window)
         ::SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 }
 
-FollowSystemTheme::FollowSystemTheme(QWindow& window)
-    : window_(window)
+FollowSystemTheme::FollowSystemTheme(QWindow& window) : window_(window)
 {
     apply();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-FollowSystemTheme::~FollowSystemTheme()
-{
-    QCoreApplication::instance()->removeNativeEventFilter(this);
-}
+FollowSystemTheme::~FollowSystemTheme() { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
 bool FollowSystemTheme::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
@@ -88,22 +81,22 @@ bool FollowSystemTheme::nativeEventFilter(const QByteArray& eventType, void* mes
     if (msg->hwnd == reinterpret_cast<HWND>(window_.winId())
         && (msg->message == WM_SETTINGCHANGE || msg->message == WM_DWMCOLORIZATIONCOLORCHANGED))
         apply();
-    return false;  // Qt still handles the message as usual
+    return false; // Qt still handles the message as usual
 }
 
 void FollowSystemTheme::apply()
 {
     DWORD light = 1;
     DWORD size = sizeof(light);
-    const LSTATUS status = ::RegGetValueW(HKEY_CURRENT_USER,
-                                          L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                                          L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
+    const LSTATUS status =
+        ::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                       L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
     if (status != ERROR_SUCCESS)
-        return;  // no theme setting (older Windows): leave the title bar as the system draws it
+        return; // no theme setting (older Windows): leave the title bar as the system draws it
     const BOOL dark = light == 0 ? TRUE : FALSE;
     ::DwmSetWindowAttribute(reinterpret_cast<HWND>(window_.winId()), kUseImmersiveDarkMode, &dark, sizeof(dark));
 }
 
-}  // namespace varn::host::windows
+} // namespace varn::host::windows
 
-#endif  // Q_OS_WIN
+#endif // Q_OS_WIN

@@ -47,6 +47,6 @@ private:
     QWindow& window_;
 };
 
-}  // namespace varn::host::windows
+} // namespace varn::host::windows
 
-#endif  // Q_OS_WIN
+#endif // Q_OS_WIN

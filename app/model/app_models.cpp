@@ -233,10 +233,7 @@ JournalEntry JournalEntry::copyWith(const Changes& changes) const
     return out;
 }
 
-QString JournalEntry::displayEmoji() const
-{
-    return moodEmoji.isEmpty() ? MoodLabel::emoji(mood) : moodEmoji;
-}
+QString JournalEntry::displayEmoji() const { return moodEmoji.isEmpty() ? MoodLabel::emoji(mood) : moodEmoji; }
 
 // DoodlePoint and DoodleStroke
 
@@ -457,8 +454,7 @@ MemoryJarEntry MemoryJarEntry::fromJson(const Json& map)
         .text = f.text("text", {}),
         .createdAt = f.instantOr("createdAt", now),
         .mood = mood ? std::optional(enumByName(mood, Mood::calm)) : std::nullopt,
-        .photo = photo && photo->is_object() ? std::optional(JournalAttachment::fromJson(*photo))
-                                             : std::nullopt,
+        .photo = photo && photo->is_object() ? std::optional(JournalAttachment::fromJson(*photo)) : std::nullopt,
     };
 }
 
@@ -472,9 +468,15 @@ template <typename Out> void MemoryJarEntry::writeJson(Out& out) const
     out.key("createdAt");
     writeInstant(out, createdAt);
     out.key("mood");
-    if (mood) writeEnum(out, *mood); else out.null();
+    if (mood)
+        writeEnum(out, *mood);
+    else
+        out.null();
     out.key("photo");
-    if (photo) photo->writeJson(out); else out.null();
+    if (photo)
+        photo->writeJson(out);
+    else
+        out.null();
     out.end();
 }
 

@@ -42,8 +42,7 @@ std::shared_ptr<const Clock::Source> exchangeSource(std::shared_ptr<const Clock:
 Instant Clock::systemNow()
 {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return Instant::fromMicrosSinceEpoch(
-        std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count());
+    return Instant::fromMicrosSinceEpoch(std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count());
 }
 
 Instant Clock::now()

@@ -73,8 +73,8 @@ QList<Instant> monthGrid(const Instant& month)
     return days;
 }
 
-QList<JournalEntry> filterJournalEntries(const QList<JournalEntry>& entries,
-                                         std::optional<Mood> mood, const QString& query)
+QList<JournalEntry> filterJournalEntries(const QList<JournalEntry>& entries, std::optional<Mood> mood,
+                                         const QString& query)
 {
     const QString needle = query.trimmed().toLower();
     QList<JournalEntry> kept;
@@ -85,9 +85,8 @@ QList<JournalEntry> filterJournalEntries(const QList<JournalEntry>& entries,
             continue;
         kept.append(entry);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const JournalEntry& a, const JournalEntry& b) {
-        return a.date.isAfter(b.date);
-    });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const JournalEntry& a, const JournalEntry& b) { return a.date.isAfter(b.date); });
     return kept;
 }
 

@@ -50,8 +50,8 @@ bool isInMonth(const Instant& instant, const Instant& month);
 QList<Instant> monthGrid(const Instant& month);
 // Entries whose text contains the trimmed, lower-case query and that have the
 // mood (when given), newest first. Entries of the same moment keep their order.
-QList<JournalEntry> filterJournalEntries(const QList<JournalEntry>& entries,
-                                         std::optional<Mood> mood, const QString& query);
+QList<JournalEntry> filterJournalEntries(const QList<JournalEntry>& entries, std::optional<Mood> mood,
+                                         const QString& query);
 // The Today page's line for the local hour of `now`.
 QString todayGreeting(const Instant& now);
 

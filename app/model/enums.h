@@ -25,16 +25,15 @@ enum class JournalDateBucket { past, today, future };
 // The stored name of every value, in declaration order.
 template <typename E> struct EnumNames;
 
-#define VARN_ENUM_NAMES(Enum, ...)                                                                 \
-    template <> struct EnumNames<Enum> {                                                           \
-        static constexpr std::array names{__VA_ARGS__};                                            \
+#define VARN_ENUM_NAMES(Enum, ...)                                                                                     \
+    template <> struct EnumNames<Enum> {                                                                               \
+        static constexpr std::array names{__VA_ARGS__};                                                                \
     }
 
 using namespace std::string_view_literals;
 VARN_ENUM_NAMES(NoteStatus, "todo"sv, "doing"sv, "done"sv);
 VARN_ENUM_NAMES(Mood, "low"sv, "okay"sv, "calm"sv, "bright"sv, "joyful"sv);
-VARN_ENUM_NAMES(TaskCategory, "work"sv, "dailyChores"sv, "lifestyle"sv, "personal"sv, "errands"sv,
-                "creative"sv);
+VARN_ENUM_NAMES(TaskCategory, "work"sv, "dailyChores"sv, "lifestyle"sv, "personal"sv, "errands"sv, "creative"sv);
 VARN_ENUM_NAMES(CollectionSource, "stickyNote"sv, "journalEntry"sv, "brainNode"sv);
 VARN_ENUM_NAMES(PaperTone, "cream"sv, "peach"sv, "sage"sv, "paperNocturne"sv, "berryTea"sv);
 VARN_ENUM_NAMES(WritingStyle, "clean"sv, "handwritten"sv);

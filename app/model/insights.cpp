@@ -36,8 +36,8 @@ InsightData derivedInsights(const QList<JournalEntry>& entries, const QList<Stic
         else
             ++category->second;
         out.totalSteps += int(note.steps.size());
-        out.completedSteps += int(std::count_if(note.steps.begin(), note.steps.end(),
-                                                [](const TaskStep& step) { return step.completed; }));
+        out.completedSteps += int(
+            std::count_if(note.steps.begin(), note.steps.end(), [](const TaskStep& step) { return step.completed; }));
         if (note.status == NoteStatus::done)
             ++out.doneTaskCount;
     }

@@ -25,8 +25,7 @@ std::int64_t floorMod(std::int64_t a, std::int64_t b) { return a - floorDiv(a, b
 
 std::int64_t utcSeconds(QDate day, int hour, int minute, int second)
 {
-    return (day.toJulianDay() - julianDayOfUnixEpoch) * secondsPerDay + hour * 3600 + minute * 60
-        + second;
+    return (day.toJulianDay() - julianDayOfUnixEpoch) * secondsPerDay + hour * 3600 + minute * 60 + second;
 }
 
 // The local zone as a QTimeZone, kept per thread and renewed when TZ changes:
@@ -57,8 +56,8 @@ QDateTime localDateTime(std::int64_t seconds)
 std::int64_t localSeconds(QDate day, int hour, int minute, int second)
 {
     const auto& zone = localZone();
-    const QDateTime local = zone ? QDateTime(day, QTime(hour, minute, second), *zone)
-                                 : QDateTime(day, QTime(hour, minute, second));
+    const QDateTime local =
+        zone ? QDateTime(day, QTime(hour, minute, second), *zone) : QDateTime(day, QTime(hour, minute, second));
     if (local.isValid())
         return local.toSecsSinceEpoch();
     // A wall-clock time skipped by a daylight-saving change: read it with the
@@ -134,16 +133,12 @@ Instant Instant::fromMicrosSinceEpoch(std::int64_t micros, bool utc) { return In
 
 Instant Instant::local(int year, int month, int day, int hour, int minute, int second, int microsecond)
 {
-    return Instant(localSeconds(QDate(year, month, day), hour, minute, second) * microsPerSecond
-                       + microsecond,
-                   false);
+    return Instant(localSeconds(QDate(year, month, day), hour, minute, second) * microsPerSecond + microsecond, false);
 }
 
 Instant Instant::utc(int year, int month, int day, int hour, int minute, int second, int microsecond)
 {
-    return Instant(utcSeconds(QDate(year, month, day), hour, minute, second) * microsPerSecond
-                       + microsecond,
-                   true);
+    return Instant(utcSeconds(QDate(year, month, day), hour, minute, second) * microsPerSecond + microsecond, true);
 }
 
 Instant Instant::localDay(QDate day) { return Instant(localSeconds(day, 0, 0, 0) * microsPerSecond, false); }

@@ -31,10 +31,9 @@ public:
     static Instant fromMicrosSinceEpoch(std::int64_t micros, bool utc = false);
     // The given wall-clock time in the local zone (or UTC); a time that falls
     // into a daylight-saving gap moves forward as the platform resolves it.
-    static Instant local(int year, int month, int day, int hour = 0, int minute = 0,
-                         int second = 0, int microsecond = 0);
-    static Instant utc(int year, int month, int day, int hour = 0, int minute = 0,
-                       int second = 0, int microsecond = 0);
+    static Instant local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                         int microsecond = 0);
+    static Instant utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int microsecond = 0);
     // Local midnight of a calendar day.
     static Instant localDay(QDate day);
 

@@ -16,8 +16,7 @@ std::string describe(const Json& value) { return value.type_name(); }
 
 FormatError::FormatError(std::string record, std::string key, const std::string& problem)
     : std::runtime_error(record + (key.empty() ? std::string() : "." + key) + ": " + problem),
-      record_(std::move(record)),
-      key_(std::move(key))
+      record_(std::move(record)), key_(std::move(key))
 {
 }
 
@@ -223,10 +222,7 @@ const Json* JsonFields::find(const char* key) const
     return value && !value->is_null() ? value : nullptr;
 }
 
-void JsonFields::fail(const char* key, const std::string& problem) const
-{
-    throw FormatError(record_, key, problem);
-}
+void JsonFields::fail(const char* key, const std::string& problem) const { throw FormatError(record_, key, problem); }
 
 const std::string& JsonFields::textValue(const char* key, const Json& value) const
 {

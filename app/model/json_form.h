@@ -117,10 +117,7 @@ public:
     quint32 colour(const char* key, quint32 fallback) const;
     bool flag(const char* key) const;
 
-    template <typename E> E enumeration(const char* key, E fallback) const
-    {
-        return enumByName(find(key), fallback);
-    }
+    template <typename E> E enumeration(const char* key, E fallback) const { return enumByName(find(key), fallback); }
 
     // Missing, null or unparsable text gives the fallback.
     template <typename Fallback> Instant instantOr(const char* key, Fallback&& fallback) const

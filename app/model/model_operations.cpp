@@ -67,12 +67,10 @@ QPointF brainNodeSpawnOffset(qsizetype index)
     constexpr qint64 margin = 32;
     const qint64 column = floorMod(index, columns);
     const qint64 row = index / columns;
-    return QPointF(double(column * columnStep + margin),
-                   double(floorMod(row * rowStep, band) + margin));
+    return QPointF(double(column * columnStep + margin), double(floorMod(row * rowStep, band) + margin));
 }
 
-QList<NotebookNote> moveNotebookNote(const QList<NotebookNote>& notes, const QString& noteId,
-                                     double x, double y)
+QList<NotebookNote> moveNotebookNote(const QList<NotebookNote>& notes, const QString& noteId, double x, double y)
 {
     QList<NotebookNote> out;
     out.reserve(notes.size());

@@ -39,8 +39,7 @@ BrainTaskConversion convertBrainNodeToTask(const BrainNode& node, const QString&
 // Where the next brain node appears, given how many nodes exist already.
 QPointF brainNodeSpawnOffset(qsizetype index);
 // Moves every note with the id; `updatedAt` is left alone (a move is not an edit).
-QList<NotebookNote> moveNotebookNote(const QList<NotebookNote>& notes, const QString& noteId,
-                                     double x, double y);
+QList<NotebookNote> moveNotebookNote(const QList<NotebookNote>& notes, const QString& noteId, double x, double y);
 JournalHistoryDetail journalHistoryDetail(const JournalEntry& entry);
 
 } // namespace varn

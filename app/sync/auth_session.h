@@ -25,8 +25,8 @@ struct AuthUser {
 struct AuthSession {
     QString accessToken;
     QString tokenType = QStringLiteral("bearer");
-    std::int64_t expiresIn = 0;  // lifetime of the access token in seconds
-    std::int64_t expiresAt = 0;  // Unix seconds (UTC) when it expires
+    std::int64_t expiresIn = 0; // lifetime of the access token in seconds
+    std::int64_t expiresAt = 0; // Unix seconds (UTC) when it expires
     QString refreshToken;
     AuthUser user;
 

@@ -28,10 +28,7 @@ public:
 // refused, DNS, TLS, timeout). No HTTP answer exists.
 class NetworkError : public virtual BackendError {
 public:
-    NetworkError(const std::string& message, bool timedOut)
-        : BackendError(message), timedOut_(timedOut)
-    {
-    }
+    NetworkError(const std::string& message, bool timedOut) : BackendError(message), timedOut_(timedOut) {}
     bool timedOut() const { return timedOut_; }
     const char* kind() const noexcept override { return "NetworkError"; }
 

@@ -82,12 +82,18 @@ void warnFailure(const char* what, const char* kind, std::optional<int> status =
 const char* otpTypeName(EmailOtpType type)
 {
     switch (type) {
-    case EmailOtpType::signup: return "signup";
-    case EmailOtpType::recovery: return "recovery";
-    case EmailOtpType::invite: return "invite";
-    case EmailOtpType::magiclink: return "magiclink";
-    case EmailOtpType::email: return "email";
-    case EmailOtpType::emailChange: return "email_change";
+    case EmailOtpType::signup:
+        return "signup";
+    case EmailOtpType::recovery:
+        return "recovery";
+    case EmailOtpType::invite:
+        return "invite";
+    case EmailOtpType::magiclink:
+        return "magiclink";
+    case EmailOtpType::email:
+        return "email";
+    case EmailOtpType::emailChange:
+        return "email_change";
     }
     return "signup";
 }
@@ -202,7 +208,7 @@ QCoro::Task<AuthResponse> SupabaseAuth::verifyOtp(EmailOtpType type, QString ema
     if (!self)
         throw clientClosedError("a code verification");
     co_return co_await accept(answer, type == EmailOtpType::recovery ? AuthChangeEvent::passwordRecovery
-                                                                      : AuthChangeEvent::signedIn);
+                                                                     : AuthChangeEvent::signedIn);
 }
 
 QCoro::Task<void> SupabaseAuth::resend(EmailOtpType type, QString email)

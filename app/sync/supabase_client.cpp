@@ -5,8 +5,7 @@
 namespace varn {
 
 SupabaseClient::SupabaseClient(SupabaseSettings settings, SupabaseClientOptions options, QObject* parent)
-    : QObject(parent),
-      network_(options.network ? options.network : new QNetworkAccessManager(this)),
+    : QObject(parent), network_(options.network ? options.network : new QNetworkAccessManager(this)),
       http_(std::make_unique<SupabaseHttp>(std::move(settings), network_.data(), options.timeout)),
       auth_(std::make_unique<SupabaseAuth>(*http_, options.sessionStorage, std::move(options.clock),
                                            options.autoRefreshToken)),

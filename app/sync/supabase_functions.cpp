@@ -17,7 +17,8 @@ QCoro::Task<QByteArray> SupabaseFunctions::invoke(QString name, std::optional<QB
         throw clientClosedError("a function call");
     HttpRequest request{
         .method = "POST",
-        .url = http_.settings().endpoint(QStringLiteral("/functions/v1/") + QString::fromLatin1(QUrl::toPercentEncoding(name))),
+        .url = http_.settings().endpoint(QStringLiteral("/functions/v1/")
+                                         + QString::fromLatin1(QUrl::toPercentEncoding(name))),
         .headers = {{"Authorization", "Bearer " + bearer.toUtf8()}},
     };
     if (body) {

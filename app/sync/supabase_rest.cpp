@@ -60,8 +60,8 @@ QCoro::Task<Json> SupabaseRest::select(QString table, Query query)
 QCoro::Task<Json> SupabaseRest::rpc(QString function, Json parameters)
 {
     http_.requireConfigured();
-    const QUrl url = http_.settings().endpoint(QStringLiteral("/rest/v1/rpc/")
-                                               + QString::fromLatin1(pathSegment(function)));
+    const QUrl url =
+        http_.settings().endpoint(QStringLiteral("/rest/v1/rpc/") + QString::fromLatin1(pathSegment(function)));
     const Lifetime::Watch alive = lifetime_.watch();
     const QString bearer = co_await auth_.bearerToken();
     if (!alive)

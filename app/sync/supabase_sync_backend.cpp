@@ -55,8 +55,8 @@ QCoro::Task<std::vector<SyncEntity>> SupabaseSyncBackend::pull(std::int64_t curs
 
 QCoro::Task<SyncEntity> SupabaseSyncBackend::push(SyncEntity entity, QString sourceDeviceId)
 {
-    const Json answer = co_await rest_.rpc(QString::fromLatin1(upsertProcedure),
-                                           upsertParameters(entity, sourceDeviceId));
+    const Json answer =
+        co_await rest_.rpc(QString::fromLatin1(upsertProcedure), upsertParameters(entity, sourceDeviceId));
     co_return storedRow(answer);
 }
 
@@ -88,8 +88,8 @@ SyncEntity SupabaseSyncBackend::fromRow(const Json& row)
     entity.revision = optionalInteger(row, "revision").value_or(0);
     entity.changeSeq = optionalInteger(row, "change_seq").value_or(0);
     if (const Json* deleted = present(row, "deleted_at")) {
-        const auto instant = deleted->is_string() ? Instant::parseIso8601(deleted->get_ref<const std::string&>())
-                                                  : std::nullopt;
+        const auto instant =
+            deleted->is_string() ? Instant::parseIso8601(deleted->get_ref<const std::string&>()) : std::nullopt;
         if (!instant)
             throw FormatError(rowRecord, "deleted_at", "an ISO-8601 instant is required");
         entity.deletedAt = instant->toUtc();

@@ -21,7 +21,7 @@ QStringList installedEmojiFamilies()
     return installed;
 }
 
-}  // namespace
+} // namespace
 
 QStringList registerFontFaces(const QList<BundledFontFace>& faces)
 {
@@ -56,4 +56,4 @@ QStringList registerBundledFonts()
     return loaded;
 }
 
-}  // namespace varn
+} // namespace varn

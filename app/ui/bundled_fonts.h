@@ -20,4 +20,4 @@ QStringList registerFontFaces(const QList<BundledFontFace>& faces);
 // first call's result.
 QStringList registerBundledFonts();
 
-}  // namespace varn
+} // namespace varn

@@ -32,10 +32,7 @@ QCoro::Task<void> reloadIfShown(QPointer<KelpAppState> state)
 
 KelpAppState::KelpAppState(StoreOpener openStore, RootSyncController* sync, QString notebookLocation,
                            int initialPageIndex, QObject* parent)
-    : QObject(parent),
-      openStore_(std::move(openStore)),
-      sync_(sync),
-      notebookLocation_(std::move(notebookLocation)),
+    : QObject(parent), openStore_(std::move(openStore)), sync_(sync), notebookLocation_(std::move(notebookLocation)),
       initialPageIndex_(initialPageIndex)
 {
 }
@@ -46,8 +43,7 @@ void KelpAppState::start()
 {
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         lastApplicationState_ = application->applicationState();
-        connect(application, &QGuiApplication::applicationStateChanged, this,
-                &KelpAppState::onApplicationStateChanged);
+        connect(application, &QGuiApplication::applicationStateChanged, this, &KelpAppState::onApplicationStateChanged);
     }
     load();
 }
@@ -100,8 +96,8 @@ QCoro::Task<void> KelpAppState::save(AppData data)
     } catch (...) {
         // The screen keeps the change; the next successful save writes it all again.
         if (self)
-            setStorageFailure(QStringLiteral("Your last change could not be saved: %1")
-                                  .arg(describe(std::current_exception())));
+            setStorageFailure(
+                QStringLiteral("Your last change could not be saved: %1").arg(describe(std::current_exception())));
         co_return;
     }
     if (!self)

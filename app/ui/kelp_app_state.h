@@ -5,9 +5,9 @@
 
 #include <QCoroTask>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -38,8 +38,8 @@ public:
 
     // `sync` may be null while the application has no sync controller;
     // `notebookLocation` is the folder shown when the notebook cannot be opened.
-    KelpAppState(StoreOpener openStore, RootSyncController* sync, QString notebookLocation,
-                 int initialPageIndex = 1, QObject* parent = nullptr);
+    KelpAppState(StoreOpener openStore, RootSyncController* sync, QString notebookLocation, int initialPageIndex = 1,
+                 QObject* parent = nullptr);
     ~KelpAppState() override;
 
     // Starts observing the application's lifecycle and loading the notebook.

@@ -11,16 +11,10 @@ QList<QByteArray>& storedArguments()
     return arguments;
 }
 
-}  // namespace
+} // namespace
 
-void setLaunchArguments(QList<QByteArray> arguments)
-{
-    storedArguments() = std::move(arguments);
-}
+void setLaunchArguments(QList<QByteArray> arguments) { storedArguments() = std::move(arguments); }
 
-const QList<QByteArray>& launchArguments()
-{
-    return storedArguments();
-}
+const QList<QByteArray>& launchArguments() { return storedArguments(); }
 
-}  // namespace varn::ui
+} // namespace varn::ui

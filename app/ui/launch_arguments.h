@@ -10,4 +10,4 @@ namespace varn::ui {
 void setLaunchArguments(QList<QByteArray> arguments);
 const QList<QByteArray>& launchArguments();
 
-}  // namespace varn::ui
+} // namespace varn::ui

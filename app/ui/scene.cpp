@@ -6,10 +6,7 @@
 
 namespace varn::ui {
 
-QUrl mainSceneUrl()
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Varn/Ui/Main.qml"));
-}
+QUrl mainSceneUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Varn/Ui/Main.qml")); }
 
 void prepareEngine(QQmlEngine& engine)
 {
@@ -17,4 +14,4 @@ void prepareEngine(QQmlEngine& engine)
     engine.addImageProvider(QString::fromLatin1(SoftShadowProvider::id), new SoftShadowProvider);
 }
 
-}  // namespace varn::ui
+} // namespace varn::ui

@@ -17,4 +17,4 @@ QUrl mainSceneUrl();
 // the image providers.
 void prepareEngine(QQmlEngine& engine);
 
-}  // namespace varn::ui
+} // namespace varn::ui

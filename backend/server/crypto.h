@@ -31,4 +31,4 @@ bool verifyPassword(std::string_view password, std::string_view stored);
 // Compares without leaking the position of the first difference through timing.
 bool constantTimeEquals(std::string_view a, std::string_view b);
 
-}  // namespace varn::local
+} // namespace varn::local

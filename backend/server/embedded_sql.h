@@ -7,12 +7,12 @@
 namespace varn::local {
 
 struct EmbeddedMigration {
-  const char* version;
-  const char* name;
-  const char* sql;
+    const char* version;
+    const char* name;
+    const char* sql;
 };
 
 extern const char* const kBootstrapSql;
 const std::vector<EmbeddedMigration>& projectMigrations();
 
-}  // namespace varn::local
+} // namespace varn::local

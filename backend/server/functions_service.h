@@ -12,16 +12,16 @@
 namespace varn::local {
 
 class FunctionsService {
- public:
-  FunctionsService(ServerContext& context, const AuthService& auth, const StorageService& storage);
-  void registerRoutes(httplib::Server& server);
+public:
+    FunctionsService(ServerContext& context, const AuthService& auth, const StorageService& storage);
+    void registerRoutes(httplib::Server& server);
 
- private:
-  void deleteAccount(const httplib::Request& req, httplib::Response& res);
+private:
+    void deleteAccount(const httplib::Request& req, httplib::Response& res);
 
-  ServerContext& context_;
-  const AuthService& auth_;
-  const StorageService& storage_;
+    ServerContext& context_;
+    const AuthService& auth_;
+    const StorageService& storage_;
 };
 
-}  // namespace varn::local
+} // namespace varn::local

@@ -36,16 +36,16 @@ bool passesGateway(const httplib::Request& req, httplib::Response& res, const Ap
 std::string callerToken(const httplib::Request& req);
 
 struct CallerIdentity {
-  std::string role;  // anon, authenticated or service_role
-  Json claims;
-  std::optional<std::string> userId;
-  std::optional<std::string> sessionId;
+    std::string role; // anon, authenticated or service_role
+    Json claims;
+    std::optional<std::string> userId;
+    std::optional<std::string> sessionId;
 };
 
 struct IdentityCheck {
-  JwtProblem problem = JwtProblem::None;
-  bool roleAllowed = true;
-  CallerIdentity identity;
+    JwtProblem problem = JwtProblem::None;
+    bool roleAllowed = true;
+    CallerIdentity identity;
 };
 
 IdentityCheck identifyCaller(const std::string& token, const ServerContext& context);
@@ -54,4 +54,4 @@ IdentityCheck identifyCaller(const std::string& token, const ServerContext& cont
 // and Storage do, so that row-level security and auth.uid() apply.
 void actAs(PgConnection& connection, const CallerIdentity& caller);
 
-}  // namespace varn::local
+} // namespace varn::local

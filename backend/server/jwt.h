@@ -10,8 +10,8 @@ namespace varn::local {
 enum class JwtProblem { None, Malformed, BadSignature, Expired };
 
 struct JwtCheck {
-  JwtProblem problem = JwtProblem::None;
-  nlohmann::ordered_json claims;  // set when problem is None
+    JwtProblem problem = JwtProblem::None;
+    nlohmann::ordered_json claims; // set when problem is None
 };
 
 std::string signJwt(const nlohmann::ordered_json& claims, const std::string& secret);
@@ -19,4 +19,4 @@ std::string signJwt(const nlohmann::ordered_json& claims, const std::string& sec
 // Checks the form, the algorithm, the signature and, when present, "exp" against `nowSeconds`.
 JwtCheck verifyJwt(const std::string& token, const std::string& secret, std::int64_t nowSeconds);
 
-}  // namespace varn::local
+} // namespace varn::local

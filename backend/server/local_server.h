@@ -16,28 +16,27 @@
 namespace varn::local {
 
 class LocalServer {
- public:
-  explicit LocalServer(ServerContext& context);
+public:
+    explicit LocalServer(ServerContext& context);
 
-  // Binds 127.0.0.1:port (0 = any free port) and answers the bound port; throws when busy.
-  int bind(int port);
-  // Serves until stop().
-  void serve();
-  // Safe from any thread, also before serve() has started listening.
-  void stop();
+    // Binds 127.0.0.1:port (0 = any free port) and answers the bound port; throws when busy.
+    int bind(int port);
+    // Serves until stop().
+    void serve();
+    // Safe from any thread, also before serve() has started listening.
+    void stop();
 
- private:
-  void registerDevRoutes();
-  httplib::Server::HandlerResponse beforeRouting(const httplib::Request& req,
-                                                 httplib::Response& res);
+private:
+    void registerDevRoutes();
+    httplib::Server::HandlerResponse beforeRouting(const httplib::Request& req, httplib::Response& res);
 
-  ServerContext& context_;
-  httplib::Server http_;
-  AuthService auth_;
-  RestService rest_;
-  StorageService storage_;
-  FunctionsService functions_;
-  std::atomic<bool> served_{false};
+    ServerContext& context_;
+    httplib::Server http_;
+    AuthService auth_;
+    RestService rest_;
+    StorageService storage_;
+    FunctionsService functions_;
+    std::atomic<bool> served_{false};
 };
 
-}  // namespace varn::local
+} // namespace varn::local

@@ -6,14 +6,14 @@
 namespace varn::local {
 
 struct ServerOptions {
-  bool dev = false;
-  int port = 54321;  // 0 picks any free port
-  std::optional<std::string> dataDir;
-  std::optional<std::string> postgresUrl;
-  int jwtExpirySeconds = 3600;
-  int emailRateWindowSeconds = 60;
-  int otpExpirySeconds = 3600;
-  int requestRateLimit = 30;  // sign-in and verification attempts per e-mail address and 5 minutes
+    bool dev = false;
+    int port = 54321; // 0 picks any free port
+    std::optional<std::string> dataDir;
+    std::optional<std::string> postgresUrl;
+    int jwtExpirySeconds = 3600;
+    int emailRateWindowSeconds = 60;
+    int otpExpirySeconds = 3600;
+    int requestRateLimit = 30; // sign-in and verification attempts per e-mail address and 5 minutes
 };
 
 // Throws std::invalid_argument with a message naming the bad argument.
@@ -21,4 +21,4 @@ ServerOptions parseOptions(int argc, char** argv);
 
 extern const char* const kUsage;
 
-}  // namespace varn::local
+} // namespace varn::local

@@ -11,20 +11,20 @@
 namespace varn::local {
 
 class PostgresCluster {
- public:
-  // `throwaway` trades durability for speed (no fsync): for data removed after the run.
-  PostgresCluster(std::filesystem::path dataDir, std::filesystem::path socketDir, bool throwaway);
-  ~PostgresCluster();
-  PostgresCluster(const PostgresCluster&) = delete;
-  PostgresCluster& operator=(const PostgresCluster&) = delete;
+public:
+    // `throwaway` trades durability for speed (no fsync): for data removed after the run.
+    PostgresCluster(std::filesystem::path dataDir, std::filesystem::path socketDir, bool throwaway);
+    ~PostgresCluster();
+    PostgresCluster(const PostgresCluster&) = delete;
+    PostgresCluster& operator=(const PostgresCluster&) = delete;
 
-  std::string conninfo() const;
-  void stop();
+    std::string conninfo() const;
+    void stop();
 
- private:
-  std::filesystem::path dataDir_;
-  std::filesystem::path socketDir_;
-  pid_t postmaster_ = -1;
+private:
+    std::filesystem::path dataDir_;
+    std::filesystem::path socketDir_;
+    pid_t postmaster_ = -1;
 };
 
 // The folder of the PostgreSQL 15 programs (VARN_PG_BINDIR overrides).
@@ -33,4 +33,4 @@ std::filesystem::path postgresBinDir();
 // Makes `dir` usable by the user PostgreSQL runs as (a no-op unless running as root).
 void handToPostgresUser(const std::filesystem::path& dir);
 
-}  // namespace varn::local
+} // namespace varn::local

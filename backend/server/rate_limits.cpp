@@ -5,23 +5,27 @@ namespace {
 constexpr std::int64_t kAttemptWindowSeconds = 300;
 }
 
-std::int64_t EmailSendWindow::trySend(const std::string& key, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  const auto found = lastSend_.find(key);
-  if (found != lastSend_.end() && now < found->second + window_) {
-    return found->second + window_ - now;
-  }
-  lastSend_[key] = now;
-  return 0;
+std::int64_t EmailSendWindow::trySend(const std::string& key, std::int64_t now)
+{
+    std::lock_guard lock(mutex_);
+    const auto found = lastSend_.find(key);
+    if (found != lastSend_.end() && now < found->second + window_) {
+        return found->second + window_ - now;
+    }
+    lastSend_[key] = now;
+    return 0;
 }
 
-bool AttemptLimiter::tryAttempt(const std::string& key, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  auto& window = windows_[key];
-  if (now >= window.start + kAttemptWindowSeconds) window = {now, 0};
-  if (window.count >= limit_) return false;
-  ++window.count;
-  return true;
+bool AttemptLimiter::tryAttempt(const std::string& key, std::int64_t now)
+{
+    std::lock_guard lock(mutex_);
+    auto& window = windows_[key];
+    if (now >= window.start + kAttemptWindowSeconds)
+        window = {now, 0};
+    if (window.count >= limit_)
+        return false;
+    ++window.count;
+    return true;
 }
 
-}  // namespace varn::local
+} // namespace varn::local

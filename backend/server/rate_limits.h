@@ -11,31 +11,31 @@ namespace varn::local {
 
 // At most one e-mail of a kind per address within a window (keys are "<kind>:<address>").
 class EmailSendWindow {
- public:
-  explicit EmailSendWindow(std::int64_t windowSeconds) : window_(windowSeconds) {}
-  // Records a send at `now` and answers 0, or answers the whole seconds to wait (nothing recorded).
-  std::int64_t trySend(const std::string& key, std::int64_t now);
+public:
+    explicit EmailSendWindow(std::int64_t windowSeconds) : window_(windowSeconds) {}
+    // Records a send at `now` and answers 0, or answers the whole seconds to wait (nothing recorded).
+    std::int64_t trySend(const std::string& key, std::int64_t now);
 
- private:
-  std::int64_t window_;
-  std::mutex mutex_;
-  std::map<std::string, std::int64_t> lastSend_;
+private:
+    std::int64_t window_;
+    std::mutex mutex_;
+    std::map<std::string, std::int64_t> lastSend_;
 };
 
 // At most `limit` attempts per key within fixed five-minute windows.
 class AttemptLimiter {
- public:
-  explicit AttemptLimiter(int limit) : limit_(limit) {}
-  bool tryAttempt(const std::string& key, std::int64_t now);
+public:
+    explicit AttemptLimiter(int limit) : limit_(limit) {}
+    bool tryAttempt(const std::string& key, std::int64_t now);
 
- private:
-  struct Window {
-    std::int64_t start = 0;
-    int count = 0;
-  };
-  int limit_;
-  std::mutex mutex_;
-  std::map<std::string, Window> windows_;
+private:
+    struct Window {
+        std::int64_t start = 0;
+        int count = 0;
+    };
+    int limit_;
+    std::mutex mutex_;
+    std::map<std::string, Window> windows_;
 };
 
-}  // namespace varn::local
+} // namespace varn::local

@@ -15,36 +15,35 @@
 namespace varn::local {
 
 class RestService {
- public:
-  explicit RestService(ServerContext& context);
-  void registerRoutes(httplib::Server& server);
+public:
+    explicit RestService(ServerContext& context);
+    void registerRoutes(httplib::Server& server);
 
-  // Reads the tables and functions of the public schema; call after the migrations.
-  void loadSchema();
+    // Reads the tables and functions of the public schema; call after the migrations.
+    void loadSchema();
 
- private:
-  enum class Returns { Rows, Row, Values, Value, Nothing };
-  struct Argument {
-    std::string name;
-    Oid type = 0;
-  };
-  struct Function {
-    std::string name;
-    std::vector<Argument> arguments;
-    std::size_t required = 0;  // leading arguments without a default
-    Returns returns = Returns::Value;
-  };
+private:
+    enum class Returns { Rows, Row, Values, Value, Nothing };
+    struct Argument {
+        std::string name;
+        Oid type = 0;
+    };
+    struct Function {
+        std::string name;
+        std::vector<Argument> arguments;
+        std::size_t required = 0; // leading arguments without a default
+        Returns returns = Returns::Value;
+    };
 
-  void readTable(const httplib::Request& req, httplib::Response& res);
-  void callFunction(const httplib::Request& req, httplib::Response& res);
-  // The caller, or false after answering 401 as PostgREST does.
-  bool identify(const httplib::Request& req, httplib::Response& res, CallerIdentity& caller) const;
-  void sendDatabaseError(httplib::Response& res, const PgError& error,
-                         const CallerIdentity& caller) const;
+    void readTable(const httplib::Request& req, httplib::Response& res);
+    void callFunction(const httplib::Request& req, httplib::Response& res);
+    // The caller, or false after answering 401 as PostgREST does.
+    bool identify(const httplib::Request& req, httplib::Response& res, CallerIdentity& caller) const;
+    void sendDatabaseError(httplib::Response& res, const PgError& error, const CallerIdentity& caller) const;
 
-  ServerContext& context_;
-  std::map<std::string, std::vector<std::string>> tables_;  // name → columns in order
-  std::multimap<std::string, Function> functions_;
+    ServerContext& context_;
+    std::map<std::string, std::vector<std::string>> tables_; // name → columns in order
+    std::multimap<std::string, Function> functions_;
 };
 
-}  // namespace varn::local
+} // namespace varn::local

@@ -8,4 +8,4 @@ namespace varn::local {
 // supabase_migrations.schema_migrations, each in its own transaction.
 void applySchema(const std::string& conninfo);
 
-}  // namespace varn::local
+} // namespace varn::local

@@ -14,21 +14,21 @@
 namespace varn::local {
 
 class StorageService {
- public:
-  explicit StorageService(ServerContext& context);
-  void registerRoutes(httplib::Server& server);
+public:
+    explicit StorageService(ServerContext& context);
+    void registerRoutes(httplib::Server& server);
 
-  // Removes stored bytes whose object rows are gone (after an account is deleted).
-  void removeVersions(const std::vector<std::string>& versions) const;
+    // Removes stored bytes whose object rows are gone (after an account is deleted).
+    void removeVersions(const std::vector<std::string>& versions) const;
 
- private:
-  enum class WriteMode { Create, CreateOrReplace, Replace };
-  void write(const httplib::Request& req, httplib::Response& res, WriteMode mode);
-  void read(const httplib::Request& req, httplib::Response& res, const std::string& bucketAndName);
-  bool identify(const httplib::Request& req, httplib::Response& res, CallerIdentity& caller) const;
-  std::filesystem::path versionPath(const std::string& version) const;
+private:
+    enum class WriteMode { Create, CreateOrReplace, Replace };
+    void write(const httplib::Request& req, httplib::Response& res, WriteMode mode);
+    void read(const httplib::Request& req, httplib::Response& res, const std::string& bucketAndName);
+    bool identify(const httplib::Request& req, httplib::Response& res, CallerIdentity& caller) const;
+    std::filesystem::path versionPath(const std::string& version) const;
 
-  ServerContext& context_;
+    ServerContext& context_;
 };
 
-}  // namespace varn::local
+} // namespace varn::local

@@ -9,4 +9,4 @@ namespace varn::test {
 const ServerProcess& sharedServer();
 BackendClient sharedBackend();
 
-}  // namespace varn::test
+} // namespace varn::test

@@ -43,8 +43,7 @@ constexpr std::int64_t expiresAt = startSeconds + 3600;
 // a coroutine that touches it afterwards fails loudly rather than by chance.
 template <typename T> class Doomed {
 public:
-    template <typename... Args>
-    explicit Doomed(Args&&... args) : object_(new (bytes_) T(std::forward<Args>(args)...))
+    template <typename... Args> explicit Doomed(Args&&... args) : object_(new (bytes_) T(std::forward<Args>(args)...))
     {
     }
     ~Doomed()
@@ -97,10 +96,7 @@ private:
     QCoro::Task<void> collecting_;
 };
 
-template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task)
-{
-    co_await task;
-}
+template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task) { co_await task; }
 
 // Runs the event loop until `done()` holds (or five seconds passed).
 bool waitUntil(const std::function<bool()>& done)
@@ -117,10 +113,13 @@ bool waitForAnswer(QNetworkAccessManager& network)
 {
     bool finished = false;
     QEventLoop loop;
-    QObject::connect(&network, &QNetworkAccessManager::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        &network, &QNetworkAccessManager::finished, &loop,
+        [&] {
+            finished = true;
+            loop.quit();
+        },
+        Qt::QueuedConnection);
     QTimer::singleShot(5'000, &loop, &QEventLoop::quit);
     loop.exec();
     return finished;
@@ -129,8 +128,8 @@ bool waitForAnswer(QNetworkAccessManager& network)
 QByteArray tokenAnswer(const char* accessToken, const char* refreshToken, std::int64_t expiry = expiresAt,
                        std::int64_t lifetime = 3600)
 {
-    const Json answer{{"access_token", accessToken}, {"token_type", "bearer"},       {"expires_in", lifetime},
-                      {"expires_at", expiry},         {"refresh_token", refreshToken}, {"user", {{"id", "user-1"}}}};
+    const Json answer{{"access_token", accessToken}, {"token_type", "bearer"},        {"expires_in", lifetime},
+                      {"expires_at", expiry},        {"refresh_token", refreshToken}, {"user", {{"id", "user-1"}}}};
     return QByteArray::fromStdString(encodeJson(answer));
 }
 
@@ -157,7 +156,8 @@ protected:
     CannedHttpServer backend;
     QNetworkAccessManager network;
     SupabaseHttp http{{.url = QStringLiteral("http://127.0.0.1:%1").arg(backend.port()), .anonKey = "anon"},
-                      &network, std::chrono::seconds(5)};
+                      &network,
+                      std::chrono::seconds(5)};
     std::shared_ptr<std::int64_t> now = std::make_shared<std::int64_t>(startSeconds);
 
     Clock::Source clock() const
@@ -239,8 +239,8 @@ TEST_F(AuthLifetimeTest, DestroyedWhileWaitingForItsStorageEndsWithoutTouchingIt
         const int requestsBefore = backend.requests().size();
 
         Watched<void> operation(c.operation(*auth));
-        ASSERT_TRUE(waitUntil(
-            [&] { return c.holdAt ? storage.holding() : backend.requests().size() > requestsBefore; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return c.holdAt ? storage.holding() : backend.requests().size() > requestsBefore; }));
         auth.destroy();
         storage.release();
         backend.release();
@@ -274,9 +274,8 @@ TEST_F(AuthLifetimeTest, DestroyedDuringATimedRefreshEndsItAndItsWaiters)
         const int requestsBefore = backend.requests().size();
         *now = expiresAt - 30;
         auth->startAutoRefresh(); // due now
-        ASSERT_TRUE(waitUntil([&] {
-            return c.onTheNetwork ? backend.requests().size() > requestsBefore : storage.holding();
-        }));
+        ASSERT_TRUE(
+            waitUntil([&] { return c.onTheNetwork ? backend.requests().size() > requestsBefore : storage.holding(); }));
         // A request needs the refresh in flight and waits for it.
         Watched<QString> waiter(auth->bearerToken());
         auth.destroy();
@@ -296,8 +295,9 @@ TEST_F(AuthLifetimeTest, ServiceDestroyedWhileWaitingForItsTokenEndsWithoutTouch
 {
     {
         SCOPED_TRACE("select");
-        destroyWhileWaitingForTheToken<SupabaseRest>(
-            [](SupabaseRest& rest) { return discard(rest.select("varn_entities", {{"select", "*"}})); });
+        destroyWhileWaitingForTheToken<SupabaseRest>([](SupabaseRest& rest) {
+            return discard(rest.select("varn_entities", {{"select", "*"}}));
+        });
     }
     {
         SCOPED_TRACE("rpc");
@@ -333,8 +333,8 @@ public:
     LogCapture()
     {
         entries().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        previous_ =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
                 entries().push_back({QString::fromLatin1(context.category), type, message});
             });
     }
@@ -366,15 +366,40 @@ TEST_F(AuthLifetimeTest, TimedRefreshFailureThatIsNotRetriedIsLoggedWithoutSecre
         std::vector<const char*> logged; // parts of the warnings
         const char* accessTokenAfter;    // none: signed out
     } cases[] = {
-        {"refused", 400, refusal, "", 1,
-         {"timed token refresh failed", "AuthError", "HTTP 400", "code refresh_token_already_used"}, nullptr},
-        {"refused, and the storage keeps the session", 400, refusal, "removePersistedSession", 2,
-         {"timed token refresh failed", "HTTP 400", "Removing a refused session", "runtime_error"}, nullptr},
-        {"answer without a session", 200, R"({"access_token":"secret-access-2","user":{"id":"user-1"}})", "", 1,
-         {"timed token refresh failed", "FormatError"}, "secret-access-1"},
-        {"new session not stored", 200, tokenAnswer("secret-access-2", "secret-refresh-2", expiresAt + 3600),
-         "persistSession", 1, {"timed token refresh failed", "runtime_error"}, "secret-access-2"},
-        {"service unavailable (retried)", 503, R"({"msg":"secret-refresh-1 rejected for now"})", "", 0, {},
+        {"refused",
+         400,
+         refusal,
+         "",
+         1,
+         {"timed token refresh failed", "AuthError", "HTTP 400", "code refresh_token_already_used"},
+         nullptr},
+        {"refused, and the storage keeps the session",
+         400,
+         refusal,
+         "removePersistedSession",
+         2,
+         {"timed token refresh failed", "HTTP 400", "Removing a refused session", "runtime_error"},
+         nullptr},
+        {"answer without a session",
+         200,
+         R"({"access_token":"secret-access-2","user":{"id":"user-1"}})",
+         "",
+         1,
+         {"timed token refresh failed", "FormatError"},
+         "secret-access-1"},
+        {"new session not stored",
+         200,
+         tokenAnswer("secret-access-2", "secret-refresh-2", expiresAt + 3600),
+         "persistSession",
+         1,
+         {"timed token refresh failed", "runtime_error"},
+         "secret-access-2"},
+        {"service unavailable (retried)",
+         503,
+         R"({"msg":"secret-refresh-1 rejected for now"})",
+         "",
+         0,
+         {},
          "secret-access-1"},
     };
     for (const auto& c : cases) {

@@ -9,10 +9,7 @@ namespace {
 class AuthTest : public ServerTest {
 protected:
     // One e-mail per address and hour; codes live ten minutes.
-    static void SetUpTestSuite()
-    {
-        startServer({"--email-rate-window", "3600", "--otp-expiry", "600"});
-    }
+    static void SetUpTestSuite() { startServer({"--email-rate-window", "3600", "--otp-expiry", "600"}); }
 };
 
 TEST_F(AuthTest, SignUpWithCodeThenSignOutAndSignInAgain)
@@ -53,8 +50,8 @@ TEST_F(AuthTest, SignUpWithCodeThenSignOutAndSignInAgain)
     ASSERT_TRUE(signedIn.session);
     EXPECT_EQ(signedIn.session->user.id, created.user->id);
 
-    EXPECT_EQ(seen.events, (std::vector{AuthChangeEvent::signedIn, AuthChangeEvent::signedOut,
-                                        AuthChangeEvent::signedIn}));
+    EXPECT_EQ(seen.events,
+              (std::vector{AuthChangeEvent::signedIn, AuthChangeEvent::signedOut, AuthChangeEvent::signedIn}));
     EXPECT_EQ(seen.withSession, (std::vector{true, false, true}));
 }
 
@@ -76,20 +73,20 @@ TEST_F(AuthTest, EveryFailureAUserCanCauseIsATypedAuthError)
         int status;
         const char* code;
     } cases[] = {
-        {"wrong password", [&] { return discard(client->auth().signInWithPassword(confirmed, "wrong-password")); },
-         400, "invalid_credentials"},
+        {"wrong password", [&] { return discard(client->auth().signInWithPassword(confirmed, "wrong-password")); }, 400,
+         "invalid_credentials"},
         {"unknown account", [&] { return discard(client->auth().signInWithPassword(freshEmail("nobody"), password)); },
          400, "invalid_credentials"},
-        {"e-mail not confirmed", [&] { return discard(client->auth().signInWithPassword(pending, password)); },
-         400, "email_not_confirmed"},
-        {"wrong code", [&] { return discard(client->auth().verifyOtp(EmailOtpType::signup, pending, wrongCode)); },
-         403, "otp_expired"},
-        {"existing account", [&] { return discard(client->auth().signUp(confirmed, password)); },
-         422, "user_already_exists"},
-        {"resend within the rate window", [&] { return client->auth().resend(EmailOtpType::signup, pending); },
-         429, "over_email_send_rate_limit"},
-        {"malformed e-mail", [&] { return discard(client->auth().signUp("not-an-email", password)); },
-         400, "validation_failed"},
+        {"e-mail not confirmed", [&] { return discard(client->auth().signInWithPassword(pending, password)); }, 400,
+         "email_not_confirmed"},
+        {"wrong code", [&] { return discard(client->auth().verifyOtp(EmailOtpType::signup, pending, wrongCode)); }, 403,
+         "otp_expired"},
+        {"existing account", [&] { return discard(client->auth().signUp(confirmed, password)); }, 422,
+         "user_already_exists"},
+        {"resend within the rate window", [&] { return client->auth().resend(EmailOtpType::signup, pending); }, 429,
+         "over_email_send_rate_limit"},
+        {"malformed e-mail", [&] { return discard(client->auth().signUp("not-an-email", password)); }, 400,
+         "validation_failed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,8 +130,8 @@ TEST_F(AuthTest, PasswordRecoveryMailsTheRedirectAndKeepsThePkceVerifier)
     EXPECT_TRUE(storage.verifier);
     EXPECT_FALSE(client->auth().currentSession());
 
-    const AuthResponse recovered = await(
-        client->auth().verifyOtp(EmailOtpType::recovery, email, QString::fromStdString(mail["code"].get<std::string>())));
+    const AuthResponse recovered = await(client->auth().verifyOtp(
+        EmailOtpType::recovery, email, QString::fromStdString(mail["code"].get<std::string>())));
     EXPECT_TRUE(recovered.session);
     EXPECT_EQ(seen.events.back(), AuthChangeEvent::passwordRecovery);
 }

@@ -63,8 +63,10 @@ void CannedHttpServer::readFrom(QTcpSocket* socket)
 
 void CannedHttpServer::answer(QTcpSocket* socket)
 {
-    socket->write("HTTP/1.1 " + QByteArray::number(status_) + " Canned\r\nContent-Type: application/json\r\n"
-                  "Content-Length: " + QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
+    socket->write("HTTP/1.1 " + QByteArray::number(status_)
+                  + " Canned\r\nContent-Type: application/json\r\n"
+                    "Content-Length: "
+                  + QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
     socket->disconnectFromHost();
 }
 

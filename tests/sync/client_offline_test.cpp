@@ -23,10 +23,7 @@ using varn::test::await;
 
 namespace {
 
-template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task)
-{
-    co_await task;
-}
+template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task) { co_await task; }
 
 // Counts the requests the client starts, so a test can tell that none went out.
 class CountingNetwork final : public QNetworkAccessManager {
@@ -49,14 +46,19 @@ std::vector<std::pair<const char*, Operation>> everyOperation()
     return {
         {"sign up", [](SupabaseClient& c) { return discard(c.auth().signUp("a@b.test", "password1")); }},
         {"sign in", [](SupabaseClient& c) { return discard(c.auth().signInWithPassword("a@b.test", "password1")); }},
-        {"verify", [](SupabaseClient& c) { return discard(c.auth().verifyOtp(EmailOtpType::signup, "a@b.test", "123456")); }},
+        {"verify",
+         [](SupabaseClient& c) { return discard(c.auth().verifyOtp(EmailOtpType::signup, "a@b.test", "123456")); }},
         {"resend", [](SupabaseClient& c) { return c.auth().resend(EmailOtpType::signup, "a@b.test"); }},
-        {"recover", [](SupabaseClient& c) { return c.auth().resetPasswordForEmail("a@b.test", "https://varn.test/r"); }},
+        {"recover",
+         [](SupabaseClient& c) { return c.auth().resetPasswordForEmail("a@b.test", "https://varn.test/r"); }},
         {"exchange", [](SupabaseClient& c) { return discard(c.auth().exchangeCodeForSession("code")); }},
         {"user", [](SupabaseClient& c) { return discard(c.auth().getUser()); }},
         {"refresh", [](SupabaseClient& c) { return discard(c.auth().refreshSession()); }},
         {"sign out", [](SupabaseClient& c) { return c.auth().signOut(); }},
-        {"select", [](SupabaseClient& c) { return discard(c.rest().select("varn_entities", {{"select", "*"}})); }},
+        {"select",
+         [](SupabaseClient& c) {
+             return discard(c.rest().select("varn_entities", {{"select", "*"}}));
+         }},
         {"rpc", [](SupabaseClient& c) { return discard(c.rest().rpc("varn_upsert_entity", Json::object())); }},
         {"upload", [](SupabaseClient& c) { return c.storage().upload("varn-attachments", "u/a/f.jpg", "x", {}); }},
         {"download", [](SupabaseClient& c) { return discard(c.storage().download("varn-attachments", "u/a/f.jpg")); }},
@@ -71,7 +73,8 @@ std::vector<std::pair<const char*, Operation>> everyOperation()
 
 TEST(SupabaseSettingsTest, EnvironmentOverridesOnlyWhatItSets)
 {
-    const SupabaseSettings built{.url = "https://built.supabase.co", .anonKey = "built-key", .passwordResetRedirect = ""};
+    const SupabaseSettings built{
+        .url = "https://built.supabase.co", .anonKey = "built-key", .passwordResetRedirect = ""};
     const struct {
         std::vector<std::pair<QString, QString>> environment;
         SupabaseSettings expected;
@@ -80,7 +83,9 @@ TEST(SupabaseSettingsTest, EnvironmentOverridesOnlyWhatItSets)
         {{{"VARN_SUPABASE_URL", "http://127.0.0.1:5000"}},
          {.url = "http://127.0.0.1:5000", .anonKey = "built-key", .passwordResetRedirect = ""}},
         {{{"VARN_SUPABASE_ANON_KEY", "dev-key"}, {"VARN_PASSWORD_RESET_REDIRECT", "https://varn.test/reset"}},
-         {.url = "https://built.supabase.co", .anonKey = "dev-key", .passwordResetRedirect = "https://varn.test/reset"}},
+         {.url = "https://built.supabase.co",
+          .anonKey = "dev-key",
+          .passwordResetRedirect = "https://varn.test/reset"}},
         // Set but empty (or blank) is no override.
         {{{"VARN_SUPABASE_URL", ""}, {"VARN_SUPABASE_ANON_KEY", "  "}}, built},
     };
@@ -137,8 +142,7 @@ TEST(SupabaseSettingsTest, SessionKeyNamesTheFirstLabelOfTheHost)
 
 TEST(SupabaseClientOfflineTest, NotConfiguredFailsEveryOperationWithoutSendingAnything)
 {
-    for (const SupabaseSettings& settings : {SupabaseSettings{},
-                                             SupabaseSettings{.url = "https://abcd.supabase.co"},
+    for (const SupabaseSettings& settings : {SupabaseSettings{}, SupabaseSettings{.url = "https://abcd.supabase.co"},
                                              SupabaseSettings{.url = "abcd.supabase.co", .anonKey = "key"}}) {
         CountingNetwork network;
         SupabaseClient client(settings, {.autoRefreshToken = false, .network = &network});

@@ -59,9 +59,10 @@ TEST_F(DeviceIdentityTest, FirstCallStoresANewVersionFourUuidThatLaterCallsRetur
 {
     const QString id = await(DeviceIdentityStore(database, [] { return firstStart; }).getOrCreate());
 
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
-                    .match(id)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
+            .match(id)
+            .hasMatch())
         << id.toStdString();
     const std::vector<InstallationRow> stored = rows();
     ASSERT_EQ(stored.size(), 1u);

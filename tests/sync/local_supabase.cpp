@@ -52,10 +52,10 @@ std::unique_ptr<LocalSupabase> LocalSupabase::start(const QStringList& arguments
         throw std::runtime_error("no temporary folder for the server's data");
 
     server->process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server->process_.start(serverPath(), QStringList{QStringLiteral("--dev"), QStringLiteral("--port"),
-                                                     QStringLiteral("0"), QStringLiteral("--data-dir"),
-                                                     server->dataDir_.path()}
-                                             + arguments);
+    server->process_.start(serverPath(),
+                           QStringList{QStringLiteral("--dev"), QStringLiteral("--port"), QStringLiteral("0"),
+                                       QStringLiteral("--data-dir"), server->dataDir_.path()}
+                               + arguments);
     if (!server->process_.waitForStarted(10'000))
         throw std::runtime_error("the local Supabase server did not start: "
                                  + server->process_.errorString().toStdString());
@@ -115,9 +115,9 @@ QString LocalSupabase::mailboxCode(const QString& email)
 void LocalSupabase::failNext(int status, int count, const QString& pathPrefix)
 {
     const Json body{{"status", status}, {"count", count}, {"path_prefix", pathPrefix.toStdString()}};
-    const RawResponse response = rawRequest("POST", url + QStringLiteral("/__dev/fail"),
-                                            {{"Content-Type", "application/json"}},
-                                            QByteArray::fromStdString(body.dump()));
+    const RawResponse response =
+        rawRequest("POST", url + QStringLiteral("/__dev/fail"), {{"Content-Type", "application/json"}},
+                   QByteArray::fromStdString(body.dump()));
     if (response.status < 200 || response.status >= 300)
         throw std::runtime_error("the development failure switch answered " + std::to_string(response.status));
 }

@@ -54,9 +54,9 @@ AuthSession ServerTest::createAccount(SupabaseClient& client, const QString& ema
 
 void ServerTest::advanceServerClock(int seconds)
 {
-    const RawResponse response = rawRequest("POST", server_->url + QStringLiteral("/__dev/clock"),
-                                            {{"Content-Type", "application/json"}},
-                                            QByteArray::fromStdString(Json{{"advance_seconds", seconds}}.dump()));
+    const RawResponse response =
+        rawRequest("POST", server_->url + QStringLiteral("/__dev/clock"), {{"Content-Type", "application/json"}},
+                   QByteArray::fromStdString(Json{{"advance_seconds", seconds}}.dump()));
     if (response.status != 200)
         throw std::runtime_error("the server's clock did not move: " + response.body.toStdString());
 }

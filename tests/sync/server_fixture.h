@@ -64,9 +64,6 @@ struct AuthEvents {
 // code (and not because the service was out of reach).
 void expectAuthFailure(QCoro::Task<void> task, int status, const char* code);
 
-template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task)
-{
-    co_await task;
-}
+template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task) { co_await task; }
 
 } // namespace varn::test

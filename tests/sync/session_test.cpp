@@ -99,8 +99,7 @@ TEST_F(SessionTest, TokenNearExpiryIsRefreshedOnceBeforeConcurrentRequests)
     const AuthSession refreshed = *client->auth().currentSession();
     EXPECT_NE(refreshed.accessToken, first.accessToken);
     EXPECT_NE(refreshed.refreshToken, first.refreshToken);
-    EXPECT_EQ(AuthSession::fromJson(parseJson(storage.session->toStdString()), 0).refreshToken,
-              refreshed.refreshToken);
+    EXPECT_EQ(AuthSession::fromJson(parseJson(storage.session->toStdString()), 0).refreshToken, refreshed.refreshToken);
     // Refresh tokens are single-use: the first one is spent.
     EXPECT_EQ(refreshRaw(first.refreshToken).json()["error_code"], "refresh_token_already_used");
 }
@@ -191,7 +190,8 @@ TEST_F(OfflineSessionTest, StoppedServerIsANetworkErrorAndTheSessionStays)
         {"push", [&] { return discard(backend.push({.entityType = "brain_node", .entityId = "b1"}, "device")); }},
         {"download", [&] { return discard(client->storage().download("varn-attachments", "u/a/f.jpg")); }},
         {"invoke", [&] { return discard(client->functions().invoke("delete-account")); }},
-        {"refresh before a pull", [&] {
+        {"refresh before a pull",
+         [&] {
              clock.set(session.expiresAt - 30);
              return discard(backend.pull(0));
          }},

@@ -55,8 +55,10 @@ TEST_F(StorageFunctionsTest, MissingAndForeignObjectsAreStorageErrors)
         std::function<QCoro::Task<void>()> operation;
     } cases[] = {
         {"missing object", [&] { return discard(owner->storage().download(bucket, ownerId + "/att/none.png")); }},
-        {"another account's object", [&] { return discard(other->storage().download(bucket, ownerId + "/att/p.png")); }},
-        {"writing below another account", [&] { return other->storage().upload(bucket, ownerId + "/x/y.png", "y", replacing()); }},
+        {"another account's object",
+         [&] { return discard(other->storage().download(bucket, ownerId + "/att/p.png")); }},
+        {"writing below another account",
+         [&] { return other->storage().upload(bucket, ownerId + "/x/y.png", "y", replacing()); }},
         {"missing bucket", [&] { return discard(other->storage().download("no-such-bucket", otherId + "/a/b")); }},
     };
     for (const auto& c : cases) {

@@ -123,9 +123,10 @@ TEST(SyncRowTest, UpsertParametersAreTheEightNamedOnesInOrder)
                           .payload = Json::parse(R"({"id":"s1","text":"t","completed":true})"),
                           .parentId = QString("n1"),
                           .position = 0};
-    EXPECT_EQ(encodeJson(SupabaseSyncBackend::upsertParameters(step, "dev-1")),
-              R"({"p_entity_type":"sticky_step","p_entity_id":"s1","p_payload":{"id":"s1","text":"t","completed":true},)"
-              R"("p_source_device_id":"dev-1","p_parent_id":"n1","p_position":0,"p_deleted_at":null,"p_restore":false})");
+    EXPECT_EQ(
+        encodeJson(SupabaseSyncBackend::upsertParameters(step, "dev-1")),
+        R"({"p_entity_type":"sticky_step","p_entity_id":"s1","p_payload":{"id":"s1","text":"t","completed":true},)"
+        R"("p_source_device_id":"dev-1","p_parent_id":"n1","p_position":0,"p_deleted_at":null,"p_restore":false})");
 
     const SyncEntity tombstone{.entityType = "brain_edge",
                                .entityId = QString("a") + QChar(0) + "b",

@@ -76,10 +76,8 @@ struct AppNames {
 class AppSupportDirectoryTest : public ::testing::TestWithParam<AppNames> {
 protected:
     AppSupportDirectoryTest()
-        : organisation_(QCoreApplication::organizationName()),
-          application_(QCoreApplication::applicationName()),
-          dataHome_(qgetenv("XDG_DATA_HOME")),
-          hadDataHome_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        : organisation_(QCoreApplication::organizationName()), application_(QCoreApplication::applicationName()),
+          dataHome_(qgetenv("XDG_DATA_HOME")), hadDataHome_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
     {
     }
 
@@ -120,8 +118,7 @@ TEST_P(AppSupportDirectoryTest, IsVarnInTheDataHomeWhateverTheProcessIsCalled)
 
 INSTANTIATE_TEST_SUITE_P(Names, AppSupportDirectoryTest,
                          ::testing::Values(AppNames{"", "Varn", ""}, AppNames{"Varn Labs", "Varn", ""},
-                                           AppNames{"Acme", "varn_unit_tests", ""},
-                                           AppNames{"", "Other", "/"}));
+                                           AppNames{"Acme", "varn_unit_tests", ""}, AppNames{"", "Other", "/"}));
 #endif
 
 // ---------------------------------------------------------------------------
@@ -168,7 +165,8 @@ TEST_F(PreferencesStoreTest, ValuesSurviveReopeningInTheOrderTheyWereFirstSet)
 
 TEST_F(PreferencesStoreTest, ReadsOnlyValuesOfTheAskedTypeAndKeepsTheOthersWhenWriting)
 {
-    writeFile(file(), R"({"legacy": {"notes": [1, 2.5, null]}, "text": "x", "flag": true, "number": 1, "nothing": null})");
+    writeFile(file(),
+              R"({"legacy": {"notes": [1, 2.5, null]}, "text": "x", "flag": true, "number": 1, "nothing": null})");
     PreferencesStore store = PreferencesStore::open(directory());
 
     EXPECT_EQ(store.string("text"), QStringLiteral("x"));
@@ -208,8 +206,7 @@ struct BrokenPreferences {
     const char* problem;
 };
 
-class BrokenPreferencesTest : public PreferencesStoreTest,
-                              public ::testing::WithParamInterface<BrokenPreferences> {};
+class BrokenPreferencesTest : public PreferencesStoreTest, public ::testing::WithParamInterface<BrokenPreferences> {};
 
 TEST_P(BrokenPreferencesTest, IsAFormatErrorNamingTheFileAndStaysUntouched)
 {
@@ -227,14 +224,13 @@ TEST_P(BrokenPreferencesTest, IsAFormatErrorNamingTheFileAndStaysUntouched)
     EXPECT_EQ(treeOf(directory()), QStringList{"preferences.json"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contents, BrokenPreferencesTest,
-    ::testing::Values(BrokenPreferences{"Array", "[1,2]", "not a JSON object"},
-                      BrokenPreferences{"Text", "\"varn\"", "not a JSON object"},
-                      BrokenPreferences{"Garbage", "garbage {", "not valid JSON"},
-                      BrokenPreferences{"Truncated", "{\"varn-session\": \"abc", "not valid JSON"},
-                      BrokenPreferences{"Empty", "", "not valid JSON"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Contents, BrokenPreferencesTest,
+                         ::testing::Values(BrokenPreferences{"Array", "[1,2]", "not a JSON object"},
+                                           BrokenPreferences{"Text", "\"varn\"", "not a JSON object"},
+                                           BrokenPreferences{"Garbage", "garbage {", "not valid JSON"},
+                                           BrokenPreferences{"Truncated", "{\"varn-session\": \"abc", "not valid JSON"},
+                                           BrokenPreferences{"Empty", "", "not valid JSON"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesStoreTest, AFileThatCannotBeReadIsAFileSystemError)
 {
@@ -275,23 +271,23 @@ TEST_P(AttachmentRelativePathTest, BuildsSafeSegments)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttachmentRelativePathTest,
-    ::testing::Values(
-        RelativePathCase{"SpaceBecomesUnderscore", importId, "2026-03-01", "Holiday 2026.jpg",
-                         "journal-media/2026-03-01/1772353815123456_Holiday_2026.jpg"},
-        // One "_" per UTF-16 code unit: the emoji is a surrogate pair, é is one unit.
-        RelativePathCase{"EmojiIsTwoUnits", "7", "2026-03-01", QString::fromUtf8("😀😀"),
-                         "journal-media/2026-03-01/7_____"},
-        RelativePathCase{"AccentIsOneUnit", "7", "2026-03-01", QString::fromUtf8("Café.png"),
-                         "journal-media/2026-03-01/7_Caf_.png"},
-        RelativePathCase{"OnlyAnEmptyNameFallsBack", "7", "2026-03-01", "", "journal-media/2026-03-01/7_image"},
-        RelativePathCase{"EmptyEntryAndId", "", "", "a.jpg", "journal-media/entry/attachment_a.jpg"},
-        RelativePathCase{"BaseNameOfAWindowsPath", "7", "2026-03-01", "C:\\Users\\me\\Pictures\\a b.jpg",
-                         "journal-media/2026-03-01/7_a_b.jpg"},
-        RelativePathCase{"BaseNameOfAPosixPath", "7", "2026-03-01", "/home/me/x.jpg",
-                         "journal-media/2026-03-01/7_x.jpg"},
-        RelativePathCase{"SeparatorsInTheKeyMakeNoFolders", "7", "2026/03\\01", "x.jpg",
-                         "journal-media/2026_03_01/7_x.jpg"},
-        RelativePathCase{"DotsAreKept", "7", "..", "x.y-z_1.jpg", "journal-media/../7_x.y-z_1.jpg"}),
+    ::testing::Values(RelativePathCase{"SpaceBecomesUnderscore", importId, "2026-03-01", "Holiday 2026.jpg",
+                                       "journal-media/2026-03-01/1772353815123456_Holiday_2026.jpg"},
+                      // One "_" per UTF-16 code unit: the emoji is a surrogate pair, é is one unit.
+                      RelativePathCase{"EmojiIsTwoUnits", "7", "2026-03-01", QString::fromUtf8("😀😀"),
+                                       "journal-media/2026-03-01/7_____"},
+                      RelativePathCase{"AccentIsOneUnit", "7", "2026-03-01", QString::fromUtf8("Café.png"),
+                                       "journal-media/2026-03-01/7_Caf_.png"},
+                      RelativePathCase{"OnlyAnEmptyNameFallsBack", "7", "2026-03-01", "",
+                                       "journal-media/2026-03-01/7_image"},
+                      RelativePathCase{"EmptyEntryAndId", "", "", "a.jpg", "journal-media/entry/attachment_a.jpg"},
+                      RelativePathCase{"BaseNameOfAWindowsPath", "7", "2026-03-01", "C:\\Users\\me\\Pictures\\a b.jpg",
+                                       "journal-media/2026-03-01/7_a_b.jpg"},
+                      RelativePathCase{"BaseNameOfAPosixPath", "7", "2026-03-01", "/home/me/x.jpg",
+                                       "journal-media/2026-03-01/7_x.jpg"},
+                      RelativePathCase{"SeparatorsInTheKeyMakeNoFolders", "7", "2026/03\\01", "x.jpg",
+                                       "journal-media/2026_03_01/7_x.jpg"},
+                      RelativePathCase{"DotsAreKept", "7", "..", "x.y-z_1.jpg", "journal-media/../7_x.y-z_1.jpg"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ResolveAttachmentPathTest : public ::testing::Test {
@@ -430,8 +426,7 @@ struct FailedImport {
     const char* message; // contained in the error; "%path" stands for the picked path
 };
 
-class FailedImportTest : public JournalMediaRepositoryTest,
-                         public ::testing::WithParamInterface<FailedImport> {};
+class FailedImportTest : public JournalMediaRepositoryTest, public ::testing::WithParamInterface<FailedImport> {};
 
 TEST_P(FailedImportTest, FailsWithAFileSystemErrorAndAddsNothing)
 {
@@ -442,39 +437,39 @@ TEST_P(FailedImportTest, FailsWithAFileSystemErrorAndAddsNothing)
         test::await(repository.importFile(GetParam().entryKey, pickedPath, "a.jpg"));
         FAIL() << "imported";
     } catch (const FileSystemError& error) {
-        const std::string expected = QString::fromUtf8(GetParam().message)
-                                         .replace("%path", QDir::toNativeSeparators(pickedPath))
-                                         .toStdString();
+        const std::string expected =
+            QString::fromUtf8(GetParam().message).replace("%path", QDir::toNativeSeparators(pickedPath)).toStdString();
         EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
     }
     EXPECT_EQ(treeOf(temp.path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Causes, FailedImportTest,
-    ::testing::Values(
-        FailedImport{"EntryKeyClimbsOut", "..",
-                     [](const QString& temp, const QString&) {
-                         writeFile(temp + "/picked/a.jpg", "jpeg");
-                         return temp + "/picked/a.jpg";
-                     },
-                     "Unsafe journal attachment path."},
-        FailedImport{"MissingSource", "2026-03-01",
-                     [](const QString& temp, const QString&) { return temp + "/picked/gone.jpg"; }, "%path"},
-        FailedImport{"SourceIsAFolder", "2026-03-01",
-                     [](const QString& temp, const QString&) {
-                         QDir().mkpath(temp + "/picked/folder.jpg");
-                         return temp + "/picked/folder.jpg";
-                     },
-                     "%path"},
-        FailedImport{"MediaFolderCannotBeCreated", "2026-03-01",
-                     [](const QString& temp, const QString& root) {
-                         writeFile(root + "/journal-media", "a file, not a folder");
-                         writeFile(temp + "/picked/a.jpg", "jpeg");
-                         return temp + "/picked/a.jpg";
-                     },
-                     "journal-media"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Causes, FailedImportTest,
+                         ::testing::Values(FailedImport{"EntryKeyClimbsOut", "..",
+                                                        [](const QString& temp, const QString&) {
+                                                            writeFile(temp + "/picked/a.jpg", "jpeg");
+                                                            return temp + "/picked/a.jpg";
+                                                        },
+                                                        "Unsafe journal attachment path."},
+                                           FailedImport{"MissingSource", "2026-03-01",
+                                                        [](const QString& temp, const QString&) {
+                                                            return temp + "/picked/gone.jpg";
+                                                        },
+                                                        "%path"},
+                                           FailedImport{"SourceIsAFolder", "2026-03-01",
+                                                        [](const QString& temp, const QString&) {
+                                                            QDir().mkpath(temp + "/picked/folder.jpg");
+                                                            return temp + "/picked/folder.jpg";
+                                                        },
+                                                        "%path"},
+                                           FailedImport{"MediaFolderCannotBeCreated", "2026-03-01",
+                                                        [](const QString& temp, const QString& root) {
+                                                            writeFile(root + "/journal-media", "a file, not a folder");
+                                                            writeFile(temp + "/picked/a.jpg", "jpeg");
+                                                            return temp + "/picked/a.jpg";
+                                                        },
+                                                        "journal-media"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JournalMediaRepositoryTest, RemovingTwiceDeletesOnceThenDoesNothing)
 {

@@ -21,10 +21,10 @@ StickyNote plainNote()
     return note;
 }
 
-const QString encodedPlainNote = QStringLiteral(
-    "VARN_STICKY_NOTE_V3\n"
-    R"({"id":"n1","text":"Water the fern","status":"todo","x":24.0,"y":72.0,"archived":false,)"
-    R"("category":"personal","emoji":"📌","steps":[],"paperColor":4294961320})");
+const QString encodedPlainNote =
+    QStringLiteral("VARN_STICKY_NOTE_V3\n"
+                   R"({"id":"n1","text":"Water the fern","status":"todo","x":24.0,"y":72.0,"archived":false,)"
+                   R"("category":"personal","emoji":"📌","steps":[],"paperColor":4294961320})");
 
 } // namespace
 
@@ -79,7 +79,8 @@ TEST(VarnV3ClipboardCodec, MissingFieldsTakeTheRecordDefaults)
     EXPECT_TRUE(bare->steps.isEmpty());
     EXPECT_EQ(bare->paperColor, 0xFFF2C978);
 
-    const std::optional<StickyNote> noEmojiKey = VarnV3ClipboardCodec::decode(QStringLiteral("VARN_STICKY_NOTE_V3\n{}"));
+    const std::optional<StickyNote> noEmojiKey =
+        VarnV3ClipboardCodec::decode(QStringLiteral("VARN_STICKY_NOTE_V3\n{}"));
     ASSERT_TRUE(noEmojiKey);
     EXPECT_EQ(noEmojiKey->emoji, QStringLiteral("📌"));
 }
@@ -90,7 +91,8 @@ TEST(StickyNoteActions, CopyGetsNewIdsAndMovesEighteenBothWays)
     source.archived = true;
     source.x = 100;
     source.y = 240;
-    source.steps = {{QStringLiteral("a"), QStringLiteral("One"), true}, {QStringLiteral("b"), QStringLiteral("Two"), false}};
+    source.steps = {{QStringLiteral("a"), QStringLiteral("One"), true},
+                    {QStringLiteral("b"), QStringLiteral("Two"), false}};
 
     const StickyNote copy = copyOfStickyNote(source, 1773565200000001, 7);
     EXPECT_EQ(copy.id, "note-1773565200000001-7");
@@ -150,9 +152,9 @@ TEST(StickyNoteActions, SavingTheEditorKeepsStepIdsAndDropsEmptyRows)
     EXPECT_EQ(saved->category, TaskCategory::work);
     EXPECT_FALSE(saved->emoji.has_value());
     EXPECT_EQ(saved->paperColor, 0xFFCFEAE3);
-    EXPECT_EQ(saved->steps, (QList<TaskStep>{{"B", "Beta 2", false},
-                                             {"step-1773565200000009-2", "Delta", false},
-                                             {"C", "Gamma", true}}));
+    EXPECT_EQ(
+        saved->steps,
+        (QList<TaskStep>{{"B", "Beta 2", false}, {"step-1773565200000009-2", "Delta", false}, {"C", "Gamma", true}}));
 
     values.rows = {{QString(), original.steps.at(0)}};
     EXPECT_TRUE(saveTaskEditor(values, original, 1)->steps.isEmpty());

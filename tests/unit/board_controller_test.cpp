@@ -1,10 +1,10 @@
 #include "stickyboard_controller.h"
 
 #include "await_task.h"
-#include "notebook_on_disk.h"
 #include "clock.h"
 #include "kelp_app_state.h"
 #include "mobile_stickyboard_state.h"
+#include "notebook_on_disk.h"
 #include "sqlite_kelp_store.h"
 #include "sticky_clipboard_codec.h"
 #include "workspace_controller.h"
@@ -437,8 +437,12 @@ TEST_F(BoardTest, StepsTickAndTouchMovesKeepThePosition)
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.first().at(0).toModelIndex().row(), 0);
-    EXPECT_EQ(board->cards()->data(board->cards()->index(0), StickyboardCardModel::StepsRole)
-                  .toList().first().toMap().value("completed"),
+    EXPECT_EQ(board->cards()
+                  ->data(board->cards()->index(0), StickyboardCardModel::StepsRole)
+                  .toList()
+                  .first()
+                  .toMap()
+                  .value("completed"),
               true);
 
     board->moveMobileNote("s", "doing");

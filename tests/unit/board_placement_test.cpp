@@ -63,8 +63,14 @@ TEST(StickyboardPlacement, LaneBounds)
         {"wide board, middle lane", 1, 1100, 25, 600, 260, 280, {389, 431, 54, 292}},
         // A card wider than L - 28 = 322 counts as 322 wide.
         {"card wider than the lane", 0, 1100, 25, 600, 260, 400, {14, 14, 54, 292}},
-        {"narrow lane keeps maxLeft at minLeft", 2, 60, 16, 600, 260, 280, {2 * (28.0 / 3 + 16) + 14,
-                                                                            2 * (28.0 / 3 + 16) + 14, 54, 292}},
+        {"narrow lane keeps maxLeft at minLeft",
+         2,
+         60,
+         16,
+         600,
+         260,
+         280,
+         {2 * (28.0 / 3 + 16) + 14, 2 * (28.0 / 3 + 16) + 14, 54, 292}},
         // Taller than LH - 102: the top range collapses to 54.
         {"card taller than the lane", 0, 1100, 25, 300, 260, 280, {14, 56, 54, 54}},
         {"lane 5 counts as Done", 5, 1100, 25, 600, 260, 280, {764, 806, 54, 292}},
@@ -167,10 +173,10 @@ TEST(StickyboardLayout, NoteHeightsGrowWithStepText)
         double height;
     } cases[] = {
         {"no steps", {}, 260},
-        {"two short steps stay within the first 50", {5, 37}, 260},            // 23 + 23 = 46
-        {"three short steps", {1, 1, 1}, 279},                                  // 69 - 50
-        {"a long step wraps to three lines", {75}, 260},                        // 49
-        {"long steps", {75, 112}, 260 + 49 + 63 - 50}, // 3 and 4 lines
+        {"two short steps stay within the first 50", {5, 37}, 260}, // 23 + 23 = 46
+        {"three short steps", {1, 1, 1}, 279},                      // 69 - 50
+        {"a long step wraps to three lines", {75}, 260},            // 49
+        {"long steps", {75, 112}, 260 + 49 + 63 - 50},              // 3 and 4 lines
         {"an empty step still takes a line", {0, 0, 0}, 279},
     };
     for (const auto& c : cases)

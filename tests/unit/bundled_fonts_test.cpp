@@ -65,12 +65,11 @@ private:
     QtMessageHandler previous_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(BundledFontsTest, EveryBundledFamilyIsLoaded)
 {
-    EXPECT_EQ(registerBundledFonts(),
-              QStringList({"DMSans", "Fraunces", "Kalam", "Material Symbols Rounded"}));
+    EXPECT_EQ(registerBundledFonts(), QStringList({"DMSans", "Fraunces", "Kalam", "Material Symbols Rounded"}));
     const QStringList families = QFontDatabase::families();
     for (const char* family : {"DM Sans", "Fraunces", "Kalam", "Material Symbols Rounded"})
         EXPECT_TRUE(families.contains(QLatin1String(family))) << family;
@@ -86,18 +85,12 @@ TEST_F(BundledFontsTest, WeightsAndStylesResolveToTheirOwnBundledFace)
         const char* resolvedStyle;
     };
     const Case cases[] = {
-        {"DMSans", 400, false, "DM Sans", "Regular"},
-        {"DMSans", 500, false, "DM Sans", "Medium"},
-        {"DMSans", 600, false, "DM Sans", "SemiBold"},
-        {"DMSans", 700, false, "DM Sans", "Bold"},
-        {"DMSans", 800, false, "DM Sans", "ExtraBold"},
-        {"DMSans", 400, true, "DM Sans", "Italic"},
-        {"Fraunces", 400, false, "Fraunces", "Regular"},
-        {"Fraunces", 600, false, "Fraunces", "SemiBold"},
-        {"Fraunces", 700, false, "Fraunces", "Bold"},
-        {"Kalam", 300, false, "Kalam", "Light"},
-        {"Kalam", 400, false, "Kalam", "Regular"},
-        {"Kalam", 700, false, "Kalam", "Bold"},
+        {"DMSans", 400, false, "DM Sans", "Regular"},    {"DMSans", 500, false, "DM Sans", "Medium"},
+        {"DMSans", 600, false, "DM Sans", "SemiBold"},   {"DMSans", 700, false, "DM Sans", "Bold"},
+        {"DMSans", 800, false, "DM Sans", "ExtraBold"},  {"DMSans", 400, true, "DM Sans", "Italic"},
+        {"Fraunces", 400, false, "Fraunces", "Regular"}, {"Fraunces", 600, false, "Fraunces", "SemiBold"},
+        {"Fraunces", 700, false, "Fraunces", "Bold"},    {"Kalam", 300, false, "Kalam", "Light"},
+        {"Kalam", 400, false, "Kalam", "Regular"},       {"Kalam", 700, false, "Kalam", "Bold"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.family << ' ' << c.weight << (c.italic ? " italic" : ""));
@@ -109,8 +102,8 @@ TEST_F(BundledFontsTest, WeightsAndStylesResolveToTheirOwnBundledFace)
         // The Latin and Latin Extended halves of the face are one font: both are drawn by it.
         const QRawFont face = QRawFont::fromFont(font);
         EXPECT_TRUE(face.supportsCharacter(QLatin1Char('a')));
-        EXPECT_TRUE(face.supportsCharacter(QChar(0x0105)));  // ą
-        EXPECT_TRUE(face.supportsCharacter(QChar(0x0142)));  // ł
+        EXPECT_TRUE(face.supportsCharacter(QChar(0x0105))); // ą
+        EXPECT_TRUE(face.supportsCharacter(QChar(0x0142))); // ł
     }
 }
 
@@ -161,7 +154,8 @@ TEST_F(BundledFontsTest, FaceThatCannotBeLoadedIsReportedAndTheOthersStillLoad)
 
     EXPECT_EQ(loaded, QStringList({"Kalam"}));
     ASSERT_EQ(WarningCapture::warnings().size(), 1);
-    EXPECT_TRUE(WarningCapture::warnings().first().contains(missing)) << WarningCapture::warnings().first().toStdString();
+    EXPECT_TRUE(WarningCapture::warnings().first().contains(missing))
+        << WarningCapture::warnings().first().toStdString();
 }
 
 TEST_F(BundledFontsTest, BrandMarkIsBundled)

@@ -1,7 +1,7 @@
 #include "host_window.h"
-#include "test_printers.h"
 #include "launch_arguments.h"
 #include "scene.h"
+#include "test_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,8 @@ static void PrintTo(const QRect& rect, std::ostream* out)
 {
     *out << rect.width() << 'x' << rect.height() << '+' << rect.x() << '+' << rect.y();
 }
-static void PrintTo(const QSizeF& size, std::ostream* out)
-{
-    *out << size.width() << 'x' << size.height();
-}
-static void PrintTo(const QPointF& point, std::ostream* out)
-{
-    *out << '(' << point.x() << ", " << point.y() << ')';
-}
+static void PrintTo(const QSizeF& size, std::ostream* out) { *out << size.width() << 'x' << size.height(); }
+static void PrintTo(const QPointF& point, std::ostream* out) { *out << '(' << point.x() << ", " << point.y() << ')'; }
 
 namespace {
 
@@ -41,10 +35,7 @@ QQuickItem* loadingIndicator(const HostWindow& window)
                                : nullptr;
 }
 
-QPointF centreInScene(const QQuickItem& item)
-{
-    return item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
-}
+QPointF centreInScene(const QQuickItem& item) { return item.mapToScene(QPointF(item.width() / 2, item.height() / 2)); }
 
 TEST(HostWindow, OpensTitledAtItsPlaceWithTheSceneFillingIt)
 {
@@ -63,7 +54,8 @@ TEST(HostWindow, BecomesOpaqueWithItsFirstFrame)
     HostWindow window;
     ASSERT_TRUE(window.load(varn::ui::mainSceneUrl()));
     std::atomic<int> framesSwapped = 0;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++framesSwapped; }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window, [&] { ++framesSwapped; }, Qt::DirectConnection);
 
     window.present();
     EXPECT_TRUE(window.isVisible());
@@ -98,7 +90,9 @@ TEST(HostWindow, ArgumentsAfterTheProgramNameBecomeUtf8)
     const QStringList arguments{QStringLiteral("Varn"), QString::fromUtf16(u"K\u00fcche \U0001F4D3"),
                                 QStringLiteral("--plain")};
 
-    const QList<QByteArray> expected{QByteArray("K\xc3\xbc" "che \xf0\x9f\x93\x93"), QByteArray("--plain")};
+    const QList<QByteArray> expected{QByteArray("K\xc3\xbc"
+                                                "che \xf0\x9f\x93\x93"),
+                                     QByteArray("--plain")};
     EXPECT_EQ(varn::host::utf8Arguments(arguments), expected);
 }
 
@@ -155,7 +149,8 @@ TEST(HostRun, ClosingTheWindowEndsTheLoopWithZeroAfterHandingOverTheArguments)
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(closedShownWindow);
     EXPECT_EQ(errors.str(), "");
-    EXPECT_EQ(varn::ui::launchArguments(), QList<QByteArray>{QByteArray("Gr\xc3\xbc\xc3\x9f" "e")});
+    EXPECT_EQ(varn::ui::launchArguments(), QList<QByteArray>{QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                                        "e")});
 }
 
-}  // namespace
+} // namespace

@@ -111,7 +111,8 @@ TEST_F(BackupTest, EmptySnapshotHasAnEmptyManifestAndDefaultData)
     EXPECT_EQ(manifest["attachments"], Json::array());
 
     const Json& data = backup["data"];
-    for (const char* list : {"notes", "notebookNotes", "entries", "brainNodes", "brainEdges", "collections", "memories"}) {
+    for (const char* list :
+         {"notes", "notebookNotes", "entries", "brainNodes", "brainEdges", "collections", "memories"}) {
         SCOPED_TRACE(list);
         EXPECT_EQ(data[list], Json::array());
     }
@@ -128,23 +129,34 @@ TEST_F(BackupTest, ListsAttachmentsEntryByEntryInSnapshotOrder)
 {
     // The later day comes first in the snapshot, and one date is held in UTC with microseconds.
     const AppData data{
-        .entries = {
-            JournalEntry{.date = Instant::local(2026, 3, 5),
-                         .attachments = {attachment("c", "2026-03-05", "c.jpg"), attachment("d", "2026-03-05", "d.jpg")}},
-            JournalEntry{.date = Instant::local(2026, 3, 4)},
-            JournalEntry{.date = Instant::utc(2026, 3, 2, 0, 0, 0, 120'005),
-                         .attachments = {attachment("a", "2026-03-02", "a.jpg"), attachment("b", "2026-03-02", "b.jpg")}},
-        },
+        .entries =
+            {
+                JournalEntry{
+                    .date = Instant::local(2026, 3, 5),
+                    .attachments = {attachment("c", "2026-03-05", "c.jpg"), attachment("d", "2026-03-05", "d.jpg")}},
+                JournalEntry{.date = Instant::local(2026, 3, 4)},
+                JournalEntry{
+                    .date = Instant::utc(2026, 3, 2, 0, 0, 0, 120'005),
+                    .attachments = {attachment("a", "2026-03-02", "a.jpg"), attachment("b", "2026-03-02", "b.jpg")}},
+            },
     };
 
     const Json manifest = exported(data)["manifest"];
 
     EXPECT_EQ(manifest["attachmentCount"], 4);
     const Json expected = Json::array({
-        Json{{"entryDate", "2026-03-05T00:00:00.000"}, {"relativePath", "journal-media/2026-03-05/c.jpg"}, {"fileName", "c.jpg"}},
-        Json{{"entryDate", "2026-03-05T00:00:00.000"}, {"relativePath", "journal-media/2026-03-05/d.jpg"}, {"fileName", "d.jpg"}},
-        Json{{"entryDate", "2026-03-02T00:00:00.120005Z"}, {"relativePath", "journal-media/2026-03-02/a.jpg"}, {"fileName", "a.jpg"}},
-        Json{{"entryDate", "2026-03-02T00:00:00.120005Z"}, {"relativePath", "journal-media/2026-03-02/b.jpg"}, {"fileName", "b.jpg"}},
+        Json{{"entryDate", "2026-03-05T00:00:00.000"},
+             {"relativePath", "journal-media/2026-03-05/c.jpg"},
+             {"fileName", "c.jpg"}},
+        Json{{"entryDate", "2026-03-05T00:00:00.000"},
+             {"relativePath", "journal-media/2026-03-05/d.jpg"},
+             {"fileName", "d.jpg"}},
+        Json{{"entryDate", "2026-03-02T00:00:00.120005Z"},
+             {"relativePath", "journal-media/2026-03-02/a.jpg"},
+             {"fileName", "a.jpg"}},
+        Json{{"entryDate", "2026-03-02T00:00:00.120005Z"},
+             {"relativePath", "journal-media/2026-03-02/b.jpg"},
+             {"fileName", "b.jpg"}},
     });
     EXPECT_EQ(manifest["attachments"], expected);
 }
@@ -174,23 +186,29 @@ TEST_F(BackupTest, DataReadsBackToTheSameJson)
 {
     const JournalAttachment photo = attachment("p", "2026-03-01", "Fjörd 🌊.png");
     const AppData data{
-        .notes = {StickyNote{.id = "n1", .text = "Plan \"trip\"\nnext", .status = NoteStatus::doing, .y = 100.25,
-                             .category = TaskCategory::errands, .emoji = std::nullopt,
+        .notes = {StickyNote{.id = "n1",
+                             .text = "Plan \"trip\"\nnext",
+                             .status = NoteStatus::doing,
+                             .y = 100.25,
+                             .category = TaskCategory::errands,
+                             .emoji = std::nullopt,
                              .steps = {TaskStep{.id = "s1", .text = "Tickets", .completed = true}}}},
         .notebookNotes = {NotebookNote{.id = "p1",
                                        .doodles = {DoodleStroke{.points = {{0, 0}, {1.5, -2}, {1e-7, 12345.678}}}},
                                        .createdAt = Instant::local(2026, 2, 3, 4, 5, 6, 7'000)}},
-        .entries = {JournalEntry{.date = Instant::local(2026, 3, 1), .text = "Ünïcødé", .mood = Mood::joyful,
-                                 .moodEmoji = "🥳", .attachments = {photo}}},
+        .entries = {JournalEntry{.date = Instant::local(2026, 3, 1),
+                                 .text = "Ünïcødé",
+                                 .mood = Mood::joyful,
+                                 .moodEmoji = "🥳",
+                                 .attachments = {photo}}},
         .brainNodes = {BrainNode{.id = "b1", .taskId = "n1"}, BrainNode{.id = "b2", .emoji = std::nullopt}},
         .brainEdges = {BrainEdge{.from = "b1", .to = "b2"}},
         .darkMode = true,
         .autoArchiveDone = true,
-        .collections = {KelpCollection{.id = "c1",
-                                       .references = {CollectionReference{.source = CollectionSource::brainNode,
-                                                                          .sourceId = "b1"}}}},
-        .memories = {MemoryJarEntry{.id = "m1", .createdAt = Instant::utc(2026, 1, 2), .mood = Mood::low,
-                                    .photo = photo}},
+        .collections = {KelpCollection{
+            .id = "c1", .references = {CollectionReference{.source = CollectionSource::brainNode, .sourceId = "b1"}}}},
+        .memories = {MemoryJarEntry{
+            .id = "m1", .createdAt = Instant::utc(2026, 1, 2), .mood = Mood::low, .photo = photo}},
         .paperTone = PaperTone::sage,
         .writingStyle = WritingStyle::clean,
         .motionStyle = MotionStyle::reduced,

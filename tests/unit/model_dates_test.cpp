@@ -116,8 +116,8 @@ TEST(DatesDay, IsSameDateComparesCalendarDays)
         {"morning and night", Instant::local(2026, 3, 1, 0, 0, 0, 1), Instant::local(2026, 3, 1, 23, 59), true},
         {"across midnight", Instant::local(2026, 3, 1, 23, 59, 59, 999'999), day(2026, 3, 2), false},
         {"UTC day against local day", Instant::utc(2026, 3, 1, 23, 30), Instant::local(2026, 3, 1, 8), true},
-        {"same moment, different zones", Instant::utc(2026, 3, 1, 23, 30),
-         Instant::utc(2026, 3, 1, 23, 30).toLocal(), false},
+        {"same moment, different zones", Instant::utc(2026, 3, 1, 23, 30), Instant::utc(2026, 3, 1, 23, 30).toLocal(),
+         false},
         {"same day number, other month", day(2026, 3, 1), day(2026, 4, 1), false},
         {"same day, other year", day(2026, 3, 1), day(2027, 3, 1), false},
     };
@@ -180,10 +180,10 @@ TEST(DatesWeek, CurrentWeekRunsFromMondayToSunday)
         {"week across the year: next Monday", newYear, day(2026, 1, 5), false},
         // 29 March 2026 (a Sunday) has 23 hours in Berlin.
         {"summer-time week: Monday", Instant::local(2026, 3, 29, 12), day(2026, 3, 23), true},
-        {"summer-time week: Sunday before", Instant::local(2026, 3, 29, 12),
-         Instant::local(2026, 3, 22, 23, 59), false},
-        {"summer-time week: Sunday at night", Instant::local(2026, 3, 23, 0, 30),
-         Instant::local(2026, 3, 29, 23, 59), true},
+        {"summer-time week: Sunday before", Instant::local(2026, 3, 29, 12), Instant::local(2026, 3, 22, 23, 59),
+         false},
+        {"summer-time week: Sunday at night", Instant::local(2026, 3, 23, 0, 30), Instant::local(2026, 3, 29, 23, 59),
+         true},
         // The clock says Sunday 23:30 UTC: in Berlin it is already Monday.
         {"clock in UTC: new week has begun", Instant::utc(2026, 3, 15, 23, 30), day(2026, 3, 15), false},
         {"clock in UTC: Monday", Instant::utc(2026, 3, 15, 23, 30), day(2026, 3, 16), true},
@@ -249,8 +249,7 @@ TEST(DatesMonthGrid, StartsOnTheSundayOnOrBeforeTheFirst)
         {"August 2026, first is a Saturday", day(2026, 8, 1), QDate(2026, 7, 26), QDate(2026, 9, 5)},
         {"June 2026, first is a Monday", day(2026, 6, 1), QDate(2026, 5, 31), QDate(2026, 7, 11)},
         {"January 2026, across the year", day(2026, 1, 1), QDate(2025, 12, 28), QDate(2026, 2, 7)},
-        {"month given as a later moment", Instant::local(2026, 8, 31, 23, 59), QDate(2026, 7, 26),
-         QDate(2026, 9, 5)},
+        {"month given as a later moment", Instant::local(2026, 8, 31, 23, 59), QDate(2026, 7, 26), QDate(2026, 9, 5)},
         // 31 July 23:30 UTC is 1 August in Berlin; the grid takes the month in UTC.
         {"month given in UTC", Instant::utc(2026, 7, 31, 23, 30), QDate(2026, 6, 28), QDate(2026, 8, 8)},
     };
@@ -331,11 +330,17 @@ TEST(DatesFilter, KeepsMatchingEntriesNewestFirst)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"no query, no mood", "", std::nullopt,
+        {"no query, no mood",
+         "",
+         std::nullopt,
          {"breadcrumbs everywhere", "SHORTBREAD and tea", "Baked bread with Sam", "Quiet evening"}},
-        {"white space only", " \t\n ", std::nullopt,
+        {"white space only",
+         " \t\n ",
+         std::nullopt,
          {"breadcrumbs everywhere", "SHORTBREAD and tea", "Baked bread with Sam", "Quiet evening"}},
-        {"capitalised word in spaces", "  Bread  ", std::nullopt,
+        {"capitalised word in spaces",
+         "  Bread  ",
+         std::nullopt,
          {"breadcrumbs everywhere", "SHORTBREAD and tea", "Baked bread with Sam"}},
         {"word and mood", "  Bread ", Mood::calm, {"Baked bread with Sam"}},
         {"mood only", "", Mood::calm, {"Baked bread with Sam", "Quiet evening"}},

@@ -62,25 +62,27 @@ TEST(InsightsMoods, CountsOnlyMoodsThatOccur)
     EXPECT_FALSE(insights.moodCounts.contains(okay));
 }
 
-TEST(InsightsEmpty, NothingGivesTheEmptyInsights)
-{
-    EXPECT_EQ(derivedInsights({}, {}, {}), InsightData{});
-}
+TEST(InsightsEmpty, NothingGivesTheEmptyInsights) { EXPECT_EQ(derivedInsights({}, {}, {}), InsightData{}); }
 
 TEST(InsightsTasks, CountsActiveNotesTheirCategoriesAndSteps)
 {
     const QList<StickyNote> notes = {
-        StickyNote{.id = "n1", .status = NoteStatus::todo, .category = TaskCategory::creative,
+        StickyNote{.id = "n1",
+                   .status = NoteStatus::todo,
+                   .category = TaskCategory::creative,
                    .steps = stepsDone({true, false})},
         // Archived notes count for nothing, however done they are.
-        StickyNote{.id = "n2", .status = NoteStatus::done, .archived = true, .category = TaskCategory::errands,
+        StickyNote{.id = "n2",
+                   .status = NoteStatus::done,
+                   .archived = true,
+                   .category = TaskCategory::errands,
                    .steps = stepsDone({true, true, true})},
         StickyNote{.id = "n3", .status = NoteStatus::done, .category = TaskCategory::work},
-        StickyNote{.id = "n4", .status = NoteStatus::doing, .category = TaskCategory::creative,
-                   .steps = stepsDone({true})},
+        StickyNote{
+            .id = "n4", .status = NoteStatus::doing, .category = TaskCategory::creative, .steps = stepsDone({true})},
         StickyNote{.id = "n5", .archived = true, .category = TaskCategory::lifestyle},
-        StickyNote{.id = "n6", .status = NoteStatus::done, .category = TaskCategory::personal,
-                   .steps = stepsDone({false})},
+        StickyNote{
+            .id = "n6", .status = NoteStatus::done, .category = TaskCategory::personal, .steps = stepsDone({false})},
     };
     const QList<BrainNode> nodes = {BrainNode{.id = "b1"}, BrainNode{.id = "b2"}, BrainNode{.id = "b3"}};
     const QList<JournalEntry> entries = entriesWithMoods({Mood::calm, Mood::low});
@@ -103,7 +105,10 @@ TEST(InsightsTasks, CountsActiveNotesTheirCategoriesAndSteps)
 TEST(InsightsTasks, ArchivedDoneNoteContributesNothing)
 {
     const QList<StickyNote> notes = {
-        StickyNote{.id = "n1", .status = NoteStatus::done, .archived = true, .category = TaskCategory::work,
+        StickyNote{.id = "n1",
+                   .status = NoteStatus::done,
+                   .archived = true,
+                   .category = TaskCategory::work,
                    .steps = stepsDone({true, true, true})},
     };
     EXPECT_EQ(derivedInsights({}, notes, {}), InsightData{});

@@ -23,9 +23,8 @@ QList<TaskStep> steps(const std::vector<StepState>& states)
 {
     QList<TaskStep> out;
     for (std::size_t i = 0; i < states.size(); ++i)
-        out.append(TaskStep{.id = states[i].id,
-                            .text = QStringLiteral("step %1").arg(i),
-                            .completed = states[i].completed});
+        out.append(
+            TaskStep{.id = states[i].id, .text = QStringLiteral("step %1").arg(i), .completed = states[i].completed});
     return out;
 }
 
@@ -44,11 +43,20 @@ TEST(OperationsTaskSteps, ToggleAndUpdateChangeOnlyMatchingSteps)
         {"toggle an open step", {{"a", true}, {"b", false}}, Op::toggle, "b", {{"a", true}, {"b", true}}},
         {"toggle an unknown id", {{"a", true}, {"b", false}}, Op::toggle, "zz", {{"a", true}, {"b", false}}},
         {"toggle in an empty list", {}, Op::toggle, "a", {}},
-        {"toggle a shared id decides from the first (done)", {{"x", true}, {"y", false}, {"x", false}},
-         Op::toggle, "x", {{"x", false}, {"y", false}, {"x", false}}},
-        {"toggle a shared id decides from the first (open)", {{"x", false}, {"y", true}, {"x", true}},
-         Op::toggle, "x", {{"x", true}, {"y", true}, {"x", true}}},
-        {"update a shared id changes both", {{"x", false}, {"y", false}, {"x", false}}, Op::setDone, "x",
+        {"toggle a shared id decides from the first (done)",
+         {{"x", true}, {"y", false}, {"x", false}},
+         Op::toggle,
+         "x",
+         {{"x", false}, {"y", false}, {"x", false}}},
+        {"toggle a shared id decides from the first (open)",
+         {{"x", false}, {"y", true}, {"x", true}},
+         Op::toggle,
+         "x",
+         {{"x", true}, {"y", true}, {"x", true}}},
+        {"update a shared id changes both",
+         {{"x", false}, {"y", false}, {"x", false}},
+         Op::setDone,
+         "x",
          {{"x", true}, {"y", false}, {"x", true}}},
         {"update to the value it has", {{"a", true}, {"b", true}}, Op::setDone, "a", {{"a", true}, {"b", true}}},
         {"update to not done", {{"a", true}, {"b", true}}, Op::setNotDone, "b", {{"a", true}, {"b", false}}},
@@ -57,9 +65,8 @@ TEST(OperationsTaskSteps, ToggleAndUpdateChangeOnlyMatchingSteps)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QList<TaskStep> before = steps(c.before);
-        const QList<TaskStep> after = c.op == Op::toggle
-            ? toggleTaskStep(before, c.stepId)
-            : updateTaskStep(before, c.stepId, c.op == Op::setDone);
+        const QList<TaskStep> after = c.op == Op::toggle ? toggleTaskStep(before, c.stepId)
+                                                         : updateTaskStep(before, c.stepId, c.op == Op::setDone);
         // Same ids and texts in the same order; only the flags differ.
         EXPECT_EQ(after, steps(c.after));
     }
@@ -88,14 +95,13 @@ TEST(OperationsBrainConversion, MakesAFreshNoteAndLinksTheNode)
         BrainNode node;
     };
     const std::vector<Case> cases = {
-        {"node with its own look and an older task",
-         BrainNode{.id = "b1",
-                   .text = "Call the plumber ☎",
-                   .x = 512.5,
-                   .y = -40,
-                   .taskId = "1700000000000000",
-                   .emoji = "💡",
-                   .paperColor = 0xFF123456}},
+        {"node with its own look and an older task", BrainNode{.id = "b1",
+                                                               .text = "Call the plumber ☎",
+                                                               .x = 512.5,
+                                                               .y = -40,
+                                                               .taskId = "1700000000000000",
+                                                               .emoji = "💡",
+                                                               .paperColor = 0xFF123456}},
         {"node without emoji or task", BrainNode{.id = "b2", .text = "", .emoji = std::nullopt}},
     };
     const QString taskId = "1772366400000000";
@@ -132,10 +138,16 @@ TEST(OperationsSpawnOffset, FillsThreeColumnsAndWrapsRowsInABand)
         QPointF expected;
     };
     const std::vector<Case> cases = {
-        {0, {32, 32}},   {1, {316, 32}},  {2, {600, 32}},
-        {3, {32, 286}},  {4, {316, 286}}, {5, {600, 286}},
+        {0, {32, 32}},
+        {1, {316, 32}},
+        {2, {600, 32}},
+        {3, {32, 286}},
+        {4, {316, 286}},
+        {5, {600, 286}},
         {6, {32, 82}}, // 2 × 254 = 508, 508 mod 458 = 50
-        {8, {600, 82}},  {9, {32, 336}},  {12, {32, 132}},
+        {8, {600, 82}},
+        {9, {32, 336}},
+        {12, {32, 132}},
         {27, {32, 486}}, // 9 × 254 = 2286, mod 458 = 454: the last row of the band
         // Never asked for, but a negative count must not leave the columns or the band.
         {-1, {600, 32}},
@@ -190,10 +202,15 @@ TEST(OperationsNotebook, MoveChangesOnlyThePositionOfThatNote)
 TEST(OperationsJournalDetail, ShowsTheDayEmojiTextAndAttachments)
 {
     const QList<JournalAttachment> photos = {
-        JournalAttachment{.id = "a1", .fileName = "beach.jpg", .relativePath = "journal-media/2026-03-01/a1.jpg",
+        JournalAttachment{.id = "a1",
+                          .fileName = "beach.jpg",
+                          .relativePath = "journal-media/2026-03-01/a1.jpg",
                           .addedAt = Instant::local(2026, 3, 1, 10)},
-        JournalAttachment{.id = "a2", .fileName = "dog.png", .relativePath = "journal-media/2026-03-01/a2.png",
-                          .addedAt = Instant::local(2026, 3, 1, 11), .mimeType = "image/png"},
+        JournalAttachment{.id = "a2",
+                          .fileName = "dog.png",
+                          .relativePath = "journal-media/2026-03-01/a2.png",
+                          .addedAt = Instant::local(2026, 3, 1, 11),
+                          .mimeType = "image/png"},
     };
     struct Case {
         const char* name;
@@ -203,7 +220,9 @@ TEST(OperationsJournalDetail, ShowsTheDayEmojiTextAndAttachments)
     };
     const std::vector<Case> cases = {
         {"mood's own emoji",
-         JournalEntry{.date = Instant::local(2026, 3, 1, 21, 15), .text = "Long walk", .mood = Mood::joyful,
+         JournalEntry{.date = Instant::local(2026, 3, 1, 21, 15),
+                      .text = "Long walk",
+                      .mood = Mood::joyful,
                       .attachments = photos},
          Instant::local(2026, 3, 1), "🤩"},
         {"chosen emoji",

@@ -51,9 +51,8 @@ AppData richSnapshot()
             .id = "p1",
             .title = "Sketches",
             .body = "Body",
-            .doodles = {DoodleStroke{.points = {{0, 0}, {1.5, -2}, {1e-7, 12345.678}},
-                                     .color = 0xFF112233,
-                                     .width = 3}},
+            .doodles = {DoodleStroke{
+                .points = {{0, 0}, {1.5, -2}, {1e-7, 12345.678}}, .color = 0xFF112233, .width = 3}},
             .createdAt = Instant::local(2026, 2, 3, 4, 5, 6, 7'000),
             .updatedAt = Instant::local(2026, 7, 3, 23, 59, 59, 999'999),
         }},
@@ -71,8 +70,11 @@ AppData richSnapshot()
             .id = "c1",
             .pinned = true,
             .references = {CollectionReference{.source = CollectionSource::brainNode, .sourceId = "b1"}}}},
-        .memories = {MemoryJarEntry{.id = "m1", .text = "Sunset", .createdAt = Instant::local(2026, 1, 2),
-                                    .mood = Mood::low, .photo = photo},
+        .memories = {MemoryJarEntry{.id = "m1",
+                                    .text = "Sunset",
+                                    .createdAt = Instant::local(2026, 1, 2),
+                                    .mood = Mood::low,
+                                    .photo = photo},
                      MemoryJarEntry{.id = "m2", .createdAt = Instant::utc(2026, 1, 2)}},
         .paperTone = PaperTone::berryTea,
         .writingStyle = WritingStyle::clean,
@@ -85,8 +87,7 @@ AppData richSnapshot()
 
 TEST_F(RecordsTest, StickyNoteWritesKeysInOrderWithDecimalPointsAndPlainColours)
 {
-    const StickyNote note{.id = "n1", .text = "Hi", .x = 24, .y = 72.5,
-                          .steps = {TaskStep{.id = "s1", .text = "a"}}};
+    const StickyNote note{.id = "n1", .text = "Hi", .x = 24, .y = 72.5, .steps = {TaskStep{.id = "s1", .text = "a"}}};
     EXPECT_EQ(encodeJson(note.toJson()),
               R"({"id":"n1","text":"Hi","status":"todo","x":24.0,"y":72.5,"archived":false,)"
               R"("category":"personal","emoji":"📌","steps":[{"id":"s1","text":"a","completed":false}],)"
@@ -248,18 +249,30 @@ TEST_F(RecordsTest, EveryRecordRoundTripsToTheSameText)
         const std::string once = encodeJson(record.toJson());
         EXPECT_EQ(encodeJson(R::fromJson(parseJson(once)).toJson()), once);
     };
-    for (const auto& r : data.notes) check(r);
-    for (const auto& r : data.notes[0].steps) check(r);
-    for (const auto& r : data.notebookNotes) check(r);
-    for (const auto& r : data.notebookNotes[0].doodles) check(r);
-    for (const auto& r : data.notebookNotes[0].doodles[0].points) check(r);
-    for (const auto& r : data.entries) check(r);
-    for (const auto& r : data.entries[0].attachments) check(r);
-    for (const auto& r : data.brainNodes) check(r);
-    for (const auto& r : data.brainEdges) check(r);
-    for (const auto& r : data.memories) check(r);
-    for (const auto& r : data.collections) check(r);
-    for (const auto& r : data.collections[0].references) check(r);
+    for (const auto& r : data.notes)
+        check(r);
+    for (const auto& r : data.notes[0].steps)
+        check(r);
+    for (const auto& r : data.notebookNotes)
+        check(r);
+    for (const auto& r : data.notebookNotes[0].doodles)
+        check(r);
+    for (const auto& r : data.notebookNotes[0].doodles[0].points)
+        check(r);
+    for (const auto& r : data.entries)
+        check(r);
+    for (const auto& r : data.entries[0].attachments)
+        check(r);
+    for (const auto& r : data.brainNodes)
+        check(r);
+    for (const auto& r : data.brainEdges)
+        check(r);
+    for (const auto& r : data.memories)
+        check(r);
+    for (const auto& r : data.collections)
+        check(r);
+    for (const auto& r : data.collections[0].references)
+        check(r);
     check(StickyNote::fromJson(json(R"({"x":1,"paperColor":1.9,"steps":[{}]})")));
     check(MemoryJarEntry::fromJson(json(R"({"mood":"bright","photo":{}})")));
     check(JournalEntry::fromJson(json(R"({"date":"2026-03-01T10:00:00+02:00"})")));
@@ -347,9 +360,9 @@ TEST_F(RecordsTest, InstantParserAcceptsStandardFormsAndRejectsTheRest)
          }) {
         EXPECT_EQ(Instant::parseIso8601(c.text), c.expected) << c.text;
     }
-    for (const char* bad : {"", "2026", "2026-3-1", "2026-13-01", "2026-02-29", "2026-03-01T24:00",
-                            "2026-03-01T12:60", "2026-03-01T12:00:61", "2026-03-01T", "2026-03-01T12:00:00.",
-                            "2026-03-01T12:00:00+25:00", "2026-03-01x", "tomorrow", "2026-03-01T12:00:00Z!"}) {
+    for (const char* bad : {"", "2026", "2026-3-1", "2026-13-01", "2026-02-29", "2026-03-01T24:00", "2026-03-01T12:60",
+                            "2026-03-01T12:00:61", "2026-03-01T", "2026-03-01T12:00:00.", "2026-03-01T12:00:00+25:00",
+                            "2026-03-01x", "tomorrow", "2026-03-01T12:00:00Z!"}) {
         EXPECT_EQ(Instant::parseIso8601(bad), std::nullopt) << bad;
     }
 }
@@ -375,7 +388,8 @@ TEST_F(RecordsTest, WrongTypesFailTheWholeReadNamingRecordAndKey)
              {R"({"entries":[{"date":"1 March"}]})", "JournalEntry", "date"},
              {R"({"entries":[{"date":20260301}]})", "JournalEntry", "date"},
              {R"({"entries":[{"date":"2026-03-01","attachments":[{"addedAt":5}]}]})", "JournalAttachment", "addedAt"},
-             {R"({"entries":[{"date":"2026-03-01","attachments":[{"mimeType":{}}]}]})", "JournalAttachment", "mimeType"},
+             {R"({"entries":[{"date":"2026-03-01","attachments":[{"mimeType":{}}]}]})", "JournalAttachment",
+              "mimeType"},
              {R"({"notebookNotes":[{"doodles":[{"points":[{"x":null,"y":[]}]}]}]})", "DoodlePoint", "y"},
              {R"({"notebookNotes":[{"doodles":[{"width":"thin"}]}]})", "DoodleStroke", "width"},
              {R"({"notebookNotes":[{"updatedAt":false}]})", "NotebookNote", "updatedAt"},
@@ -402,8 +416,8 @@ TEST_F(RecordsTest, WrongTypesFailTheWholeReadNamingRecordAndKey)
 
 TEST_F(RecordsTest, MalformedTextAndNonObjectsAreFormatErrors)
 {
-    for (const char* text : {"", "{", "[1,2", "{\"notes\":[}", "nul", "{\"a\":1}x", "\"\xff\"", "[]", "42",
-                             "null", "\"text\""}) {
+    for (const char* text :
+         {"", "{", "[1,2", "{\"notes\":[}", "nul", "{\"a\":1}x", "\"\xff\"", "[]", "42", "null", "\"text\""}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(AppData::fromJsonText(text), FormatError);
     }
@@ -415,20 +429,20 @@ TEST_F(RecordsTest, NoValueOfAnyTypeAnywhereMakesTheReaderCrash)
     // every JSON type: each read either succeeds or fails with FormatError.
     const Json document = richSnapshot().toJson();
     const std::vector<Json> replacements = {
-        Json(nullptr), Json(true), Json(-3), Json(18446744073709551615ull), Json(2.5), Json(1e308),
-        Json("x"), Json("2026-02-31"), Json::array(), Json::array({1, "a", nullptr}), Json::object()};
+        Json(nullptr), Json(true),         Json(-3),      Json(18446744073709551615ull),  Json(2.5),     Json(1e308),
+        Json("x"),     Json("2026-02-31"), Json::array(), Json::array({1, "a", nullptr}), Json::object()};
 
     std::vector<Json::json_pointer> paths;
-    const std::function<void(const Json&, const Json::json_pointer&)> collect =
-        [&](const Json& value, const Json::json_pointer& path) {
-            paths.push_back(path);
-            if (value.is_object())
-                for (const auto& [key, child] : value.items())
-                    collect(child, path / key);
-            else if (value.is_array())
-                for (std::size_t i = 0; i < value.size(); ++i)
-                    collect(value[i], path / i);
-        };
+    const std::function<void(const Json&, const Json::json_pointer&)> collect = [&](const Json& value,
+                                                                                    const Json::json_pointer& path) {
+        paths.push_back(path);
+        if (value.is_object())
+            for (const auto& [key, child] : value.items())
+                collect(child, path / key);
+        else if (value.is_array())
+            for (std::size_t i = 0; i < value.size(); ++i)
+                collect(value[i], path / i);
+    };
     collect(document, Json::json_pointer());
     ASSERT_GT(paths.size(), 100u);
 
@@ -455,10 +469,8 @@ TEST_F(RecordsTest, TextWriterGivesExactlyTheTextOfTheTree)
 {
     AppData data = richSnapshot();
     // Texts and numbers that stress escaping and number forms.
-    data.notes.append(StickyNote{.id = QString::fromUtf8("q\"uo\\te\b\f\n\r\t\x01\x1f\x7f ünï 🎉"),
-                                 .x = -0.0,
-                                 .y = 1e21,
-                                 .paperColor = 0});
+    data.notes.append(StickyNote{
+        .id = QString::fromUtf8("q\"uo\\te\b\f\n\r\t\x01\x1f\x7f ünï 🎉"), .x = -0.0, .y = 1e21, .paperColor = 0});
     data.notebookNotes.append(NotebookNote{.id = "p2",
                                            .x = 0.1,
                                            .y = 123456789.125,

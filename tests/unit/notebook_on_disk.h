@@ -25,8 +25,7 @@ inline void writeNotebook(const QString& directory, const AppData& data)
 // The root state over the notebook in `directory`, not started yet.
 inline std::unique_ptr<KelpAppState> rootStateOver(const QString& directory)
 {
-    return std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                          directory);
+    return std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr, directory);
 }
 
 // The stored notes, read again until they equal `expected` or `timeoutMs` has

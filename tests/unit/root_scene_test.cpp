@@ -2,9 +2,9 @@
 #include "kelp_app.h"
 #include "kelp_app_state.h"
 #include "notebook_on_disk.h"
-#include "storage_errors.h"
 #include "scene.h"
 #include "sqlite_kelp_store.h"
+#include "storage_errors.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,7 @@ protected:
     void show()
     {
         const QString directory = folder;
-        show(std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                            folder));
+        show(std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr, folder));
     }
 
     void show(std::unique_ptr<KelpAppState> root)
@@ -100,9 +99,8 @@ TEST_F(RootSceneTest, AnEditMadeRightBeforeClosingIsThereAtTheNextStart)
 
 TEST_F(RootSceneTest, AMissingDataFolderEndsOnTheExplainingStartScreen)
 {
-    show(createKelpApp(nullptr, []() -> QString {
-        throw FileSystemError("This system gives no folder for application data.");
-    }));
+    show(createKelpApp(
+        nullptr, []() -> QString { throw FileSystemError("This system gives no folder for application data."); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("load-failure")->isVisible(); }, timeoutMs));
     EXPECT_FALSE(item("loading-indicator")->isVisible());
     EXPECT_EQ(item("load-failure-reason")->property("text").toString(),

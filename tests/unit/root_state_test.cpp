@@ -1,6 +1,6 @@
+#include "await_task.h"
 #include "kelp_app_state.h"
 #include "sqlite_kelp_store.h"
-#include "await_task.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>
@@ -78,10 +78,7 @@ protected:
         return state;
     }
 
-    AppData stored()
-    {
-        return await(readStore(folder));
-    }
+    AppData stored() { return await(readStore(folder)); }
 };
 
 } // namespace
@@ -153,8 +150,9 @@ TEST_F(RootStateTest, AppearanceFollowsTheSnapshot)
         PaperTone stored;
         PaperTone applied;
     };
-    for (const Case& c : {Case{PaperTone::peach, PaperTone::peach}, Case{PaperTone::sage, PaperTone::sage},
-                          Case{PaperTone::berryTea, PaperTone::cream}, Case{PaperTone::paperNocturne, PaperTone::cream}}) {
+    for (const Case& c :
+         {Case{PaperTone::peach, PaperTone::peach}, Case{PaperTone::sage, PaperTone::sage},
+          Case{PaperTone::berryTea, PaperTone::cream}, Case{PaperTone::paperNocturne, PaperTone::cream}}) {
         await(state->save(AppData{.paperTone = c.stored}));
         EXPECT_EQ(state->effectivePaperTone(), c.applied);
         EXPECT_EQ(stored().paperTone, c.stored) << "the stored tone is written back unchanged";
@@ -232,7 +230,8 @@ TEST_F(RootStateTest, FailedWriteKeepsTheChangeOnScreenSaysSoAndSkipsSync)
                              .collections = {KelpCollection{.id = "c", .references = {reference}}}};
     await(state->save(unstorable));
     EXPECT_EQ(state->snapshot(), unstorable);
-    EXPECT_TRUE(state->storageFailure().startsWith("Your last change could not be saved: ")) << state->storageFailure().toStdString();
+    EXPECT_TRUE(state->storageFailure().startsWith("Your last change could not be saved: "))
+        << state->storageFailure().toStdString();
     EXPECT_TRUE(sync.captured.isEmpty());
     EXPECT_EQ(stored(), withNote(QStringLiteral("kept"))) << "the database keeps its previous contents";
 

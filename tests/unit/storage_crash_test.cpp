@@ -52,9 +52,8 @@ AppData smallSnapshot()
 {
     AppData data;
     data.notes = {
-        StickyNote{.id = "kept",
-                   .text = "Before",
-                   .steps = {TaskStep{.id = "kept-1", .text = "one", .completed = true}}},
+        StickyNote{
+            .id = "kept", .text = "Before", .steps = {TaskStep{.id = "kept-1", .text = "one", .completed = true}}},
         StickyNote{.id = "gone", .text = "Only before", .status = NoteStatus::doing},
     };
     data.brainNodes = {BrainNode{.id = "b1", .text = "Before"}, BrainNode{.id = "b2"}};
@@ -240,7 +239,8 @@ TEST(StorageCrashTest, AKillDuringAWriteLeavesOneWholeSnapshot)
         if (!delay)
             summary += "  the large write took about " + std::to_string(writeMs) + " ms\n";
         summary += "  " + round + ": read " + (readSmall ? "small" : "large") + ", journal before kill "
-            + (journalBeforeKill ? "yes" : "no") + ", hot journal left " + (hotJournalLeft ? "yes" : "no") + "\n";
+                   + (journalBeforeKill ? "yes" : "no") + ", hot journal left " + (hotJournalLeft ? "yes" : "no")
+                   + "\n";
     }
 
     std::cout << "kill rounds:\n" << summary;

@@ -1,5 +1,5 @@
-#include "storage_errors.h"
 #include "await_task.h"
+#include "storage_errors.h"
 #include "test_printers.h"
 #include "varn_database.h"
 
@@ -69,11 +69,10 @@ TEST_F(DatabaseTest, OpensLazilyAndCreatesTheSixteenTablesAtVersionTwo)
     }));
     EXPECT_EQ(version, 2);
     EXPECT_EQ(foreignKeys, 1);
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "sticky_tasks", "sticky_steps", "journal_entries", "journal_attachments", "brain_nodes",
-                         "brain_edges", "notebook_notes", "collections", "collection_items", "memory_entries",
-                         "app_settings", "migration_state", "sync_outbox", "sync_state", "sync_metadata",
-                         "device_installations"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"sticky_tasks", "sticky_steps", "journal_entries", "journal_attachments",
+                                               "brain_nodes", "brain_edges", "notebook_notes", "collections",
+                                               "collection_items", "memory_entries", "app_settings", "migration_state",
+                                               "sync_outbox", "sync_state", "sync_metadata", "device_installations"}));
 }
 
 TEST_F(DatabaseTest, VersionOneFileGainsTheSyncTablesAndKeepsItsRows)
@@ -88,9 +87,8 @@ TEST_F(DatabaseTest, VersionOneFileGainsTheSyncTablesAndKeepsItsRows)
                       "PRAGMA user_version = 1;");
 
     EXPECT_TRUE(await(database.migrationCompleted()));
-    const auto [version, names, notes] = await(database.run([](SqlConnection& c) {
-        return std::tuple(c.userVersion(), tableNames(c), count(c, "sticky_tasks"));
-    }));
+    const auto [version, names, notes] = await(database.run(
+        [](SqlConnection& c) { return std::tuple(c.userVersion(), tableNames(c), count(c, "sticky_tasks")); }));
     EXPECT_EQ(version, 2);
     EXPECT_EQ(notes, 1);
     EXPECT_EQ(names, (std::vector<std::string>{"sticky_tasks", "migration_state", "sync_outbox", "sync_state",
@@ -180,7 +178,8 @@ TEST_F(DatabaseTest, JobsRunOffTheCallerThreadInOrderAndFailedTransactionsRollBa
     // Issued back to back without waiting: they run in the order issued.
     std::vector<QCoro::Task<void>> pending;
     for (int i = 0; i < 20; ++i)
-        pending.push_back(database.transaction([i](SqlConnection& c) { c.execute("INSERT INTO log VALUES (?)", {i}); }));
+        pending.push_back(
+            database.transaction([i](SqlConnection& c) { c.execute("INSERT INTO log VALUES (?)", {i}); }));
     for (auto& task : pending)
         await(task);
 

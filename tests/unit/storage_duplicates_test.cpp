@@ -2,8 +2,8 @@
 // wrote them, so the import and every save accept them in the form the tables
 // keep, while the import's verification still catches real damage.
 #include "await_task.h"
-#include "sqlite_kelp_store.h"
 #include "sql_connection.h"
+#include "sqlite_kelp_store.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,11 @@ TaskStep step(const QString& id) { return TaskStep{.id = id, .text = "Step " + i
 
 JournalAttachment photo(const QString& id)
 {
-    return JournalAttachment{.id = id, .fileName = id + ".jpg", .relativePath = "2026-03-01/" + id + ".jpg",
-                             .addedAt = fixedTime.toUtc(), .mimeType = QStringLiteral("image/jpeg")};
+    return JournalAttachment{.id = id,
+                             .fileName = id + ".jpg",
+                             .relativePath = "2026-03-01/" + id + ".jpg",
+                             .addedAt = fixedTime.toUtc(),
+                             .mimeType = QStringLiteral("image/jpeg")};
 }
 
 JournalEntry entry(const QString& text, QList<JournalAttachment> attachments)
@@ -100,7 +103,10 @@ protected:
     QTemporaryDir temporary;
     QString folder = temporary.filePath(QStringLiteral("Varn"));
 
-    std::unique_ptr<SqliteKelpStore> open() { return await(SqliteKelpStore::open(folder, [] { return fixedTime; })); }
+    std::unique_ptr<SqliteKelpStore> open()
+    {
+        return await(SqliteKelpStore::open(folder, [] { return fixedTime; }));
+    }
 
     // The older application's preferences holding the whole notebook.
     void writeLegacyNotebook(const AppData& data)

@@ -1,7 +1,7 @@
 #include "app_models.h"
 #include "await_task.h"
-#include "storage_errors.h"
 #include "scoped_time_zone.h"
+#include "storage_errors.h"
 #include "test_printers.h"
 #include "varn_database.h"
 #include "varn_repository.h"
@@ -60,7 +60,7 @@ struct Notebook {
                                   std::vector<SqlValue> parameters = {})
     {
         return await(database.run([sql = std::move(sql), columns = std::move(columns),
-                                     parameters = std::move(parameters)](SqlConnection& connection) {
+                                   parameters = std::move(parameters)](SqlConnection& connection) {
             std::vector<std::string> out;
             connection.query(sql, std::span<const SqlValue>(parameters), [&](const SqlRow& row) {
                 std::string line;
@@ -117,7 +117,6 @@ struct Notebook {
             return accepted;
         }));
     }
-
 };
 
 std::string jsonOf(const AppData& data) { return encodeJson(data.toJson()); }
@@ -129,7 +128,7 @@ template <typename R> std::string firstDifference(const QList<R>& actual, const 
     for (qsizetype i = 0; i < std::min(actual.size(), expected.size()); ++i)
         if (!(actual[i] == expected[i]))
             return "at " + std::to_string(i) + ": " + encodeJson(actual[i].toJson()) + " instead of "
-                + encodeJson(expected[i].toJson());
+                   + encodeJson(expected[i].toJson());
     if (actual.size() != expected.size())
         return std::to_string(actual.size()) + " records instead of " + std::to_string(expected.size());
     return {};
@@ -206,7 +205,12 @@ AppData richSnapshot()
         JournalEntry{.date = Instant::local(2026, 2, 14), .text = "Valentin", .mood = Mood::low},
     };
     data.brainNodes = {
-        BrainNode{.id = "b1", .text = "Plan", .x = 5, .y = 6, .taskId = "n1", .emoji = std::nullopt,
+        BrainNode{.id = "b1",
+                  .text = "Plan",
+                  .x = 5,
+                  .y = 6,
+                  .taskId = "n1",
+                  .emoji = std::nullopt,
                   .paperColor = 0xFF00FF00},
         BrainNode{.id = "b2", .text = "Idee 💡"},
     };
@@ -254,8 +258,8 @@ TEST(RepositoryTest, ReadsBackARichSnapshotAsWritten)
         const char* table;
         std::int64_t rows;
     } counts[] = {
-        {"sticky_tasks", 3},   {"sticky_steps", 3},   {"journal_entries", 2},  {"journal_attachments", 2},
-        {"brain_nodes", 2},    {"brain_edges", 2},    {"notebook_notes", 2},   {"collections", 2},
+        {"sticky_tasks", 3},     {"sticky_steps", 3},   {"journal_entries", 2}, {"journal_attachments", 2},
+        {"brain_nodes", 2},      {"brain_edges", 2},    {"notebook_notes", 2},  {"collections", 2},
         {"collection_items", 3}, {"memory_entries", 2}, {"app_settings", 1},
     };
     for (const auto& expected : counts)
@@ -649,8 +653,7 @@ TEST(RepositoryTest, AFailedWriteLeavesThePreviousSnapshotWhole)
     failing.brainNodes = {BrainNode{.id = "b9"}};
     failing.brainEdges = {{"b9", "b9"}};
     failing.notebookNotes = {};
-    failing.collections.append(
-        KelpCollection{.id = "refused", .references = {{CollectionSource::brainNode, "b9"}}});
+    failing.collections.append(KelpCollection{.id = "refused", .references = {{CollectionSource::brainNode, "b9"}}});
     failing.darkMode = false;
     notebook.clockMicros = secondWriteMicros;
     notebook.execute("CREATE TRIGGER refuse BEFORE INSERT ON collection_items WHEN NEW.collection_id = 'refused' "
@@ -665,8 +668,7 @@ TEST(RepositoryTest, AFailedWriteLeavesThePreviousSnapshotWhole)
     }
 
     EXPECT_EQ(jsonOf(notebook.read()), jsonOf(before));
-    EXPECT_EQ(notebook.rows("SELECT id, updated_at FROM sticky_tasks ORDER BY id", {"id", "updated_at"}),
-              stampsBefore);
+    EXPECT_EQ(notebook.rows("SELECT id, updated_at FROM sticky_tasks ORDER BY id", {"id", "updated_at"}), stampsBefore);
     EXPECT_EQ(notebook.count("sticky_steps"), 3);
     EXPECT_EQ(notebook.count("collection_items"), 3);
 

@@ -1,6 +1,6 @@
+#include "await_task.h"
 #include "sqlite_kelp_store.h"
 #include "storage_errors.h"
-#include "await_task.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +139,8 @@ TEST_F(StoreTest, BadLegacyDataFailsOpeningWithItsMessageAndWritesNothing)
              {Json{{"notes", R"({"id":"n1"})"}}, "Legacy list is invalid."},
              {Json{{"journal", "42"}}, "Legacy list is invalid."},
              {Json{{"kelp-app-data-v2", "[1,2]"}}, "Legacy Varn data must be an object."},
-             {Json{{"kelp-app-data-v2", R"({"darkMode":"yes"})"}}, "AppData.darkMode: expected true or false but found string"},
+             {Json{{"kelp-app-data-v2", R"({"darkMode":"yes"})"}},
+              "AppData.darkMode: expected true or false but found string"},
              {Json{{"kelp-app-data-v2", R"({"entries":[{"text":"no date"}]})"}}, "JournalEntry.date: is required"},
          }) {
         SCOPED_TRACE(c.preferences.dump());
@@ -166,7 +167,8 @@ TEST_F(StoreTest, FailedImportKeepsTheFirstBackupAndRunsAgainAtNextStart)
     open().reset();
     const QString database = QDir(folder).filePath(QStringLiteral("varn.sqlite"));
     SqlConnection(database.toStdString())
-        .executeScript("CREATE TRIGGER refuse BEFORE INSERT ON sticky_tasks BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        .executeScript(
+            "CREATE TRIGGER refuse BEFORE INSERT ON sticky_tasks BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     const std::string failing = R"({"notes":[{"id":"n1"}]})";
     writePreferences(Json{{"kelp-app-data-v2", failing}});
     EXPECT_NE(openFailure(), "opened");

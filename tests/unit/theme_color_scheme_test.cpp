@@ -36,7 +36,8 @@ struct NamedRole {
     Role role;
 };
 
-#define VARN_ROLE(member) NamedRole{#member, &ColorScheme::member}
+#define VARN_ROLE(member)                                                                                              \
+    NamedRole { #member, &ColorScheme::member }
 
 // Every role of a scheme.
 const std::vector<NamedRole> allRoles = {
@@ -144,10 +145,10 @@ TEST(Hct, SolvesReferenceColours)
         std::uint32_t argb;
     };
     const Case cases[] = {
-        {282.5, 48, 40, 0xFF5056A9},   {27.4, 113.4, 53.2, 0xFFFF0000}, {142.1, 108.4, 88, 0xFF29FF1C},
-        {120, 200, 50, 0xFF6D7F00},    {300, 150, 20, 0xFF3C0091},      {0, 0, 50, 0xFF777777},
-        {25, 84, 40, 0xFFBA1A1A},      {-30, 36, 70, 0xFFD099CE},       {420, 36, 70, 0xFFE19D60},
-        {210, 60, 0, 0xFF000000},      {210, 60, 100, 0xFFFFFFFF},      {90, 80, 97, 0xFFFFF5E6},
+        {282.5, 48, 40, 0xFF5056A9}, {27.4, 113.4, 53.2, 0xFFFF0000}, {142.1, 108.4, 88, 0xFF29FF1C},
+        {120, 200, 50, 0xFF6D7F00},  {300, 150, 20, 0xFF3C0091},      {0, 0, 50, 0xFF777777},
+        {25, 84, 40, 0xFFBA1A1A},    {-30, 36, 70, 0xFFD099CE},       {420, 36, 70, 0xFFE19D60},
+        {210, 60, 0, 0xFF000000},    {210, 60, 100, 0xFFFFFFFF},      {90, 80, 97, 0xFFFFF5E6},
         {265, 120, 5, 0xFF00102C},
     };
     for (const Case& c : cases) {
@@ -161,12 +162,12 @@ TEST(Hct, SolvesReferenceColours)
 TEST(ColorSchemeTonalSpot, MatchesReferenceRoles)
 {
     const std::vector<NamedRole> sampled = {
-        VARN_ROLE(primary),    VARN_ROLE(onPrimaryContainer), VARN_ROLE(primaryFixedDim),
-        VARN_ROLE(secondaryContainer),
-        VARN_ROLE(tertiary),   VARN_ROLE(onTertiaryFixedVariant),
-        VARN_ROLE(error),      VARN_ROLE(errorContainer),
-        VARN_ROLE(surfaceDim), VARN_ROLE(surfaceContainerHigh),
-        VARN_ROLE(outline),    VARN_ROLE(onInverseSurface),
+        VARN_ROLE(primary),         VARN_ROLE(onPrimaryContainer),
+        VARN_ROLE(primaryFixedDim), VARN_ROLE(secondaryContainer),
+        VARN_ROLE(tertiary),        VARN_ROLE(onTertiaryFixedVariant),
+        VARN_ROLE(error),           VARN_ROLE(errorContainer),
+        VARN_ROLE(surfaceDim),      VARN_ROLE(surfaceContainerHigh),
+        VARN_ROLE(outline),         VARN_ROLE(onInverseSurface),
     };
     struct Case {
         std::uint32_t seed;
@@ -177,16 +178,46 @@ TEST(ColorSchemeTonalSpot, MatchesReferenceRoles)
     // new SchemeTonalSpot(Hct.fromInt(seed), isDark, 0, '2021'), the roles above
     // in order (onInverseSurface is the package's inverseOnSurface).
     const Case cases[] = {
-        {0xFF985035, Brightness::light, {0xFF8F4C33, 0xFF72351E, 0xFFFFB59B, 0xFFFFDBCF, 0xFF695E2F, 0xFF50461A, 0xFFBA1A1A, 0xFFFFDAD6, 0xFFE8D6D1, 0xFFF7E4DF, 0xFF85736D, 0xFFFFEDE8}},
-        {0xFF985035, Brightness::dark, {0xFFFFB59B, 0xFFFFDBCF, 0xFFFFB59B, 0xFF5D4036, 0xFFD5C68E, 0xFF50461A, 0xFFFFB4AB, 0xFF93000A, 0xFF1A110F, 0xFF322824, 0xFFA08D86, 0xFF392E2B}},
-        {0xFF98483F, Brightness::light, {0xFF904A42, 0xFF73342D, 0xFFFFB4AA, 0xFFFFDAD5, 0xFF715B2E, 0xFF574419, 0xFFBA1A1A, 0xFFFFDAD6, 0xFFE8D6D4, 0xFFF7E4E2, 0xFF857370, 0xFFFFEDEA}},
-        {0xFF98483F, Brightness::dark, {0xFFFFB4AA, 0xFFFFDAD5, 0xFFFFB4AA, 0xFF5D3F3B, 0xFFDFC38C, 0xFF574419, 0xFFFFB4AB, 0xFF93000A, 0xFF1A1110, 0xFF322826, 0xFFA08C8A, 0xFF392E2C}},
-        {0xFF456044, Brightness::light, {0xFF39693B, 0xFF205026, 0xFF9FD49C, 0xFFD5E8D0, 0xFF39656B, 0xFF1F4D53, 0xFFBA1A1A, 0xFFFFDAD6, 0xFFD7DBD3, 0xFFE6E9E1, 0xFF72796F, 0xFFEEF2E9}},
-        {0xFF456044, Brightness::dark, {0xFF9FD49C, 0xFFBAF0B7, 0xFF9FD49C, 0xFF3A4B39, 0xFFA1CED5, 0xFF1F4D53, 0xFFFFB4AB, 0xFF93000A, 0xFF101410, 0xFF272B26, 0xFF8C9388, 0xFF2D322C}},
-        {0xFF6750A4, Brightness::light, {0xFF65558F, 0xFF4D3D75, 0xFFCFBDFE, 0xFFE8DEF8, 0xFF7E5260, 0xFF633B48, 0xFFBA1A1A, 0xFFFFDAD6, 0xFFDED8E0, 0xFFECE6EE, 0xFF7A757F, 0xFFF5EFF7}},
-        {0xFF6750A4, Brightness::dark, {0xFFCFBDFE, 0xFFE9DDFF, 0xFFCFBDFE, 0xFF4A4458, 0xFFEFB8C8, 0xFF633B48, 0xFFFFB4AB, 0xFF93000A, 0xFF141218, 0xFF2B292F, 0xFF948F99, 0xFF322F35}},
-        {0xFF4285F4, Brightness::light, {0xFF445E91, 0xFF2B4678, 0xFFADC6FF, 0xFFDBE2F9, 0xFF715573, 0xFF583E5B, 0xFFBA1A1A, 0xFFFFDAD6, 0xFFD9D9E0, 0xFFE8E7EE, 0xFF74777F, 0xFFF0F0F7}},
-        {0xFF4285F4, Brightness::dark, {0xFFADC6FF, 0xFFD8E2FF, 0xFFADC6FF, 0xFF3F4759, 0xFFDEBCDF, 0xFF583E5B, 0xFFFFB4AB, 0xFF93000A, 0xFF111318, 0xFF282A2F, 0xFF8E9099, 0xFF2F3036}},
+        {0xFF985035,
+         Brightness::light,
+         {0xFF8F4C33, 0xFF72351E, 0xFFFFB59B, 0xFFFFDBCF, 0xFF695E2F, 0xFF50461A, 0xFFBA1A1A, 0xFFFFDAD6, 0xFFE8D6D1,
+          0xFFF7E4DF, 0xFF85736D, 0xFFFFEDE8}},
+        {0xFF985035,
+         Brightness::dark,
+         {0xFFFFB59B, 0xFFFFDBCF, 0xFFFFB59B, 0xFF5D4036, 0xFFD5C68E, 0xFF50461A, 0xFFFFB4AB, 0xFF93000A, 0xFF1A110F,
+          0xFF322824, 0xFFA08D86, 0xFF392E2B}},
+        {0xFF98483F,
+         Brightness::light,
+         {0xFF904A42, 0xFF73342D, 0xFFFFB4AA, 0xFFFFDAD5, 0xFF715B2E, 0xFF574419, 0xFFBA1A1A, 0xFFFFDAD6, 0xFFE8D6D4,
+          0xFFF7E4E2, 0xFF857370, 0xFFFFEDEA}},
+        {0xFF98483F,
+         Brightness::dark,
+         {0xFFFFB4AA, 0xFFFFDAD5, 0xFFFFB4AA, 0xFF5D3F3B, 0xFFDFC38C, 0xFF574419, 0xFFFFB4AB, 0xFF93000A, 0xFF1A1110,
+          0xFF322826, 0xFFA08C8A, 0xFF392E2C}},
+        {0xFF456044,
+         Brightness::light,
+         {0xFF39693B, 0xFF205026, 0xFF9FD49C, 0xFFD5E8D0, 0xFF39656B, 0xFF1F4D53, 0xFFBA1A1A, 0xFFFFDAD6, 0xFFD7DBD3,
+          0xFFE6E9E1, 0xFF72796F, 0xFFEEF2E9}},
+        {0xFF456044,
+         Brightness::dark,
+         {0xFF9FD49C, 0xFFBAF0B7, 0xFF9FD49C, 0xFF3A4B39, 0xFFA1CED5, 0xFF1F4D53, 0xFFFFB4AB, 0xFF93000A, 0xFF101410,
+          0xFF272B26, 0xFF8C9388, 0xFF2D322C}},
+        {0xFF6750A4,
+         Brightness::light,
+         {0xFF65558F, 0xFF4D3D75, 0xFFCFBDFE, 0xFFE8DEF8, 0xFF7E5260, 0xFF633B48, 0xFFBA1A1A, 0xFFFFDAD6, 0xFFDED8E0,
+          0xFFECE6EE, 0xFF7A757F, 0xFFF5EFF7}},
+        {0xFF6750A4,
+         Brightness::dark,
+         {0xFFCFBDFE, 0xFFE9DDFF, 0xFFCFBDFE, 0xFF4A4458, 0xFFEFB8C8, 0xFF633B48, 0xFFFFB4AB, 0xFF93000A, 0xFF141218,
+          0xFF2B292F, 0xFF948F99, 0xFF322F35}},
+        {0xFF4285F4,
+         Brightness::light,
+         {0xFF445E91, 0xFF2B4678, 0xFFADC6FF, 0xFFDBE2F9, 0xFF715573, 0xFF583E5B, 0xFFBA1A1A, 0xFFFFDAD6, 0xFFD9D9E0,
+          0xFFE8E7EE, 0xFF74777F, 0xFFF0F0F7}},
+        {0xFF4285F4,
+         Brightness::dark,
+         {0xFFADC6FF, 0xFFD8E2FF, 0xFFADC6FF, 0xFF3F4759, 0xFFDEBCDF, 0xFF583E5B, 0xFFFFB4AB, 0xFF93000A, 0xFF111318,
+          0xFF282A2F, 0xFF8E9099, 0xFF2F3036}},
     };
     for (const Case& c : cases) {
         const ColorScheme scheme = tonalSpotScheme(c.seed, c.brightness);
@@ -243,8 +274,9 @@ bool inToneTable(Role role)
 
 TEST(LaunchTheme, SeedsPerTone)
 {
-    const std::pair<LaunchThemeTone, std::uint32_t> cases[] = {
-        {LaunchThemeTone::cream, 0xFF985035}, {LaunchThemeTone::peach, 0xFF98483F}, {LaunchThemeTone::sage, 0xFF456044}};
+    const std::pair<LaunchThemeTone, std::uint32_t> cases[] = {{LaunchThemeTone::cream, 0xFF985035},
+                                                               {LaunchThemeTone::peach, 0xFF98483F},
+                                                               {LaunchThemeTone::sage, 0xFF456044}};
     for (const auto& [tone, seed] : cases)
         EXPECT_EQ(hex(launchThemeSeed(tone)), hex(seed)) << name(tone);
 }
@@ -252,8 +284,8 @@ TEST(LaunchTheme, SeedsPerTone)
 TEST(LaunchTheme, PaperTonesMapToLaunchTones)
 {
     const std::pair<PaperTone, LaunchThemeTone> cases[] = {
-        {PaperTone::cream, LaunchThemeTone::cream},         {PaperTone::peach, LaunchThemeTone::peach},
-        {PaperTone::sage, LaunchThemeTone::sage},           {PaperTone::paperNocturne, LaunchThemeTone::cream},
+        {PaperTone::cream, LaunchThemeTone::cream},    {PaperTone::peach, LaunchThemeTone::peach},
+        {PaperTone::sage, LaunchThemeTone::sage},      {PaperTone::paperNocturne, LaunchThemeTone::cream},
         {PaperTone::berryTea, LaunchThemeTone::cream},
     };
     for (const auto& [paper, launch] : cases)

@@ -15,8 +15,8 @@ using namespace varn;
 
 TEST(NavKindForLabel, MatchesExactlyAndFallsBackToSettings)
 {
-    const QString labels[] = {"Today", "Stickyboard", "Journal", "Brain Dump", "Insights",
-                              "Archive", "Collections", "Notes", "Settings"};
+    const QString labels[] = {"Today",   "Stickyboard", "Journal", "Brain Dump", "Insights",
+                              "Archive", "Collections", "Notes",   "Settings"};
     for (int index = 0; index < pageCount; ++index)
         EXPECT_EQ(static_cast<int>(v3NavKindForLabel(labels[index])), index) << labels[index].toStdString();
     for (const char* other : {"today", "NOTES", "Brain dump", "", "Board"})
@@ -135,10 +135,7 @@ QImage glyph(VarnV3NavKind kind)
     return image;
 }
 
-bool inked(const QImage& image, int x, int y)
-{
-    return qAlpha(image.pixel(x, y)) > 200;
-}
+bool inked(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 200; }
 
 } // namespace
 

@@ -288,9 +288,9 @@ TEST_F(MobileStateTest, CardAtIncludesTheLeftAndTopEdgesOnly)
         QPointF point;
         std::optional<QString> card;
     } cases[] = {
-        {{10, 140}, "a"},     {{389.9, 199.9}, "a"}, {{390, 150}, std::nullopt}, {{100, 200}, std::nullopt},
-        {{9.9, 150}, std::nullopt}, {{100, 139.9}, std::nullopt}, {{100, 208}, "b"}, {{100, 352}, "c"},
-        {{5, 5}, std::nullopt},
+        {{10, 140}, "a"},           {{389.9, 199.9}, "a"},      {{390, 150}, std::nullopt},
+        {{100, 200}, std::nullopt}, {{9.9, 150}, std::nullopt}, {{100, 139.9}, std::nullopt},
+        {{100, 208}, "b"},          {{100, 352}, "c"},          {{5, 5}, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(state->cardAt(c.point), c.card) << c.point.x() << "," << c.point.y();
@@ -352,11 +352,11 @@ TEST_F(MobileStateTest, MovingMoreThanTwelveBeforeTheLiftCancelsTheCarry)
         int pointer;
         bool stillArmed;
     } cases[] = {
-        {{30, 162}, 1, true},   // exactly 12
-        {{42, 150}, 1, true},   // exactly 12 sideways
-        {{30, 163}, 1, false},  // 13
-        {{39, 159}, 1, false},  // 12.7 diagonally
-        {{300, 400}, 2, true},  // another finger far away
+        {{30, 162}, 1, true},  // exactly 12
+        {{42, 150}, 1, true},  // exactly 12 sideways
+        {{30, 163}, 1, false}, // 13
+        {{39, 159}, 1, false}, // 12.7 diagonally
+        {{300, 400}, 2, true}, // another finger far away
     };
     for (const auto& c : cases) {
         state->pointerPressed({30, 150}, 1);
@@ -495,7 +495,7 @@ TEST(MobileAutoScroll, OffsetsStayWithinZeroAndTheMaximum)
         double max;
         std::optional<double> next;
     } cases[] = {
-        {50, 12, 100, 62}, {95, 12, 100, 100}, {100, 12, 100, std::nullopt}, {5, -12, 100, 0},
+        {50, 12, 100, 62},           {95, 12, 100, 100},         {100, 12, 100, std::nullopt}, {5, -12, 100, 0},
         {0, -12, 100, std::nullopt}, {0, 12, -40, std::nullopt}, {50, 0, 100, std::nullopt},
     };
     for (const auto& c : cases)

@@ -35,8 +35,7 @@ protected:
 
     static void collectCards(QQuickItem* from, std::map<QQuickItem*, QPointF>& found)
     {
-        if (from->objectName().startsWith(QLatin1String("sticky-note-"))
-            && from->property("noteId").isValid())
+        if (from->objectName().startsWith(QLatin1String("sticky-note-")) && from->property("noteId").isValid())
             found.emplace(from, from->position());
         for (QQuickItem* child : from->childItems())
             collectCards(child, found);
@@ -59,7 +58,6 @@ protected:
         for (const char* c = text; *c; ++c)
             QTest::keyClick(&window, *c);
     }
-
 };
 
 } // namespace
@@ -216,7 +214,9 @@ TEST_F(StickyboardSceneTest, NewNoteFromTheEditorLandsInToDo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().notes.first().steps.first().completed; }, timeoutMs));
     // The card shows the tick in place: the same card item, redrawn.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return item("sticky-note-step-" + saved.id + "-" + saved.steps.first().id)->property("completed").toBool(); },
+        [&] {
+            return item("sticky-note-step-" + saved.id + "-" + saved.steps.first().id)->property("completed").toBool();
+        },
         timeoutMs));
     EXPECT_EQ(item("sticky-note-" + saved.id), card);
     EXPECT_EQ(storedNotes(), app->snapshot().notes);

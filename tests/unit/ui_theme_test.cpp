@@ -9,10 +9,7 @@ using namespace varn;
 
 namespace {
 
-QColor part(Theme& theme, const char* name)
-{
-    return theme.colors()->value(QString::fromLatin1(name)).value<QColor>();
-}
+QColor part(Theme& theme, const char* name) { return theme.colors()->value(QString::fromLatin1(name)).value<QColor>(); }
 
 } // namespace
 

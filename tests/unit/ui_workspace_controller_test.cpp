@@ -1,17 +1,17 @@
 #include "workspace_controller.h"
 
 #include "await_task.h"
-#include "notebook_on_disk.h"
 #include "kelp_app_state.h"
+#include "notebook_on_disk.h"
 #include "sqlite_kelp_store.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoroTimer>
 #include <QMetaEnum>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QCoroTimer>
 #include <QTimer>
 
 #include <stdexcept>
@@ -19,10 +19,7 @@
 using namespace varn;
 
 namespace varn::pages {
-void PrintTo(Page page, std::ostream* out)
-{
-    *out << QMetaEnum::fromType<Page>().valueToKey(pageIndex(page));
-}
+void PrintTo(Page page, std::ostream* out) { *out << QMetaEnum::fromType<Page>().valueToKey(pageIndex(page)); }
 } // namespace varn::pages
 
 namespace {
@@ -144,9 +141,9 @@ TEST(WorkspaceController, BottomBarHighlightsItsPageOrMore)
     const struct {
         Page page;
         int position;
-    } cases[] = {{Page::Today, 0},    {Page::Stickyboard, 1}, {Page::Journal, 2},
-                 {Page::Notes, 3},    {Page::BrainDump, 4},   {Page::Insights, 4},
-                 {Page::Archive, 4},  {Page::Collections, 4}, {Page::Settings, 4}};
+    } cases[] = {{Page::Today, 0},   {Page::Stickyboard, 1}, {Page::Journal, 2},
+                 {Page::Notes, 3},   {Page::BrainDump, 4},   {Page::Insights, 4},
+                 {Page::Archive, 4}, {Page::Collections, 4}, {Page::Settings, 4}};
     for (const auto& c : cases) {
         workspace.openPage(c.page);
         EXPECT_EQ(workspace.mobileSelectedPosition(), c.position) << ::testing::PrintToString(c.page);

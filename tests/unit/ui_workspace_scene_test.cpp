@@ -26,9 +26,15 @@ TEST_F(WorkspaceSceneTest, SidebarReachesEveryPageAndShowsItsHeader)
     const struct {
         Page page;
         const char* label;
-    } entries[] = {{Page::Settings, "Settings"},     {Page::Notes, "Notes"},       {Page::Collections, "Collections"},
-                   {Page::Archive, "Archive"},       {Page::Insights, "Insights"}, {Page::BrainDump, "Brain Dump"},
-                   {Page::Journal, "Journal"},       {Page::Stickyboard, "Stickyboard"}, {Page::Today, "Today"}};
+    } entries[] = {{Page::Settings, "Settings"},
+                   {Page::Notes, "Notes"},
+                   {Page::Collections, "Collections"},
+                   {Page::Archive, "Archive"},
+                   {Page::Insights, "Insights"},
+                   {Page::BrainDump, "Brain Dump"},
+                   {Page::Journal, "Journal"},
+                   {Page::Stickyboard, "Stickyboard"},
+                   {Page::Today, "Today"}};
     for (const auto& entry : entries) {
         click(QStringLiteral("nav-") + entry.label);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page() == entry.page; }, timeoutMs)) << entry.label;

@@ -55,8 +55,7 @@ template <typename T> struct Outcome {
 
 // Runs `job()` on `pool` and resumes the awaiting coroutine on its own thread
 // with the result, or rethrows the job's exception there.
-template <typename Job>
-auto runInBackground(QThreadPool* pool, Job job) -> QCoro::Task<std::invoke_result_t<Job&>>
+template <typename Job> auto runInBackground(QThreadPool* pool, Job job) -> QCoro::Task<std::invoke_result_t<Job&>>
 {
     using Result = std::invoke_result_t<Job&>;
     auto future = QtConcurrent::run(pool, [job = std::move(job)]() mutable { return Outcome<Result>::of(job); });

@@ -37,7 +37,7 @@ CREATE TABLE IF NOT EXISTS sticky_steps (
   PRIMARY KEY (id)
 );
 )sql" + payloadTable("journal_entries")
-        + R"sql(
+           + R"sql(
 CREATE TABLE IF NOT EXISTS journal_attachments (
   id TEXT NOT NULL,
   entry_id TEXT NOT NULL REFERENCES journal_entries (id) ON DELETE CASCADE,
@@ -49,7 +49,7 @@ CREATE TABLE IF NOT EXISTS journal_attachments (
   PRIMARY KEY (id)
 );
 )sql" + payloadTable("brain_nodes")
-        + R"sql(
+           + R"sql(
 CREATE TABLE IF NOT EXISTS brain_edges (
   id TEXT NOT NULL,
   from_id TEXT NOT NULL,
@@ -60,7 +60,7 @@ CREATE TABLE IF NOT EXISTS brain_edges (
   PRIMARY KEY (id)
 );
 )sql" + payloadTable("notebook_notes")
-        + R"sql(
+           + R"sql(
 CREATE TABLE IF NOT EXISTS collections (
   id TEXT NOT NULL,
   payload TEXT NOT NULL,
@@ -82,7 +82,7 @@ CREATE TABLE IF NOT EXISTS collection_items (
   PRIMARY KEY (id)
 );
 )sql" + payloadTable("memory_entries")
-        + R"sql(
+           + R"sql(
 CREATE TABLE IF NOT EXISTS app_settings (
   id TEXT NOT NULL,
   payload TEXT NOT NULL,
@@ -167,15 +167,9 @@ VarnDatabase::VarnDatabase(std::function<QString()> directory)
     worker_.setExpiryTimeout(-1);
 }
 
-VarnDatabase::~VarnDatabase()
-{
-    finishQueuedJobs();
-}
+VarnDatabase::~VarnDatabase() { finishQueuedJobs(); }
 
-void VarnDatabase::finishQueuedJobs()
-{
-    worker_.waitForDone();
-}
+void VarnDatabase::finishQueuedJobs() { worker_.waitForDone(); }
 
 SqlConnection& VarnDatabase::State::connection()
 {

@@ -53,9 +53,8 @@ public:
     // The job holds the connection's state itself, never this object.
     template <typename Job> auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnection&>>
     {
-        return runInBackground(&worker_, [state = state_, job = std::move(job)]() mutable {
-            return job(state->connection());
-        });
+        return runInBackground(&worker_,
+                               [state = state_, job = std::move(job)]() mutable { return job(state->connection()); });
     }
 
     // Blocks until every job issued so far has run. The destructor does the
@@ -66,9 +65,8 @@ public:
     // it returns, rolled back when it throws.
     template <typename Job> auto transaction(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnection&>>
     {
-        return run([job = std::move(job)](SqlConnection& connection) mutable {
-            return inTransaction(connection, job);
-        });
+        return run(
+            [job = std::move(job)](SqlConnection& connection) mutable { return inTransaction(connection, job); });
     }
 
     // Whether the one-time legacy import has finished.

@@ -85,8 +85,8 @@ QString JournalMediaRepository::safeSegment(const QString& text, const QString& 
     QString safe = text;
     for (QChar& unit : safe) {
         const char16_t c = unit.unicode();
-        const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-                          || c == u'.' || c == u'_' || c == u'-';
+        const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.'
+                          || c == u'_' || c == u'-';
         if (!kept)
             unit = u'_';
     }
@@ -102,8 +102,7 @@ QString JournalMediaRepository::attachmentRelativePath(const QString& id, const 
            + safeSegment(baseName(fileName), QStringLiteral("image"));
 }
 
-std::optional<QString> JournalMediaRepository::resolveAttachmentPath(const QString& root,
-                                                                     const QString& relativePath)
+std::optional<QString> JournalMediaRepository::resolveAttachmentPath(const QString& root, const QString& relativePath)
 {
     if (relativePath.trimmed().isEmpty() || QDir::isAbsolutePath(relativePath))
         return std::nullopt;

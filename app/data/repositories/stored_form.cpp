@@ -110,7 +110,7 @@ std::string brainEdgeRowId(const BrainEdge& edge)
 std::string collectionItemRowId(const QString& collectionId, const CollectionReference& reference)
 {
     return collectionId.toStdString() + separator + std::string(enumName(reference.source)) + separator
-        + reference.sourceId.toStdString();
+           + reference.sourceId.toStdString();
 }
 
 AppData storedForm(AppData data)

@@ -12,8 +12,7 @@ std::string utf8(const QString& text) { return text.toStdString(); }
 
 // The record's JSON without its child list, which has rows of its own. The
 // list is emptied first so its elements are never written.
-template <typename R, typename Children>
-std::string payloadWithout(R record, Children R::*children, const char* key)
+template <typename R, typename Children> std::string payloadWithout(R record, Children R::*children, const char* key)
 {
     (record.*children).clear();
     return record.toJsonText(key);
@@ -57,9 +56,9 @@ void writePayloadTable(SqlConnection& connection, const char* table, const QList
         ids.push_back(rowId(record));
     deleteMissing(connection, table, ids);
     const std::string upsert = std::string("INSERT INTO ") + table
-        + " (id, payload, created_at, updated_at, deleted_at) VALUES (?, ?, ?, ?, NULL) "
-          "ON CONFLICT(id) DO UPDATE SET payload = excluded.payload, "
-          "updated_at = excluded.updated_at, deleted_at = NULL";
+                               + " (id, payload, created_at, updated_at, deleted_at) VALUES (?, ?, ?, ?, NULL) "
+                                 "ON CONFLICT(id) DO UPDATE SET payload = excluded.payload, "
+                                 "updated_at = excluded.updated_at, deleted_at = NULL";
     for (qsizetype i = 0; i < records.size(); ++i)
         connection.execute(upsert, {std::move(ids[std::size_t(i)]), payload(records[i]), now, now});
 }
@@ -105,8 +104,8 @@ void writeAttachments(SqlConnection& connection, const QList<JournalEntry>& entr
                 "deleted_at) VALUES (?, ?, ?, ?, ?, ?, NULL) ON CONFLICT(id) DO UPDATE SET "
                 "entry_id=excluded.entry_id, file_name=excluded.file_name, relative_path=excluded.relative_path, "
                 "added_at=excluded.added_at, mime_type=excluded.mime_type, deleted_at=NULL",
-                {ids[next++], entryId, attachment.fileName, attachment.relativePath,
-                 toUnixSeconds(attachment.addedAt), attachment.mimeType});
+                {ids[next++], entryId, attachment.fileName, attachment.relativePath, toUnixSeconds(attachment.addedAt),
+                 attachment.mimeType});
     }
 }
 
@@ -135,10 +134,11 @@ void writeCollections(SqlConnection& connection, const QList<KelpCollection>& co
     for (qsizetype i = 0; i < collections.size(); ++i) {
         const KelpCollection& collection = collections[i];
         const std::string& id = ids[std::size_t(i)];
-        connection.execute("INSERT INTO collections (id, payload, position, created_at, updated_at, deleted_at) "
-                           "VALUES (?, ?, ?, ?, ?, NULL) ON CONFLICT(id) DO UPDATE SET payload=excluded.payload, "
-                           "position=excluded.position, updated_at=excluded.updated_at, deleted_at=NULL",
-                           {id, payloadWithout(collection, &KelpCollection::references, "references"), std::int64_t(i), now, now});
+        connection.execute(
+            "INSERT INTO collections (id, payload, position, created_at, updated_at, deleted_at) "
+            "VALUES (?, ?, ?, ?, ?, NULL) ON CONFLICT(id) DO UPDATE SET payload=excluded.payload, "
+            "position=excluded.position, updated_at=excluded.updated_at, deleted_at=NULL",
+            {id, payloadWithout(collection, &KelpCollection::references, "references"), std::int64_t(i), now, now});
         for (qsizetype j = 0; j < collection.references.size(); ++j) {
             const CollectionReference& reference = collection.references[j];
             connection.execute(
@@ -194,8 +194,7 @@ QList<Record> takeChildren(std::unordered_map<std::string, QList<Record>>& group
 QList<StickyNote> readNotes(SqlConnection& connection)
 {
     auto steps = childRows<TaskStep>(
-        connection,
-        "SELECT id, task_id, text, completed FROM sticky_steps WHERE deleted_at IS NULL ORDER BY position",
+        connection, "SELECT id, task_id, text, completed FROM sticky_steps WHERE deleted_at IS NULL ORDER BY position",
         "task_id", [](const SqlRow& step) {
             return TaskStep{.id = step.qtext("id"), .text = step.qtext("text"), .completed = step.boolean("completed")};
         });
@@ -231,13 +230,12 @@ QList<JournalEntry> readEntries(SqlConnection& connection)
         });
     QList<JournalEntry> entries;
     ReusingJsonParser parser;
-    connection.query("SELECT id, payload FROM journal_entries WHERE deleted_at IS NULL ORDER BY rowid", {},
-                     [&](const SqlRow& row) {
-                         JournalEntry entry =
-                             JournalEntry::fromJson(payloadObject(parser, row, "JournalEntry", "attachments"));
-                         entry.attachments = takeChildren(attachments, row.text("id"));
-                         entries.append(std::move(entry));
-                     });
+    connection.query(
+        "SELECT id, payload FROM journal_entries WHERE deleted_at IS NULL ORDER BY rowid", {}, [&](const SqlRow& row) {
+            JournalEntry entry = JournalEntry::fromJson(payloadObject(parser, row, "JournalEntry", "attachments"));
+            entry.attachments = takeChildren(attachments, row.text("id"));
+            entries.append(std::move(entry));
+        });
     return entries;
 }
 

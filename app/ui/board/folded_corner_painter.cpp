@@ -16,11 +16,7 @@ constexpr double creaseWidth = 1.2;
 
 } // namespace
 
-FoldedCornerPainter::FoldedCornerPainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
+FoldedCornerPainter::FoldedCornerPainter(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
 void FoldedCornerPainter::setPaperColor(const QColor& color)
 {

@@ -37,18 +37,15 @@ MobileStickyDragController::MobileStickyDragController(std::unique_ptr<HoldTimer
 {
 }
 
-MobileStickyDragController::~MobileStickyDragController()
-{
-    timer_->cancel();
-}
+MobileStickyDragController::~MobileStickyDragController() { timer_->cancel(); }
 
 QString MobileStickyDragController::hoveredSectionName() const
 {
     return hovered_ ? QString::fromLatin1(enumName(*hovered_)) : QString();
 }
 
-void MobileStickyDragController::arm(QPointF start, QPointF grabOffset, std::function<void()> liftAction,
-                                     int pointer, const QString& noteId, QSizeF cardSize)
+void MobileStickyDragController::arm(QPointF start, QPointF grabOffset, std::function<void()> liftAction, int pointer,
+                                     const QString& noteId, QSizeF cardSize)
 {
     timer_->cancel();
     reset();

@@ -82,8 +82,8 @@ public:
     // The pulse given on lift (mediumHapticPulse unless replaced).
     void setHapticPulse(std::function<void()> pulse) { hapticPulse_ = std::move(pulse); }
 
-    void arm(QPointF start, QPointF grabOffset, std::function<void()> liftAction, int pointer,
-             const QString& noteId, QSizeF cardSize);
+    void arm(QPointF start, QPointF grabOffset, std::function<void()> liftAction, int pointer, const QString& noteId,
+             QSizeF cardSize);
     void move(QPointF position, int pointer);
     // None for another pointer, and then nothing is cleared.
     std::optional<MobileStickyDragResult> finish(int pointer);

@@ -14,14 +14,13 @@ namespace {
 // Left and top edges belong to the rectangle, right and bottom ones do not.
 bool containsHalfOpen(const QRectF& rect, QPointF point)
 {
-    return point.x() >= rect.left() && point.x() < rect.right() && point.y() >= rect.top()
-        && point.y() < rect.bottom();
+    return point.x() >= rect.left() && point.x() < rect.right() && point.y() >= rect.top() && point.y() < rect.bottom();
 }
 
 bool isTouch(QEvent::Type type)
 {
     return type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd
-        || type == QEvent::TouchCancel;
+           || type == QEvent::TouchCancel;
 }
 
 bool isMouse(QEvent::Type type)
@@ -74,7 +73,8 @@ void MobileStickyboardState::setNotes(const QVariantList& notes)
     for (const QVariant& value : notes) {
         const QVariantMap fields = value.toMap();
         const QString id = fields.value(QStringLiteral("id")).toString();
-        const std::optional<NoteStatus> status = enumNamed<NoteStatus>(fields.value(QStringLiteral("status")).toString());
+        const std::optional<NoteStatus> status =
+            enumNamed<NoteStatus>(fields.value(QStringLiteral("status")).toString());
         if (id.isEmpty() || !status)
             continue;
         boardNotes_.append(BoardNote{id, *status, fields});
@@ -127,10 +127,7 @@ QVariantList MobileStickyboardState::notesWithStatus(NoteStatus status) const
     return list;
 }
 
-void MobileStickyboardState::registerCard(const QString& noteId, QQuickItem* card)
-{
-    cards_.insert(noteId, card);
-}
+void MobileStickyboardState::registerCard(const QString& noteId, QQuickItem* card) { cards_.insert(noteId, card); }
 
 void MobileStickyboardState::registerSection(const QString& status, QQuickItem* section)
 {
@@ -138,10 +135,7 @@ void MobileStickyboardState::registerSection(const QString& status, QQuickItem* 
         sections_.at(static_cast<std::size_t>(stickyboardLaneOf(*known))) = section;
 }
 
-bool MobileStickyboardState::consumeIgnoredTap()
-{
-    return std::exchange(ignoreNextTap_, false);
-}
+bool MobileStickyboardState::consumeIgnoredTap() { return std::exchange(ignoreNextTap_, false); }
 
 void MobileStickyboardState::tapCard(const QString& noteId)
 {
@@ -182,8 +176,8 @@ void MobileStickyboardState::pointerPressed(QPointF position, int pointer)
     const std::optional<QRectF> rect = globalRect(cards_.value(*noteId));
     if (!rect)
         return;
-    drag_.arm(position, position - rect->topLeft(), [this] { beginFloatingCard(); }, pointer, *noteId,
-              rect->size());
+    drag_.arm(
+        position, position - rect->topLeft(), [this] { beginFloatingCard(); }, pointer, *noteId, rect->size());
 }
 
 void MobileStickyboardState::pointerMoved(QPointF position, int pointer)
@@ -272,8 +266,8 @@ std::optional<QRectF> MobileStickyboardState::globalRect(const QQuickItem* item)
 
 std::optional<MobileStickyboardState::BoardNote> MobileStickyboardState::noteById(const QString& id) const
 {
-    const auto found = std::find_if(boardNotes_.begin(), boardNotes_.end(),
-                                     [&id](const BoardNote& note) { return note.id == id; });
+    const auto found =
+        std::find_if(boardNotes_.begin(), boardNotes_.end(), [&id](const BoardNote& note) { return note.id == id; });
     if (found == boardNotes_.end())
         return std::nullopt;
     return *found;

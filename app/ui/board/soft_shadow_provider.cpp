@@ -10,10 +10,7 @@ namespace varn {
 namespace {
 
 // The standard deviation a blur radius stands for, as design tools convert it.
-double sigmaFor(double blurRadius)
-{
-    return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0;
-}
+double sigmaFor(double blurRadius) { return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0; }
 
 // One box blur of the alpha values along rows (stride 1) or columns (stride width).
 void boxBlur(std::vector<float>& alpha, int width, int height, int radius, bool rows)
@@ -44,10 +41,7 @@ void boxBlur(std::vector<float>& alpha, int width, int height, int radius, bool 
 
 } // namespace
 
-int softShadowMargin(double blurRadius)
-{
-    return static_cast<int>(std::ceil(3 * sigmaFor(blurRadius)));
-}
+int softShadowMargin(double blurRadius) { return static_cast<int>(std::ceil(3 * sigmaFor(blurRadius))); }
 
 QImage softShadowImage(double cornerRadius, double blurRadius)
 {
@@ -80,17 +74,15 @@ QImage softShadowImage(double cornerRadius, double blurRadius)
     QImage result(side, side, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            const int a = std::clamp(static_cast<int>(std::lround(alpha[static_cast<std::size_t>(y * side + x)])), 0, 255);
+            const int a =
+                std::clamp(static_cast<int>(std::lround(alpha[static_cast<std::size_t>(y * side + x)])), 0, 255);
             result.setPixel(x, y, qRgba(0, 0, 0, a));
         }
     }
     return result;
 }
 
-SoftShadowProvider::SoftShadowProvider()
-    : QQuickImageProvider(QQuickImageProvider::Image)
-{
-}
+SoftShadowProvider::SoftShadowProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
 QImage SoftShadowProvider::requestImage(const QString& source, QSize* size, const QSize&)
 {

@@ -7,10 +7,7 @@ namespace {
 
 constexpr double copyOffset = 18;
 
-QString microsText(std::int64_t micros)
-{
-    return QString::number(micros);
-}
+QString microsText(std::int64_t micros) { return QString::number(micros); }
 
 QString stepId(std::int64_t nowMicros, qsizetype position)
 {

@@ -85,10 +85,11 @@ QVariant StickyboardCardModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> StickyboardCardModel::roleNames() const
 {
-    return {{NoteIdRole, "noteId"},     {CardXRole, "cardX"},         {CardYRole, "cardY"},
-            {CardHeightRole, "cardHeight"}, {TextRole, "noteText"},   {EmojiRole, "emoji"},
-            {PaperColorRole, "paperColor"}, {StepsRole, "steps"},     {TextLinesRole, "textLines"},
-            {TiltRole, "tilt"}};
+    return {{NoteIdRole, "noteId"},         {CardXRole, "cardX"},
+            {CardYRole, "cardY"},           {CardHeightRole, "cardHeight"},
+            {TextRole, "noteText"},         {EmojiRole, "emoji"},
+            {PaperColorRole, "paperColor"}, {StepsRole, "steps"},
+            {TextLinesRole, "textLines"},   {TiltRole, "tilt"}};
 }
 
 } // namespace varn

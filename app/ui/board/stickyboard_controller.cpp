@@ -2,9 +2,9 @@
 
 #include "clock.h"
 #include "model_operations.h"
-#include "viewport.h"
 #include "sticky_clipboard_codec.h"
 #include "sticky_note_actions.h"
+#include "viewport.h"
 
 #include <QClipboard>
 #include <QColor>
@@ -41,17 +41,11 @@ constexpr double swayRate = 0.82;
 constexpr double menuTopReserve = 520;
 constexpr double menuMargin = 8;
 
-std::int64_t nowMicros()
-{
-    return Clock::now().microsSinceEpoch();
-}
+std::int64_t nowMicros() { return Clock::now().microsSinceEpoch(); }
 
 } // namespace
 
-StickyboardController::StickyboardController(QObject* parent)
-    : QObject(parent)
-{
-}
+StickyboardController::StickyboardController(QObject* parent) : QObject(parent) {}
 
 void StickyboardController::setNotes(const QList<StickyNote>& notes)
 {
@@ -131,10 +125,7 @@ void StickyboardController::relayout()
     emit layoutChanged();
 }
 
-void StickyboardController::requestNotes(QList<StickyNote> notes)
-{
-    emit notesChangeRequested(notes);
-}
+void StickyboardController::requestNotes(QList<StickyNote> notes) { emit notesChangeRequested(notes); }
 
 void StickyboardController::replaceNote(const QString& id, const StickyNote& note)
 {
@@ -157,10 +148,7 @@ void StickyboardController::setBasketHighlighted(bool highlighted)
     emit basketHighlightChanged();
 }
 
-void StickyboardController::selectNote(const QString& id)
-{
-    setSelected(id);
-}
+void StickyboardController::selectNote(const QString& id) { setSelected(id); }
 
 // ---- Pointer and drag ----
 
@@ -225,14 +213,13 @@ void StickyboardController::updateDrag(QPointF pointer)
     const double width = layout_.width;
     const double height = layout_.height;
     const QSizeF card = drag_->cardSize;
-    const QPointF position(
-        std::clamp(drag_->startPosition.x() + delta.x(), dragMargin,
-                   std::max(width - card.width() - dragMargin, dragMargin)),
-        // A card may hang over the board's bottom edge by half its height: every
-        // card is taller than the basket's reach, so a whole-card limit would keep
-        // its centre from ever arriving over the basket.
-        std::clamp(drag_->startPosition.y() + delta.y(), dragMargin,
-                   std::max(height - card.height() / 2 - dragMargin, dragMargin)));
+    const QPointF position(std::clamp(drag_->startPosition.x() + delta.x(), dragMargin,
+                                      std::max(width - card.width() - dragMargin, dragMargin)),
+                           // A card may hang over the board's bottom edge by half its height: every
+                           // card is taller than the basket's reach, so a whole-card limit would keep
+                           // its centre from ever arriving over the basket.
+                           std::clamp(drag_->startPosition.y() + delta.y(), dragMargin,
+                                      std::max(height - card.height() / 2 - dragMargin, dragMargin)));
     drag_->current = position;
     ++drag_->updates;
 
@@ -302,8 +289,7 @@ void StickyboardController::clearDrag()
 
 bool StickyboardController::handleKey(int key, int modifiers)
 {
-    if (!(modifiers & Qt::ControlModifier) || selectedNoteId_.isEmpty()
-        || !findStickyNote(notes(), selectedNoteId_))
+    if (!(modifiers & Qt::ControlModifier) || selectedNoteId_.isEmpty() || !findStickyNote(notes(), selectedNoteId_))
         return false;
     const auto shortcut = std::find_if(noteShortcuts.begin(), noteShortcuts.end(),
                                        [key](const NoteShortcut& candidate) { return candidate.key == key; });
@@ -482,10 +468,7 @@ void StickyboardController::moveMobileNote(const QString& id, const QString& sta
     replaceNote(id, note->copyWith({.status = *target}));
 }
 
-void StickyboardController::openArchive()
-{
-    emit pageRequested(Page::Archive);
-}
+void StickyboardController::openArchive() { emit pageRequested(Page::Archive); }
 
 // ---- Menu ----
 

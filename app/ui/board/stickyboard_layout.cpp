@@ -34,10 +34,7 @@ bool isUnplacedStickyPosition(double x, double y)
     return !std::isfinite(x) || !std::isfinite(y) || (x <= 40 && y <= 80);
 }
 
-double stickyboardGap(double boardWidth)
-{
-    return boardWidth >= wideBoard ? 25 : 16;
-}
+double stickyboardGap(double boardWidth) { return boardWidth >= wideBoard ? 25 : 16; }
 
 double stickyNoteHeight(const StickyNote& note, double cardWidth)
 {
@@ -90,8 +87,8 @@ StickyboardLayout layoutStickyboard(const QList<StickyNote>& notes, double avail
         stacks.at(lane) += heights.at(i) + stackGap;
         ++layout.laneCounts.at(lane);
     }
-    layout.laneHeight = std::max(*std::max_element(stacks.begin(), stacks.end()) + laneHeaderAndFooter,
-                                 minimumLaneHeight);
+    layout.laneHeight =
+        std::max(*std::max_element(stacks.begin(), stacks.end()) + laneHeaderAndFooter, minimumLaneHeight);
     layout.height = layout.laneHeight + stickyboardBasketTopGap + stickyboardBasketHeight;
 
     layout.cards.reserve(notes.size());
@@ -105,8 +102,8 @@ StickyboardLayout layoutStickyboard(const QList<StickyNote>& notes, double avail
             if (note.archived || note.status != status)
                 continue;
             const double height = heights.at(i);
-            const StickyboardLaneBounds bounds = stickyboardLaneBounds(
-                lane, layout.width, layout.gap, layout.laneHeight, height, layout.cardWidth);
+            const StickyboardLaneBounds bounds =
+                stickyboardLaneBounds(lane, layout.width, layout.gap, layout.laneHeight, height, layout.cardWidth);
             QPointF origin;
             if (isUnplacedStickyPosition(note.x, note.y)) {
                 const double centred = layout.laneLeft(lane) + (layout.laneWidth - layout.cardWidth) / 2;
@@ -114,8 +111,8 @@ StickyboardLayout layoutStickyboard(const QList<StickyNote>& notes, double avail
                           std::clamp(stackTop, stickyboardLaneHeaderHeight,
                                      std::max(stickyboardLaneHeaderHeight, bounds.maxTop))};
             } else {
-                origin = clampStickyboardPosition({note.x, note.y}, lane, layout.width, layout.gap,
-                                                  layout.laneHeight, height, layout.cardWidth);
+                origin = clampStickyboardPosition({note.x, note.y}, lane, layout.width, layout.gap, layout.laneHeight,
+                                                  height, layout.cardWidth);
             }
             const QPointF position = occupied.resolve(origin, height, layout.cardWidth);
             occupied.add(QRectF(position, QSizeF(layout.cardWidth, height)));

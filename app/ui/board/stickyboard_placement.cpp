@@ -84,8 +84,7 @@ QPointF StickyboardLaneOccupancy::resolve(QPointF position, double cardHeight, d
     return {x, y};
 }
 
-QPointF resolveStickyboardOverlap(QPointF position, const QList<QRectF>& occupied, double cardHeight,
-                                  double cardWidth)
+QPointF resolveStickyboardOverlap(QPointF position, const QList<QRectF>& occupied, double cardHeight, double cardWidth)
 {
     StickyboardLaneOccupancy lane;
     lane.reserve(occupied.size());

@@ -28,8 +28,7 @@ QPointF clampStickyboardPosition(QPointF position, int lane, double boardWidth, 
 QPointF softSnapStickyboardPosition(QPointF position, const StickyboardLaneBounds& bounds);
 // Moves the card down (never sideways) until it overlaps none of the occupied
 // rectangles; the result may lie below the lane's range.
-QPointF resolveStickyboardOverlap(QPointF position, const QList<QRectF>& occupied, double cardHeight,
-                                  double cardWidth);
+QPointF resolveStickyboardOverlap(QPointF position, const QList<QRectF>& occupied, double cardHeight, double cardWidth);
 
 // The cards already placed in one lane, kept in order of their tops, so that
 // placing each card costs one sweep instead of a pass over every card per

@@ -29,10 +29,7 @@ void TaskEditor::open(const std::optional<StickyNote>& note, bool narrow)
     emit stepRowsChanged();
 }
 
-QString TaskEditor::title() const
-{
-    return editing() ? QStringLiteral("Edit task") : QStringLiteral("New task");
-}
+QString TaskEditor::title() const { return editing() ? QStringLiteral("Edit task") : QStringLiteral("New task"); }
 
 void TaskEditor::setText(const QString& text)
 {

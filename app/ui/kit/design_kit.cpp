@@ -10,10 +10,7 @@ namespace varn {
 
 namespace {
 
-VarnV3NavKind kindAt(int index)
-{
-    return static_cast<VarnV3NavKind>(std::clamp(index, 0, pageCount - 1));
-}
+VarnV3NavKind kindAt(int index) { return static_cast<VarnV3NavKind>(std::clamp(index, 0, pageCount - 1)); }
 
 QColor accentWithAlpha(int index, int alpha)
 {
@@ -32,20 +29,11 @@ QVariantList DesignKit::destinations()
     return pages;
 }
 
-QString DesignKit::navLabel(int index)
-{
-    return varn::navLabel(kindAt(index));
-}
+QString DesignKit::navLabel(int index) { return varn::navLabel(kindAt(index)); }
 
-QColor DesignKit::navAccent(int index)
-{
-    return QColor::fromRgba(varn::navAccent(kindAt(index)));
-}
+QColor DesignKit::navAccent(int index) { return QColor::fromRgba(varn::navAccent(kindAt(index))); }
 
-int DesignKit::navKindForLabel(const QString& label)
-{
-    return static_cast<int>(v3NavKindForLabel(label));
-}
+int DesignKit::navKindForLabel(const QString& label) { return static_cast<int>(v3NavKindForLabel(label)); }
 
 double DesignKit::effectiveViewportWidth(double logicalWidth, double pixelRatio, double physicalWidth)
 {
@@ -58,20 +46,11 @@ double DesignKit::headerAvailableWidth(double effectiveWidth, double layoutWidth
                                     layoutWidth < 0 ? std::numeric_limits<double>::infinity() : layoutWidth);
 }
 
-bool DesignKit::isNarrowHeader(double availableWidth)
-{
-    return isNarrowPageHeader(availableWidth);
-}
+bool DesignKit::isNarrowHeader(double availableWidth) { return isNarrowPageHeader(availableWidth); }
 
-bool DesignKit::isMobile(double logicalWidth)
-{
-    return isMobileWidth(logicalWidth);
-}
+bool DesignKit::isMobile(double logicalWidth) { return isMobileWidth(logicalWidth); }
 
-double DesignKit::contentWidth(double effectiveWidth)
-{
-    return v3ContentWidth(effectiveWidth);
-}
+double DesignKit::contentWidth(double effectiveWidth) { return v3ContentWidth(effectiveWidth); }
 
 QPointF DesignKit::revealOffset(QPointF offset, QSizeF view, QRectF target, QSizeF content, double margin)
 {
@@ -81,11 +60,17 @@ QPointF DesignKit::revealOffset(QPointF offset, QSizeF view, QRectF target, QSiz
 QVariantMap DesignKit::navItemMetrics(bool compact)
 {
     if (compact) {
-        return {{QStringLiteral("gap"), 3}, {QStringLiteral("paddingH"), 6}, {QStringLiteral("paddingV"), 5},
-                {QStringLiteral("iconDiameter"), 20}, {QStringLiteral("labelSize"), 11}};
+        return {{QStringLiteral("gap"), 3},
+                {QStringLiteral("paddingH"), 6},
+                {QStringLiteral("paddingV"), 5},
+                {QStringLiteral("iconDiameter"), 20},
+                {QStringLiteral("labelSize"), 11}};
     }
-    return {{QStringLiteral("gap"), 6}, {QStringLiteral("paddingH"), 10}, {QStringLiteral("paddingV"), 8},
-            {QStringLiteral("iconDiameter"), 24}, {QStringLiteral("labelSize"), 13}};
+    return {{QStringLiteral("gap"), 6},
+            {QStringLiteral("paddingH"), 10},
+            {QStringLiteral("paddingV"), 8},
+            {QStringLiteral("iconDiameter"), 24},
+            {QStringLiteral("labelSize"), 13}};
 }
 
 QColor DesignKit::navIconFill(int index, bool dark, bool selected)
@@ -102,9 +87,6 @@ QColor DesignKit::navIconBorder(int index, bool dark, bool selected)
     return accentWithAlpha(index, dark ? 210 : 175);
 }
 
-QColor DesignKit::navGlyphColor(int index, bool dark)
-{
-    return dark ? QColor(Qt::white) : navAccent(index);
-}
+QColor DesignKit::navGlyphColor(int index, bool dark) { return dark ? QColor(Qt::white) : navAccent(index); }
 
 } // namespace varn

@@ -35,8 +35,7 @@ public:
     Q_INVOKABLE static bool isMobile(double logicalWidth);
     Q_INVOKABLE static double contentWidth(double effectiveWidth);
     // Where a scroll area moves to show `target` (see revealOffset).
-    Q_INVOKABLE static QPointF revealOffset(QPointF offset, QSizeF view, QRectF target, QSizeF content,
-                                           double margin);
+    Q_INVOKABLE static QPointF revealOffset(QPointF offset, QSizeF view, QRectF target, QSizeF content, double margin);
 
     // The sidebar draws compact entries when its list area is below 680 tall.
     Q_INVOKABLE static bool compactSidebar(double listHeight) { return listHeight < 680; }

@@ -29,15 +29,9 @@ constexpr std::array<NavEntry, pageCount> entries{{
 
 } // namespace
 
-QString navLabel(VarnV3NavKind kind)
-{
-    return QString::fromLatin1(entries.at(static_cast<std::size_t>(kind)).label);
-}
+QString navLabel(VarnV3NavKind kind) { return QString::fromLatin1(entries.at(static_cast<std::size_t>(kind)).label); }
 
-std::uint32_t navAccent(VarnV3NavKind kind)
-{
-    return entries.at(static_cast<std::size_t>(kind)).accent;
-}
+std::uint32_t navAccent(VarnV3NavKind kind) { return entries.at(static_cast<std::size_t>(kind)).accent; }
 
 VarnV3NavKind v3NavKindForLabel(const QString& label)
 {

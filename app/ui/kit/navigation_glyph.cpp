@@ -15,10 +15,7 @@ namespace {
 class GlyphCanvas {
 public:
     GlyphCanvas(QPainter& painter, const QRectF& area, const QColor& color)
-        : painter_(painter)
-        , origin_(area.topLeft())
-        , s_(std::min(area.width(), area.height()))
-        , color_(color)
+        : painter_(painter), origin_(area.topLeft()), s_(std::min(area.width(), area.height())), color_(color)
     {
     }
 
@@ -156,11 +153,7 @@ void paintNavigationGlyph(QPainter& painter, const QRectF& area, VarnV3NavKind k
     painter.restore();
 }
 
-NavigationGlyphItem::NavigationGlyphItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
+NavigationGlyphItem::NavigationGlyphItem(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
 void NavigationGlyphItem::setKind(int kind)
 {
@@ -181,9 +174,6 @@ void NavigationGlyphItem::setColor(const QColor& color)
     update();
 }
 
-void NavigationGlyphItem::paint(QPainter* painter)
-{
-    paintNavigationGlyph(*painter, boundingRect(), kind_, color_);
-}
+void NavigationGlyphItem::paint(QPainter* painter) { paintNavigationGlyph(*painter, boundingRect(), kind_, color_); }
 
 } // namespace varn

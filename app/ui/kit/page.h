@@ -30,15 +30,9 @@ constexpr std::optional<Page> pageAt(int index)
     return static_cast<Page>(index);
 }
 
-constexpr int pageIndex(Page page)
-{
-    return static_cast<int>(page);
-}
+constexpr int pageIndex(Page page) { return static_cast<int>(page); }
 
 // False for a value from outside that names no page.
-constexpr bool isPage(Page page)
-{
-    return pageAt(pageIndex(page)).has_value();
-}
+constexpr bool isPage(Page page) { return pageAt(pageIndex(page)).has_value(); }
 
 } // namespace varn

@@ -28,10 +28,7 @@ double pageHeaderAvailableWidth(double effectiveViewportWidth, double layoutWidt
     return available;
 }
 
-bool isNarrowPageHeader(double availableWidth)
-{
-    return availableWidth < 720;
-}
+bool isNarrowPageHeader(double availableWidth) { return availableWidth < 720; }
 
 double v3ContentWidth(double effectiveViewportWidth)
 {
@@ -40,10 +37,7 @@ double v3ContentWidth(double effectiveViewportWidth)
     return std::max(effectiveViewportWidth - sidebarAndPadding - 1, 1.0);
 }
 
-bool isMobileWidth(double logicalWidth)
-{
-    return logicalWidth < mobileBreakpoint;
-}
+bool isMobileWidth(double logicalWidth) { return logicalWidth < mobileBreakpoint; }
 
 namespace {
 

@@ -62,15 +62,9 @@ constexpr SchemeRole schemeRoles[] = {
     {"surfaceTint", &ColorScheme::surfaceTint},
 };
 
-std::uint32_t alpha(std::uint32_t argb, std::uint32_t a)
-{
-    return (a << 24) | (argb & 0x00FFFFFFu);
-}
+std::uint32_t alpha(std::uint32_t argb, std::uint32_t a) { return (a << 24) | (argb & 0x00FFFFFFu); }
 
-QColor color(std::uint32_t argb)
-{
-    return QColor::fromRgba(argb);
-}
+QColor color(std::uint32_t argb) { return QColor::fromRgba(argb); }
 
 ColorScheme blend(const ColorScheme& from, const ColorScheme& to, double t)
 {
@@ -80,10 +74,7 @@ ColorScheme blend(const ColorScheme& from, const ColorScheme& to, double t)
     return result;
 }
 
-Brightness brightnessFor(bool dark)
-{
-    return dark ? Brightness::dark : Brightness::light;
-}
+Brightness brightnessFor(bool dark) { return dark ? Brightness::dark : Brightness::light; }
 
 LaunchThemeTone toneForName(const QString& name)
 {
@@ -185,8 +176,7 @@ QVariantHash themeColors(const ColorScheme& s, bool dark)
     return colors;
 }
 
-Theme::Theme(QObject* parent)
-    : QObject(parent)
+Theme::Theme(QObject* parent) : QObject(parent)
 {
     target_ = launchColorScheme(toneForName(paperTone_), brightnessFor(darkMode_));
     from_ = target_;
@@ -198,10 +188,7 @@ Theme::Theme(QObject* parent)
     show(target_);
 }
 
-QString Theme::iconFont()
-{
-    return QStringLiteral("Material Symbols Rounded");
-}
+QString Theme::iconFont() { return QStringLiteral("Material Symbols Rounded"); }
 
 void Theme::setPaperTone(const QString& tone)
 {
@@ -238,7 +225,7 @@ void Theme::retarget()
     const ColorScheme next = launchColorScheme(toneForName(paperTone_), brightnessFor(darkMode_));
     // A change in the middle of a blend starts from the colours on screen.
     from_ = blend_.state() == QAbstractAnimation::Running ? blend(from_, target_, blend_.currentValue().toDouble())
-                                                           : target_;
+                                                          : target_;
     blend_.stop();
     target_ = next;
     if (!animationsEnabled_) {

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QVariantAnimation>
 
-#include <optional>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace varn {
 

@@ -36,22 +36,15 @@ WorkspaceController::WorkspaceController(QObject* parent)
 
 WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaRepositoryFactory createMediaRepository,
                                          QObject* parent)
-    : QObject(parent)
-    , dates_(std::move(dates))
-    , createMediaRepository_(std::move(createMediaRepository))
-    , journalMonth_(dates_.currentMonth())
-    , journalSelectedDay_(dates_.today())
-    , board_(new StickyboardController(this))
+    : QObject(parent), dates_(std::move(dates)), createMediaRepository_(std::move(createMediaRepository)),
+      journalMonth_(dates_.currentMonth()), journalSelectedDay_(dates_.today()), board_(new StickyboardController(this))
 {
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
 }
 
-WorkspaceController::~WorkspaceController()
-{
-    *alive_ = false;
-}
+WorkspaceController::~WorkspaceController() { *alive_ = false; }
 
 void WorkspaceController::setApp(KelpAppState* app)
 {
@@ -70,10 +63,7 @@ void WorkspaceController::setApp(KelpAppState* app)
     emit snapshotChanged();
 }
 
-const AppData& WorkspaceController::data() const
-{
-    return app_ ? app_->snapshot() : emptySnapshot();
-}
+const AppData& WorkspaceController::data() const { return app_ ? app_->snapshot() : emptySnapshot(); }
 
 void WorkspaceController::onSnapshotChanged()
 {
@@ -89,10 +79,7 @@ void WorkspaceController::replaceNotes(const QList<StickyNote>& notes)
     update(std::move(next));
 }
 
-int WorkspaceController::mobileSelectedPosition() const
-{
-    return mobilePositionOf(selectedPage_);
-}
+int WorkspaceController::mobileSelectedPosition() const { return mobilePositionOf(selectedPage_); }
 
 QVariantList WorkspaceController::mobileDestinations()
 {
@@ -135,10 +122,7 @@ QString WorkspaceController::displayFont() const
     return data().writingStyle == WritingStyle::clean ? QStringLiteral("DMSans") : QStringLiteral("Kalam");
 }
 
-bool WorkspaceController::compactSidebarStyle() const
-{
-    return data().sidebarStyle == SidebarStyle::compact;
-}
+bool WorkspaceController::compactSidebarStyle() const { return data().sidebarStyle == SidebarStyle::compact; }
 
 void WorkspaceController::selectTab(Page page)
 {
@@ -239,14 +223,8 @@ QCoro::Task<void> WorkspaceController::createMediaRepository()
     emit mediaRepositoryChanged();
 }
 
-QDate WorkspaceController::journalMonthDate() const
-{
-    return journalMonth_.date();
-}
+QDate WorkspaceController::journalMonthDate() const { return journalMonth_.date(); }
 
-QDate WorkspaceController::journalSelectedDayDate() const
-{
-    return journalSelectedDay_.date();
-}
+QDate WorkspaceController::journalSelectedDayDate() const { return journalSelectedDay_.date(); }
 
 } // namespace varn

@@ -50,10 +50,7 @@ constexpr std::array<MoreSheetEntry, 5> moreSheet{{
     {Page::Settings, "settings"},
 }};
 
-const PageHeaderText& headerOf(Page page)
-{
-    return pageHeaders.at(static_cast<std::size_t>(pageIndex(page)));
-}
+const PageHeaderText& headerOf(Page page) { return pageHeaders.at(static_cast<std::size_t>(pageIndex(page))); }
 
 } // namespace
 
@@ -69,10 +66,7 @@ QString pageSubtitle(Page page, bool mobile)
     return QString::fromUtf8(mobile ? header.mobileSubtitle : header.subtitle);
 }
 
-std::span<const MobileDestination> mobileDestinations()
-{
-    return bottomBar;
-}
+std::span<const MobileDestination> mobileDestinations() { return bottomBar; }
 
 std::optional<Page> pageAtMobilePosition(int position)
 {
@@ -92,9 +86,6 @@ int mobilePositionOf(Page page)
     return static_cast<int>(more - bottomBar.begin());
 }
 
-std::span<const MoreSheetEntry> moreSheetEntries()
-{
-    return moreSheet;
-}
+std::span<const MoreSheetEntry> moreSheetEntries() { return moreSheet; }
 
 } // namespace varn

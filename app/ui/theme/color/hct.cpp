@@ -16,8 +16,7 @@ constexpr double pi = std::numbers::pi;
 
 Vec3 multiply(const Mat3& m, const Vec3& v)
 {
-    return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2],
-            m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
+    return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2], m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
             m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
 }
 
@@ -49,15 +48,13 @@ Mat3 inverse(const Mat3& m)
 // --- sRGB and CIE XYZ --------------------------------------------------------
 
 // Linear sRGB (0–100 per channel) to XYZ under D65.
-constexpr Mat3 xyzFromLinrgb = {{{0.41233895, 0.35762064, 0.18051042},
-                                 {0.2126, 0.7152, 0.0722},
-                                 {0.01932141, 0.11916382, 0.95034478}}};
+constexpr Mat3 xyzFromLinrgb = {
+    {{0.41233895, 0.35762064, 0.18051042}, {0.2126, 0.7152, 0.0722}, {0.01932141, 0.11916382, 0.95034478}}};
 constexpr Vec3 whitePointD65 = {95.047, 100.0, 108.883};
 
 // CAM16's cone space from XYZ.
-constexpr Mat3 cam16FromXyz = {{{0.401288, 0.650173, -0.051461},
-                                {-0.250268, 1.204414, 0.045854},
-                                {-0.002079, 0.048952, 0.953127}}};
+constexpr Mat3 cam16FromXyz = {
+    {{0.401288, 0.650173, -0.051461}, {-0.250268, 1.204414, 0.045854}, {-0.002079, 0.048952, 0.953127}}};
 
 std::uint32_t channel(std::uint32_t argb, int shift) { return (argb >> shift) & 0xFFu; }
 
@@ -81,8 +78,8 @@ double linearized(std::uint32_t component) { return linearFromEncoded(component 
 double trueDelinearized(double linear)
 {
     const double normalized = linear / 100.0;
-    const double encoded = normalized <= 0.0031308 ? normalized * 12.92
-                                                   : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double encoded =
+        normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     return encoded * 255.0;
 }
 
@@ -212,10 +209,7 @@ double hueOf(const Vec3& linrgb)
 double sanitizeRadians(double angle) { return std::fmod(angle + pi * 8.0, pi * 2.0); }
 
 // Whether going counter-clockwise from a, one meets b before c.
-bool areInCyclicOrder(double a, double b, double c)
-{
-    return sanitizeRadians(b - a) < sanitizeRadians(c - a);
-}
+bool areInCyclicOrder(double a, double b, double c) { return sanitizeRadians(b - a) < sanitizeRadians(c - a); }
 
 bool isBounded(double x) { return 0.0 <= x && x <= 100.0; }
 

@@ -104,8 +104,8 @@ LaunchThemeTone launchThemeToneFor(PaperTone tone)
 ColorScheme launchColorScheme(LaunchThemeTone tone, Brightness brightness)
 {
     ColorScheme scheme = tonalSpotScheme(launchThemeSeed(tone), brightness);
-    const std::span<const ToneRole> rows = brightness == Brightness::light ? std::span(lightRoles)
-                                                                            : std::span(darkRoles);
+    const std::span<const ToneRole> rows =
+        brightness == Brightness::light ? std::span(lightRoles) : std::span(darkRoles);
     for (const ToneRole& row : rows)
         scheme.*row.role = row.byTone[static_cast<std::size_t>(tone)];
     return scheme;

@@ -4,11 +4,7 @@
 
 namespace varn {
 
-TonalPalette::TonalPalette(double hue, double chroma)
-    : hue_(sanitizeDegrees(hue))
-    , chroma_(chroma)
-{
-}
+TonalPalette::TonalPalette(double hue, double chroma) : hue_(sanitizeDegrees(hue)), chroma_(chroma) {}
 
 std::uint32_t TonalPalette::tone(double tone) const { return argbFromHct(hue_, chroma_, tone); }
 
