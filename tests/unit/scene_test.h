@@ -9,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQuickItem>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <iterator>
 
 namespace varn::test {
 
@@ -73,6 +78,44 @@ protected:
     QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
     QObject* controller() const { return item("workspace")->property("controller").value<QObject*>(); }
     Page page() const { return static_cast<Page>(controller()->property("selectedPageIndex").toInt()); }
+
+    // What assistive technology calls the item of `name`.
+    QString accessibleName(const QString& name) const
+    {
+        QQuickItem* found = item(name);
+        QAccessibleInterface* accessible = found ? QAccessible::queryAccessibleInterface(found) : nullptr;
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    }
+
+    // The shown controls, fields and cards that assistive technology cannot name:
+    // every button and text field, and every item that says it can be operated.
+    QStringList unnamedControls() const
+    {
+        QStringList unnamed;
+        collectUnnamed(window.contentItem(), unnamed);
+        return unnamed;
+    }
+
+    static void collectUnnamed(QQuickItem* from, QStringList& unnamed)
+    {
+        if (!from->isVisible())
+            return;
+        static const QAccessible::Role operable[] = {
+            QAccessible::Button,   QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::EditableText,
+            QAccessible::PageTab,  QAccessible::ListItem, QAccessible::MenuItem,    QAccessible::ComboBox,
+            QAccessible::Slider,   QAccessible::SpinBox,  QAccessible::Link};
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(from);
+        const bool control = from->inherits("QQuickAbstractButton") || from->inherits("QQuickTextInput")
+                             || from->inherits("QQuickTextEdit")
+                             || (accessible
+                                 && std::find(std::begin(operable), std::end(operable), accessible->role())
+                                        != std::end(operable));
+        if (control && (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty()))
+            unnamed.append(from->objectName().isEmpty() ? QString::fromUtf8(from->metaObject()->className())
+                                                        : from->objectName());
+        for (QQuickItem* child : from->childItems())
+            collectUnnamed(child, unnamed);
+    }
 
     bool shown(const QString& name) const
     {

@@ -67,6 +67,19 @@ TEST_F(MobileStickyboardSceneTest, CarryingACardOntoDoingChangesOnlyItsStatus)
     EXPECT_FALSE(editorShown());
 }
 
+TEST_F(MobileStickyboardSceneTest, CardsAndControlsHaveAccessibleNames)
+{
+    StickyNote blank = stickyNote("blank", NoteStatus::doing, 500, 120);
+    blank.text.clear();
+    show(notebookWith({stickyNote("a", NoteStatus::todo, 300, 410, {{"s1", "Buy soil", false}}), blank}),
+         QSize(600, 900));
+    ASSERT_NE(laidOut("mobile-sticky-card-blank"), nullptr);
+    EXPECT_EQ(accessibleName("mobile-sticky-card-a"), "Note a");
+    EXPECT_EQ(accessibleName("mobile-sticky-card-blank"), "Empty note");
+    EXPECT_EQ(accessibleName("stickyboard-mobile-checkbox-a-s1"), "Buy soil");
+    EXPECT_EQ(unnamedControls(), QStringList());
+}
+
 TEST_F(MobileStickyboardSceneTest, ASecondFingerLeavesATouchCarryInPlace)
 {
     show(notebookWith({stickyNote("a", NoteStatus::todo, 300, 410)}), QSize(600, 900));

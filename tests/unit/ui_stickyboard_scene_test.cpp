@@ -178,6 +178,26 @@ TEST_F(StickyboardSceneTest, TheKeyboardAloneSelectsAndOpensACard)
     EXPECT_EQ(text->property("text").toString(), "Note b");
 }
 
+TEST_F(StickyboardSceneTest, CardsFieldsAndControlsHaveAccessibleNames)
+{
+    StickyNote blank = stickyNote("blank", NoteStatus::doing, 500, 120);
+    blank.text = QStringLiteral("  ");
+    StickyNote stepped = stickyNote("a", NoteStatus::todo, 100, 120, {{"s1", "Buy soil", false}});
+    stepped.text = QStringLiteral("Plant\ntomatoes");
+    show(notebookWith({stepped, blank}), QSize(1280, 720));
+    ASSERT_NE(laidOut("sticky-note-blank"), nullptr);
+    EXPECT_EQ(accessibleName("sticky-note-a"), "Plant tomatoes");
+    EXPECT_EQ(accessibleName("sticky-note-blank"), "Empty note");
+    EXPECT_EQ(accessibleName("sticky-note-step-a-s1"), "Buy soil");
+    EXPECT_EQ(unnamedControls(), QStringList());
+
+    click("sticky-note-a");
+    ASSERT_NE(laidOut("task-editor-step-field-0"), nullptr);
+    EXPECT_EQ(accessibleName("task-editor-text"), "What wants a place on the board?");
+    EXPECT_EQ(accessibleName("task-editor-step-field-0"), "Step 1");
+    EXPECT_EQ(unnamedControls(), QStringList());
+}
+
 TEST_F(StickyboardSceneTest, NewNoteFromTheEditorLandsInToDo)
 {
     show(notebookWith({}), QSize(1280, 720));

@@ -82,6 +82,24 @@ TEST_F(WorkspaceSceneTest, SixPinnedCollectionsGiveFourEdgeTabsThatOpenCollectio
     ASSERT_TRUE(QTest::qWaitFor([&] { return page() == Page::Collections; }, timeoutMs));
 }
 
+TEST_F(WorkspaceSceneTest, EveryNavigationControlHasAnAccessibleName)
+{
+    AppData data;
+    data.collections.append(KelpCollection{.id = "c1", .name = "Garden", .pinned = true});
+    show(data, QSize(1280, 720));
+    click("nav-Insights");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == Page::Insights; }, timeoutMs));
+    EXPECT_EQ(accessibleName("nav-Insights"), "Insights");
+    EXPECT_EQ(accessibleName("collection-edge-c1"), "Garden");
+    EXPECT_EQ(unnamedControls(), QStringList());
+
+    window.resize(600, 900);
+    click("mobile-more");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("mobile-more-5"); }, timeoutMs));
+    EXPECT_EQ(accessibleName("mobile-more-5"), "Archive");
+    EXPECT_EQ(unnamedControls(), QStringList());
+}
+
 TEST_F(WorkspaceSceneTest, ANewMessageReplacesTheOneOnScreen)
 {
     show(AppData{}, QSize(1280, 720));

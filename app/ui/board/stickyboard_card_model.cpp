@@ -19,6 +19,12 @@ QVariantList stepsForQml(const QList<TaskStep>& steps)
     return list;
 }
 
+QString stickyNoteAccessibleName(const StickyNote& note)
+{
+    const QString text = note.text.simplified();
+    return text.isEmpty() ? QStringLiteral("Empty note") : text;
+}
+
 void StickyboardCardModel::reset(const QList<StickyNote>& notes, const StickyboardLayout& layout)
 {
     QList<Card> cards;
@@ -78,6 +84,8 @@ QVariant StickyboardCardModel::data(const QModelIndex& index, int role) const
         return card.note.steps.isEmpty() ? card.textLines : 1;
     case TiltRole:
         return card.tilt;
+    case AccessibleNameRole:
+        return stickyNoteAccessibleName(card.note);
     default:
         return {};
     }
@@ -85,11 +93,17 @@ QVariant StickyboardCardModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> StickyboardCardModel::roleNames() const
 {
-    return {{NoteIdRole, "noteId"},         {CardXRole, "cardX"},
-            {CardYRole, "cardY"},           {CardHeightRole, "cardHeight"},
-            {TextRole, "noteText"},         {EmojiRole, "emoji"},
-            {PaperColorRole, "paperColor"}, {StepsRole, "steps"},
-            {TextLinesRole, "textLines"},   {TiltRole, "tilt"}};
+    return {{NoteIdRole, "noteId"},
+            {CardXRole, "cardX"},
+            {CardYRole, "cardY"},
+            {CardHeightRole, "cardHeight"},
+            {TextRole, "noteText"},
+            {EmojiRole, "emoji"},
+            {PaperColorRole, "paperColor"},
+            {StepsRole, "steps"},
+            {TextLinesRole, "textLines"},
+            {TiltRole, "tilt"},
+            {AccessibleNameRole, "accessibleName"}};
 }
 
 } // namespace varn

@@ -29,6 +29,7 @@ public:
         StepsRole,
         TextLinesRole,
         TiltRole,
+        AccessibleNameRole,
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -52,5 +53,8 @@ private:
 
 // A note's steps as QML reads them: [{id, text, completed}].
 QVariantList stepsForQml(const QList<TaskStep>& steps);
+
+// What assistive technology calls a note's card: its text, or "Empty note".
+QString stickyNoteAccessibleName(const StickyNote& note);
 
 } // namespace varn

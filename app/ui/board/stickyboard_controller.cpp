@@ -79,7 +79,8 @@ QVariantList StickyboardController::boardNotes() const
                                 {QStringLiteral("status"), enumNameText(note.status)},
                                 {QStringLiteral("emoji"), note.emoji.value_or(QString())},
                                 {QStringLiteral("paperColor"), QColor::fromRgba(note.paperColor)},
-                                {QStringLiteral("steps"), stepsForQml(note.steps)}});
+                                {QStringLiteral("steps"), stepsForQml(note.steps)},
+                                {QStringLiteral("accessibleName"), stickyNoteAccessibleName(note)}});
     }
     return list;
 }

@@ -10,6 +10,8 @@ Rectangle {
     signal openArchive()
 
     objectName: "stickyboard-archive-basket"
+    Accessible.role: Accessible.Grouping
+    Accessible.name: "Archive basket"
     radius: 10
     color: highlighted ? Theme.withAlpha(Theme.honey, 75) : Theme.colors.surfaceContainerLow
     border.width: highlighted ? 2 : 1

@@ -37,6 +37,8 @@ Item {
     FocusScope {
         id: focusRegion
         objectName: "v3-stickyboard-focus"
+        Accessible.role: Accessible.Pane
+        Accessible.name: header.title
         anchors.top: header.bottom
         anchors.topMargin: 24
         anchors.left: parent.left

@@ -26,6 +26,10 @@ Item {
     implicitWidth: 320
     implicitHeight: content.implicitHeight + 2 * padding
 
+    Accessible.role: Accessible.Button
+    Accessible.name: note && note.accessibleName ? note.accessibleName : ""
+    Accessible.onPressAction: if (card.interactive && card.canTap) card.tapped()
+
     // Elevation 8 when lifted, none at rest.
     SoftShadow {
         visible: card.lifted

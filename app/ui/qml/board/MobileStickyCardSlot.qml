@@ -18,6 +18,7 @@ Item {
 
     MobileStickyCard {
         id: card
+        objectName: "mobile-sticky-card-" + slot.noteId
         width: slot.width
         height: implicitHeight
         note: slot.note

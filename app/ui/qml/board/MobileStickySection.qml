@@ -15,6 +15,8 @@ Item {
     readonly property real padding: 14
 
     objectName: "board-mobile-section-" + status
+    Accessible.role: Accessible.Grouping
+    Accessible.name: interaction ? interaction.sectionName(status) : ""
     implicitHeight: box.height
 
     // The hovered box's glow: primary at alpha 45, 6 down, blurred by layering.

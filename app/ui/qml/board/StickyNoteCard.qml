@@ -17,6 +17,7 @@ Item {
     required property var steps
     required property int textLines
     required property real tilt
+    required property string accessibleName
 
     property StickyboardController board
     property real cardWidth: 280
@@ -38,6 +39,12 @@ Item {
     rotation: (dragged ? board.dragAngle : tilt) * 180 / Math.PI
     scale: dragged ? board.draggedScale : 1
     Behavior on scale { NumberAnimation { duration: Theme.duration(120) } }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.selectable: true
+    Accessible.selected: selected
+    Accessible.onPressAction: board.editNote(noteId)
 
     SoftShadow {
         blur: card.dragged ? 24 : 16

@@ -9,6 +9,8 @@ VarnV3Surface {
     property var lane
 
     objectName: "v3-lane-" + lane.status
+    Accessible.role: Accessible.Grouping
+    Accessible.name: lane.name
     fill: Theme.colors.surfaceContainer
     padding: 14
 

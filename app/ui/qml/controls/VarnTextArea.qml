@@ -23,6 +23,8 @@ T.TextArea {
     selectedTextColor: Theme.colors.onPrimaryContainer
     wrapMode: TextEdit.Wrap
     clip: true
+    // A field without a label is named by its hint.
+    Accessible.name: placeholderText
 
     FontMetrics {
         id: fontMetrics

@@ -20,6 +20,8 @@ T.TextField {
     selectionColor: Theme.colors.primaryContainer
     selectedTextColor: Theme.colors.onPrimaryContainer
     verticalAlignment: TextInput.AlignVCenter
+    // A field without a label is named by its hint.
+    Accessible.name: placeholderText
 
     Text {
         x: control.leftPadding
