@@ -101,15 +101,15 @@ protected:
         if (!from->isVisible())
             return;
         static const QAccessible::Role operable[] = {
-            QAccessible::Button,   QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::EditableText,
-            QAccessible::PageTab,  QAccessible::ListItem, QAccessible::MenuItem,    QAccessible::ComboBox,
-            QAccessible::Slider,   QAccessible::SpinBox,  QAccessible::Link};
+            QAccessible::Button,  QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::EditableText,
+            QAccessible::PageTab, QAccessible::ListItem, QAccessible::MenuItem,    QAccessible::ComboBox,
+            QAccessible::Slider,  QAccessible::SpinBox,  QAccessible::Link};
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(from);
-        const bool control = from->inherits("QQuickAbstractButton") || from->inherits("QQuickTextInput")
-                             || from->inherits("QQuickTextEdit")
-                             || (accessible
-                                 && std::find(std::begin(operable), std::end(operable), accessible->role())
-                                        != std::end(operable));
+        const bool control =
+            from->inherits("QQuickAbstractButton") || from->inherits("QQuickTextInput")
+            || from->inherits("QQuickTextEdit")
+            || (accessible
+                && std::find(std::begin(operable), std::end(operable), accessible->role()) != std::end(operable));
         if (control && (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty()))
             unnamed.append(from->objectName().isEmpty() ? QString::fromUtf8(from->metaObject()->className())
                                                         : from->objectName());
