@@ -139,7 +139,7 @@ signals:
     // A change: the whole new list of notes, made from the notes the board was last given.
     void notesChangeRequested(const QList<varn::StickyNote>& notes);
     void snackRequested(const QString& message);
-    void pageRequested(varn::Page page);
+    void pageRequested(varn::pages::Page page);
 
 private:
     struct DragFrame {

@@ -18,6 +18,8 @@ Q_ENUM_NS(Page)
 
 } // namespace pages
 
+// Properties and methods that QML sees spell it varn::pages::Page, the name
+// QML's tools know the enumeration by.
 using pages::Page;
 
 inline constexpr int pageCount = 9;

@@ -31,7 +31,7 @@ class WorkspaceController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(varn::KelpAppState* app READ app WRITE setApp NOTIFY appChanged)
-    Q_PROPERTY(varn::Page selectedPageIndex READ selectedPageIndex NOTIFY selectedPageIndexChanged)
+    Q_PROPERTY(varn::pages::Page selectedPageIndex READ selectedPageIndex NOTIFY selectedPageIndexChanged)
     Q_PROPERTY(int mobileSelectedPosition READ mobileSelectedPosition NOTIFY selectedPageIndexChanged)
     // The bottom bar's destinations: [{key, label, icon}].
     Q_PROPERTY(QVariantList mobileDestinations READ mobileDestinations CONSTANT)
@@ -77,9 +77,9 @@ public:
     StickyboardController* board() const { return board_; }
 
     // Switches the page; the journal opens on the current month and today.
-    Q_INVOKABLE void selectTab(varn::Page page);
+    Q_INVOKABLE void selectTab(varn::pages::Page page);
     // A page's own link to another page: no journal rules.
-    Q_INVOKABLE void openPage(varn::Page page);
+    Q_INVOKABLE void openPage(varn::pages::Page page);
     // The pinned-collection tabs' link.
     Q_INVOKABLE void openCollections() { openPage(Page::Collections); }
     // The bottom bar's position chosen: its page is selected. False for More,
@@ -87,8 +87,8 @@ public:
     Q_INVOKABLE bool selectMobilePosition(int position);
     // One floating message at a time: a new one replaces the one on screen.
     Q_INVOKABLE void snack(const QString& message);
-    Q_INVOKABLE static QString pageTitle(varn::Page page, bool mobile);
-    Q_INVOKABLE static QString pageSubtitle(varn::Page page, bool mobile);
+    Q_INVOKABLE static QString pageTitle(varn::pages::Page page, bool mobile);
+    Q_INVOKABLE static QString pageSubtitle(varn::pages::Page page, bool mobile);
 
     // The current snapshot of the notebook (the empty one without an app).
     const AppData& data() const;
