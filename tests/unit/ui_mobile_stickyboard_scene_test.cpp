@@ -5,6 +5,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <memory>
+
 using namespace varn;
 
 namespace {
@@ -83,7 +85,9 @@ TEST_F(MobileStickyboardSceneTest, CardsAndControlsHaveAccessibleNames)
 TEST_F(MobileStickyboardSceneTest, ASecondFingerLeavesATouchCarryInPlace)
 {
     show(notebookWith({stickyNote("a", NoteStatus::todo, 300, 410)}), QSize(600, 900));
-    QPointingDevice* touchscreen = QTest::createTouchDevice();
+    // QTest never deletes the devices it makes; this one goes with the test.
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* touchscreen = device.get();
     const QPoint from = centreOf("stickyboard-mobile-card-a");
     const QPoint over = centreOf("board-mobile-drop-done");
     const QPoint elsewhere = centreOf("board-mobile-section-doing") + QPoint(0, 30);
