@@ -36,7 +36,9 @@ while [ $# -gt 0 ]; do
 done
 
 # The same options for the tests and for the build, which runs the unit test binary to list its tests.
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1
+# Qt is built without frame pointers: the slow unwinder gives leaks their whole stack, which the
+# suppressions in tests/sanitizers/lsan.supp match against.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1:fast_unwind_on_malloc=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
