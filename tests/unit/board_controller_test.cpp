@@ -62,6 +62,7 @@ protected:
         workspace->setApp(app.get());
         board = workspace->board();
         board->setAvailableWidth(1100);
+        board->setViewport(QRectF(0, 0, 1100, 900));
     }
 
     // The saves run in order on the storage thread and read the clock there: one
@@ -452,8 +453,8 @@ TEST_F(BoardTest, StepsTickAndTouchMovesKeepThePosition)
     board->moveMobileNote("missing", "done");
     EXPECT_EQ(noteAt(0).status, NoteStatus::doing);
 
-    // Another lane changes the drawing order: the cards are laid out anew.
-    EXPECT_EQ(resets.count(), 1);
+    // Another lane changes the drawing order: the cards are told in place too.
+    EXPECT_EQ(resets.count(), 0);
     const QVariantList shown = board->boardNotes();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown.first().toMap().value("status").toString(), "doing");

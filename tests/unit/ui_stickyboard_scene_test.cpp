@@ -19,6 +19,15 @@ constexpr int timeoutMs = varn::test::sceneTimeoutMs;
 using varn::test::notebookWith;
 using varn::test::stickyNote;
 
+// `count` notes in the three lanes in turn, never placed by hand: each lane stacks its own.
+QList<StickyNote> longBoard(int count)
+{
+    QList<StickyNote> notes;
+    for (int i = 0; i < count; ++i)
+        notes.append(stickyNote(QStringLiteral("n%1").arg(i), static_cast<NoteStatus>(i % 3), 0, 0));
+    return notes;
+}
+
 // The desktop board on a 1280 × 720 window, driven with the mouse.
 class StickyboardSceneTest : public varn::test::SceneTest {
 protected:
@@ -113,27 +122,73 @@ TEST_F(StickyboardSceneTest, DroppingACardInTheBasketArchivesIt)
     EXPECT_EQ(storedNotes(), app->snapshot().notes);
 }
 
-TEST_F(StickyboardSceneTest, OnAFullBoardADragMovesOnlyTheDraggedCard)
+TEST_F(StickyboardSceneTest, ABoardOfYearsBuildsOnlyTheCardsOnScreenAndDragsAnyOfThem)
 {
-    QList<StickyNote> notes;
-    for (int i = 0; i < 500; ++i)
-        notes.append(stickyNote(QString::number(i), static_cast<NoteStatus>(i % 3), 24, 72));
-    show(notebookWith(notes), QSize(1280, 720));
-    ASSERT_NE(laidOut("sticky-note-0"), nullptr);
-    const std::map<QQuickItem*, QPointF> before = cards();
-    ASSERT_EQ(before.size(), 500);
+    show(notebookWith(longBoard(5000)), QSize(1280, 720));
+    ASSERT_NE(laidOut("sticky-note-n0"), nullptr);
+    EXPECT_LT(cards().size(), 60);
 
-    const QPoint from = centreOf("sticky-note-0");
-    pressAndCarry(from, from + QPoint(120, 40), 20);
+    // Far down the board: other cards, still only a screenful of items.
+    QQuickItem* scroller = item("stickyboard-reference-composition");
+    ASSERT_NE(scroller, nullptr);
+    scroller->setProperty("contentY", 250'000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window.grabWindow();
+            return item("sticky-note-n0") == nullptr && !cards().empty();
+        },
+        timeoutMs));
+    const std::map<QQuickItem*, QPointF> before = cards();
+    EXPECT_LT(before.size(), 60);
+
+    // A To Do card in the middle of the window, carried into Doing.
+    QString id;
+    for (const auto& [card, position] : before) {
+        const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+        const QString noteId = card->property("noteId").toString();
+        if (noteNamed(noteId)->status == NoteStatus::todo && centre.y() > 250 && centre.y() < 500)
+            id = noteId;
+    }
+    ASSERT_FALSE(id.isEmpty());
+    const QPoint from = centreOf("sticky-note-" + id);
+    const QPoint to(centreOf("v3-lane-doing").x(), from.y());
+    pressAndCarry(from, to, 20);
     const std::map<QQuickItem*, QPointF> during = cards();
     int moved = 0;
     for (const auto& [card, position] : before) {
         ASSERT_TRUE(during.count(card)) << "a card was rebuilt";
         moved += during.at(card) != position ? 1 : 0;
     }
-    EXPECT_EQ(during.size(), 500);
+    EXPECT_EQ(during.size(), before.size());
     EXPECT_EQ(moved, 1);
-    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from + QPoint(120, 40));
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed(id)->status == NoteStatus::doing; }, timeoutMs));
+    EXPECT_EQ(storedNotes(), app->snapshot().notes);
+}
+
+TEST_F(StickyboardSceneTest, TheKeyboardReachesCardsAnywhereOnABoardOfYears)
+{
+    show(notebookWith(longBoard(5000)), QSize(1280, 720));
+    QQuickItem* focus = laidOut("v3-stickyboard-focus");
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasActiveFocus(); }, timeoutMs));
+    QQuickItem* scroller = item("stickyboard-reference-composition");
+    const QRectF visible = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+
+    // Up from no selection: the last card drawn, at the bottom of Done, then the one above it.
+    QTest::keyClick(&window, Qt::Key_Up);
+    QTest::keyClick(&window, Qt::Key_Up);
+    QObject* board = controller()->property("board").value<QObject*>();
+    ASSERT_EQ(board->property("selectedNoteId").toString(), "n4994");
+    QQuickItem* card = laidOut("sticky-note-n4994");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(visible.contains(card->mapRectToScene(QRectF(0, 0, card->width(), card->height()))));
+    EXPECT_LT(cards().size(), 60);
+
+    QTest::keyClick(&window, Qt::Key_Return);
+    QQuickItem* text = laidOut("task-editor-text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), "Note n4994");
 }
 
 TEST_F(StickyboardSceneTest, KeyboardAndMenuActOnTheSelectedCard)

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QVariantMap>
 
-#include <algorithm>
+#include <QHash>
+
+#include <utility>
 
 namespace varn {
 
@@ -27,42 +29,109 @@ QString stickyNoteAccessibleName(const StickyNote& note)
 
 void StickyboardCardModel::reset(const QList<StickyNote>& notes, const StickyboardLayout& layout)
 {
-    QList<Card> cards;
-    cards.reserve(layout.cards.size());
-    for (const StickyboardCard& place : layout.cards) {
-        const StickyNote& note = notes.at(place.noteIndex);
-        cards.append({note, place, stickyNoteTextLines(note, place.height), stickyNoteRestingTilt(note.id)});
+    notes_ = notes;
+    layout_ = layout;
+    refresh();
+}
+
+void StickyboardCardModel::setViewport(const QRectF& viewport)
+{
+    if (viewport == viewport_)
+        return;
+    viewport_ = viewport;
+    refresh();
+}
+
+void StickyboardCardModel::setPinned(const QStringList& noteIds)
+{
+    if (noteIds == pinned_)
+        return;
+    pinned_ = noteIds;
+    refresh();
+}
+
+StickyboardCardModel::Card StickyboardCardModel::cardAt(qsizetype drawOrder) const
+{
+    const StickyboardCard& place = layout_.cards.at(drawOrder);
+    const StickyNote& note = notes_.at(place.noteIndex);
+    return Card{note, place, static_cast<int>(drawOrder), stickyNoteTextLines(note, place.height),
+                stickyNoteRestingTilt(note.id)};
+}
+
+void StickyboardCardModel::refresh()
+{
+    // The cards wanted, by note id, and their ids in drawing order. A linear
+    // pass: a rectangle test per card is far below a frame even for years of notes.
+    const double margin = viewportMargin;
+    const QRectF area = viewport_.isEmpty() ? QRectF() : viewport_.adjusted(-margin, -margin, margin, margin);
+    QHash<QString, qsizetype> wanted;
+    QStringList order;
+    for (qsizetype i = 0; i < layout_.cards.size(); ++i) {
+        const StickyboardCard& place = layout_.cards.at(i);
+        const QString& id = notes_.at(place.noteIndex).id;
+        const QRectF rect(place.position, QSizeF(layout_.cardWidth, place.height));
+        const bool shown = (area.isValid() && rect.intersects(area)) || pinned_.contains(id);
+        if (shown && !wanted.contains(id)) {
+            wanted.insert(id, i);
+            order.append(id);
+        }
     }
 
-    // The same cards in the same order (a tick, an edit, a drop within the
-    // board): only the changed ones are told, so no card is built again.
-    const bool sameCards = std::equal(cards.begin(), cards.end(), cards_.begin(), cards_.end(),
-                                      [](const Card& a, const Card& b) { return a.note.id == b.note.id; });
-    if (!sameCards) {
-        beginResetModel();
-        cards_ = std::move(cards);
-        endResetModel();
-        return;
-    }
-    for (qsizetype row = 0; row < cards.size(); ++row) {
-        if (cards.at(row) == cards_.at(row))
+    // Rows whose card is still wanted keep it, told only when it changed.
+    QList<int> freeRows;
+    for (int row = 0; row < rows_.size(); ++row) {
+        const auto found = wanted.find(rows_.at(row).note.id);
+        if (found == wanted.end()) {
+            freeRows.append(row);
             continue;
-        cards_[row] = cards.at(row);
-        const QModelIndex changed = index(static_cast<int>(row));
-        emit dataChanged(changed, changed);
+        }
+        const Card card = cardAt(found.value());
+        wanted.erase(found);
+        if (card == rows_.at(row))
+            continue;
+        rows_[row] = card;
+        emit dataChanged(index(row), index(row));
+    }
+
+    // Cards coming in take over the freed rows first, then get new ones.
+    QList<Card> added;
+    for (const QString& id : std::as_const(order)) {
+        const auto found = wanted.constFind(id);
+        if (found == wanted.cend())
+            continue;
+        const Card card = cardAt(found.value());
+        if (freeRows.isEmpty()) {
+            added.append(card);
+            continue;
+        }
+        const int row = freeRows.takeFirst();
+        rows_[row] = card;
+        emit dataChanged(index(row), index(row));
+    }
+    if (!added.isEmpty()) {
+        const int first = static_cast<int>(rows_.size());
+        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+        rows_.append(added);
+        endInsertRows();
+    }
+    // Rows nobody took go, the last first so the others keep their numbers.
+    for (auto row = freeRows.crbegin(); row != freeRows.crend(); ++row) {
+        beginRemoveRows({}, *row, *row);
+        rows_.removeAt(*row);
+        endRemoveRows();
     }
 }
 
 int StickyboardCardModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(cards_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant StickyboardCardModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= cards_.size())
+    if (!index.isValid() || index.row() >= rows_.size())
         return {};
-    const Card& card = cards_.at(index.row());
+    const Card& card = rows_.at(index.row());
     switch (role) {
     case NoteIdRole:
         return card.note.id;
@@ -86,6 +155,8 @@ QVariant StickyboardCardModel::data(const QModelIndex& index, int role) const
         return card.tilt;
     case AccessibleNameRole:
         return stickyNoteAccessibleName(card.note);
+    case DrawOrderRole:
+        return card.drawOrder;
     default:
         return {};
     }
@@ -103,7 +174,8 @@ QHash<int, QByteArray> StickyboardCardModel::roleNames() const
             {StepsRole, "steps"},
             {TextLinesRole, "textLines"},
             {TiltRole, "tilt"},
-            {AccessibleNameRole, "accessibleName"}};
+            {AccessibleNameRole, "accessibleName"},
+            {DrawOrderRole, "drawOrder"}};
 }
 
 } // namespace varn

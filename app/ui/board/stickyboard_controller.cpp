@@ -93,6 +93,24 @@ void StickyboardController::setAvailableWidth(double width)
     relayout();
 }
 
+void StickyboardController::setViewport(const QRectF& viewport)
+{
+    if (viewport == cards_.viewport())
+        return;
+    cards_.setViewport(viewport);
+    emit viewportChanged();
+}
+
+void StickyboardController::pinHeldCard()
+{
+    QStringList held;
+    if (press_)
+        held.append(press_->noteId);
+    if (drag_ && !held.contains(drag_->noteId))
+        held.append(drag_->noteId);
+    cards_.setPinned(held);
+}
+
 QVariantList StickyboardController::lanes() const
 {
     QVariantList list;
@@ -156,6 +174,7 @@ void StickyboardController::selectNote(const QString& id) { setSelected(id); }
 void StickyboardController::pressNote(const QString& id, QPointF pointer, QPointF cardPosition, QSizeF cardSize)
 {
     press_ = Press{id, pointer, cardPosition, cardSize, false};
+    pinHeldCard();
 }
 
 void StickyboardController::movePointer(QPointF pointer)
@@ -177,6 +196,7 @@ void StickyboardController::releasePointer()
         return;
     const Press press = *press_;
     press_.reset();
+    pinHeldCard();
     if (press.dragging) {
         finishNoteDrag(press.noteId);
         return;
@@ -189,6 +209,7 @@ void StickyboardController::cancelPointer()
 {
     const bool dragging = press_ && press_->dragging;
     press_.reset();
+    pinHeldCard();
     if (dragging)
         cancelDrag();
 }
@@ -196,6 +217,7 @@ void StickyboardController::cancelPointer()
 void StickyboardController::beginDrag(const QString& id, QPointF pointer, QPointF cardPosition, QSizeF cardSize)
 {
     drag_ = Drag{id, pointer, cardPosition, cardSize, false, cardPosition, 0, false};
+    pinHeldCard();
     setSelected(id);
     dragFrame_ = DragFrame{id, cardPosition, 0};
     emit dragNoteChanged();
@@ -278,6 +300,7 @@ void StickyboardController::cancelDrag()
 void StickyboardController::clearDrag()
 {
     drag_.reset();
+    pinHeldCard();
     setBasketHighlighted(false);
     if (dragFrame_) {
         dragFrame_.reset();

@@ -36,6 +36,8 @@ class StickyboardController : public QObject {
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY layoutChanged)
     Q_PROPERTY(double laneHeight READ laneHeight NOTIFY layoutChanged)
     Q_PROPERTY(QVariantList lanes READ lanes NOTIFY layoutChanged)
+    // The part of the board the scroll area shows: only its cards have items.
+    Q_PROPERTY(QRectF viewport READ viewport WRITE setViewport NOTIFY viewportChanged)
     Q_PROPERTY(QString selectedNoteId READ selectedNoteId NOTIFY selectionChanged)
     Q_PROPERTY(QString dragNoteId READ dragNoteId NOTIFY dragNoteChanged)
     Q_PROPERTY(QPointF dragPosition READ dragPosition NOTIFY dragFrameChanged)
@@ -68,6 +70,8 @@ public:
     double laneHeight() const { return layout_.laneHeight; }
     QVariantList lanes() const;
     const StickyboardLayout& layout() const { return layout_; }
+    QRectF viewport() const { return cards_.viewport(); }
+    void setViewport(const QRectF& viewport);
     QString selectedNoteId() const { return selectedNoteId_; }
     QString dragNoteId() const { return dragFrame_ ? dragFrame_->noteId : QString(); }
     QPointF dragPosition() const { return dragFrame_ ? dragFrame_->position : QPointF(); }
@@ -129,6 +133,7 @@ signals:
     void notesChanged();
     void layoutChanged();
     void viewportWidthChanged();
+    void viewportChanged();
     void selectionChanged();
     // Only at a drag's start and end, so resting cards never follow the frame.
     void dragNoteChanged();
@@ -174,6 +179,8 @@ private:
     void setSelected(const QString& id);
     void setBasketHighlighted(bool highlighted);
     void clearDrag();
+    // The card under the pointer keeps its item while it is pressed or dragged.
+    void pinHeldCard();
     void relayout();
 
     StickyboardCardModel cards_;

@@ -18,20 +18,18 @@ Item {
     required property int textLines
     required property real tilt
     required property string accessibleName
+    required property int drawOrder
 
     property StickyboardController board
     property real cardWidth: 280
-    // Where the scroll area looks, in board coordinates.
-    property rect viewport: Qt.rect(0, 0, 1e9, 1e9)
 
     // Only the dragged card reads the drag frame; the others stay untouched.
     readonly property bool dragged: board.dragNoteId === noteId
     readonly property bool selected: board.selectedNoteId === noteId
 
     objectName: "sticky-note-" + noteId
-    // Off-screen cards stay built but are not drawn; the margin covers the shadow.
-    visible: dragged || (cardX + width + 40 > viewport.x && cardX - 40 < viewport.x + viewport.width
-                         && cardY + height + 40 > viewport.y && cardY - 40 < viewport.y + viewport.height)
+    // Items are reused for other cards as the board scrolls, so the stacking comes with the card.
+    z: drawOrder
     x: dragged ? board.dragPosition.x : cardX
     y: dragged ? board.dragPosition.y : cardY
     width: cardWidth

@@ -3,11 +3,13 @@ import Varn.Ui
 
 // The board at the size the controller laid it out: lanes, then the cards
 // lane by lane, then the basket. During a drag only the dragged card moves.
+// Only the cards in and near the scroll area have items (the board's model
+// says which); each is stacked by its place in the drawing order.
 Item {
     id: canvas
 
     property StickyboardController board
-    // The part of the canvas the scroll area shows: cards outside it are not drawn.
+    // The part of the canvas the scroll area shows: cards far outside it have no item.
     property rect viewport: Qt.rect(0, 0, width, height)
 
     signal backgroundPressed()
@@ -31,12 +33,23 @@ Item {
         }
     }
 
-    Repeater {
-        model: canvas.board ? canvas.board.cards : null
-        delegate: StickyNoteCard {
-            board: canvas.board
-            cardWidth: canvas.board.cardWidth
-            viewport: canvas.viewport
+    Binding {
+        target: canvas.board
+        property: "viewport"
+        value: canvas.viewport
+        when: canvas.board !== null
+    }
+
+    Item {
+        id: cardLayer
+        anchors.fill: parent
+
+        Repeater {
+            model: canvas.board ? canvas.board.cards : null
+            delegate: StickyNoteCard {
+                board: canvas.board
+                cardWidth: canvas.board.cardWidth
+            }
         }
     }
 
