@@ -1,6 +1,7 @@
 // The desktop board: laying out every card (heights, lane bounds, overlap)
-// against the floor of computing the note heights alone, and the frame time
-// of a drag on a real scene of 500 notes.
+// against the floor of computing the note heights alone, and the frame times
+// of a drag and of scrolling on the real scene, for a board of 10 notes and
+// one of 5,600 (the second within 1.5 x the first).
 #include "await_task.h"
 #include "host_window.h"
 #include "kelp_app_state.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace varn;
@@ -94,51 +96,85 @@ QQuickItem* itemNamed(QQuickItem* from, const QString& name)
     return nullptr;
 }
 
+// The real scene over a notebook of `count` board notes in three lanes at
+// stored places, shown at 1280 x 720 with the first card laid out.
+struct BoardScene {
+    QTemporaryDir folder;
+    std::unique_ptr<KelpAppState> app;
+    host::HostWindow window;
+    QQuickItem* firstCard = nullptr;
+
+    explicit BoardScene(int count)
+    {
+        const QString directory = folder.path();
+        {
+            AppData data;
+            data.notes = boardNotes(count, threeLanes, stored);
+            auto opening = SqliteKelpStore::open(directory);
+            auto store = varn::test::await(opening);
+            auto writing = store->write(data);
+            varn::test::await(writing);
+        }
+        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
+                                             directory);
+        window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
+        if (!window.load(ui::mainSceneUrl()))
+            return;
+        window.resize(1280, 720);
+        app->start();
+        window.present();
+        const bool shown = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
+                               window.grabWindow();
+                               firstCard = itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
+                               return firstCard != nullptr && firstCard->width() > 0;
+                           });
+        if (!shown)
+            firstCard = nullptr;
+    }
+};
+
 // One drag step on the real scene: a pointer move and the frame it causes.
 void BM_BoardDragFrame(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    const QString directory = folder.path();
-    {
-        AppData data;
-        data.notes = boardNotes(static_cast<int>(state.range(0)), threeLanes, stacked);
-        auto opening = SqliteKelpStore::open(directory);
-        auto store = varn::test::await(opening);
-        auto writing = store->write(data);
-        varn::test::await(writing);
-    }
-    KelpAppState app([directory] { return SqliteKelpStore::open(directory); }, nullptr, directory);
-    host::HostWindow window;
-    window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
-    if (!window.load(ui::mainSceneUrl())) {
-        state.SkipWithError("the scene did not load");
-        return;
-    }
-    window.resize(1280, 720);
-    app.start();
-    window.present();
-    QQuickItem* card = nullptr;
-    const bool shown = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
-                           window.grabWindow();
-                           card = itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
-                           return card != nullptr && card->width() > 0;
-                       });
-    if (!shown) {
+    BoardScene scene(static_cast<int>(state.range(0)));
+    if (!scene.firstCard) {
         state.SkipWithError("no card on the board");
         return;
     }
+    QQuickItem* card = scene.firstCard;
     const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
-    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mousePress(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
     int step = 0;
     for (auto _ : state) {
         ++step;
-        QTest::mouseMove(&window, from + QPoint(20 + step % 200, 10 + step % 100));
-        window.grabWindow();
+        QTest::mouseMove(&scene.window, from + QPoint(20 + step % 200, 10 + step % 100));
+        scene.window.grabWindow();
     }
-    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
 }
 
-BENCHMARK(BM_BoardDragFrame)->Arg(3)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// One scroll step down the board (a quarter of a card per frame, back to the
+// top at the end) and the frame it causes: cards come into view and leave it.
+void BM_BoardScrollFrame(benchmark::State& state)
+{
+    BoardScene scene(static_cast<int>(state.range(0)));
+    QQuickItem* scroller = itemNamed(scene.window.contentItem(), QStringLiteral("stickyboard-reference-composition"));
+    if (!scene.firstCard || !scroller) {
+        state.SkipWithError("no board on the scene");
+        return;
+    }
+    const double reach = std::max(scroller->property("contentHeight").toDouble() - scroller->height(), 1.0);
+    double offset = 0;
+    for (auto _ : state) {
+        offset = offset + 70 > reach ? 0 : offset + 70;
+        scroller->setProperty("contentY", offset);
+        scene.window.grabWindow();
+    }
+}
+
+// A board of a few notes against one of years.
+BENCHMARK(BM_BoardDragFrame)->Arg(10)->Arg(5600)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BoardScrollFrame)->Arg(10)->Arg(5600)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

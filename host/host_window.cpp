@@ -52,19 +52,26 @@ QList<QByteArray> utf8Arguments(const QStringList& arguments)
     return result;
 }
 
-int run(const QStringList& arguments, const QUrl& scene, std::ostream& errors)
+std::optional<OpenedWindow> openWindow(const QStringList& arguments, const QUrl& scene, std::ostream& errors)
 {
     varn::ui::setLaunchArguments(utf8Arguments(arguments));
 
-    // The root state outlives the window that shows it.
-    const std::unique_ptr<varn::KelpAppState> app = varn::createKelpApp();
-    HostWindow window;
-    window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-    if (!window.load(scene)) {
+    OpenedWindow opened{varn::createKelpApp(), std::make_unique<HostWindow>()};
+    opened.window->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(opened.app.get())}});
+    if (!opened.window->load(scene)) {
         errors << kSceneFailureMessage << '\n' << std::flush;
-        return 1;
+        return std::nullopt;
     }
-    app->start();
+    opened.app->start();
+    return opened;
+}
+
+int run(const QStringList& arguments, const QUrl& scene, std::ostream& errors)
+{
+    std::optional<OpenedWindow> opened = openWindow(arguments, scene, errors);
+    if (!opened)
+        return 1;
+    HostWindow& window = *opened->window;
 #ifdef Q_OS_WIN
     windows::FollowSystemTheme followTheme(window);
     windows::applyApplicationIcon(window);

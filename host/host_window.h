@@ -6,7 +6,13 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+#include <optional>
 #include <ostream>
+
+namespace varn {
+class KelpAppState;
+}
 
 namespace varn::host {
 
@@ -33,6 +39,17 @@ public:
 
 // The arguments after the program name, each as UTF-8 bytes.
 QList<QByteArray> utf8Arguments(const QStringList& arguments);
+
+// The root state and the window that shows it, loaded and started but not yet shown.
+struct OpenedWindow {
+    // The root state outlives the window that shows it.
+    std::unique_ptr<KelpAppState> app;
+    std::unique_ptr<HostWindow> window;
+};
+
+// Everything run does before the window is shown; none, with the failure message on `errors`,
+// when the scene cannot be created. The start benchmark watches the window it returns.
+std::optional<OpenedWindow> openWindow(const QStringList& arguments, const QUrl& scene, std::ostream& errors);
 
 // What main does once the QGuiApplication exists: hands the arguments to the application,
 // opens the window on `scene` and runs the event loop. Returns the process exit code: 1, with
