@@ -54,6 +54,7 @@ void StickyboardController::setNotes(const QList<StickyNote>& notes)
     if (notes == notes_)
         return;
     notes_ = notes;
+    mobileRows_.setNotes(notes_);
     emit notesChanged();
     relayout();
 }
