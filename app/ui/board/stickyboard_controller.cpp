@@ -69,23 +69,6 @@ QList<StickyNote> StickyboardController::boardNoteList() const
     return board;
 }
 
-QVariantList StickyboardController::boardNotes() const
-{
-    QVariantList list;
-    for (const StickyNote& note : notes()) {
-        if (note.archived)
-            continue;
-        list.append(QVariantMap{{QStringLiteral("id"), note.id},
-                                {QStringLiteral("text"), note.text},
-                                {QStringLiteral("status"), enumNameText(note.status)},
-                                {QStringLiteral("emoji"), note.emoji.value_or(QString())},
-                                {QStringLiteral("paperColor"), QColor::fromRgba(note.paperColor)},
-                                {QStringLiteral("steps"), stepsForQml(note.steps)},
-                                {QStringLiteral("accessibleName"), stickyNoteAccessibleName(note)}});
-    }
-    return list;
-}
-
 void StickyboardController::setAvailableWidth(double width)
 {
     if (width == availableWidth_ || width <= 0)

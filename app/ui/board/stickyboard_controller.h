@@ -26,7 +26,6 @@ class StickyboardController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The workspace owns the board.")
-    Q_PROPERTY(QVariantList boardNotes READ boardNotes NOTIFY notesChanged)
     // The touch board's rows; it follows the notes in place.
     Q_PROPERTY(varn::MobileStickyboardModel* mobileRows READ mobileRows CONSTANT)
     Q_PROPERTY(varn::StickyboardCardModel* cards READ cards CONSTANT)
@@ -59,7 +58,6 @@ public:
     void setNotes(const QList<StickyNote>& notes);
     const QList<StickyNote>& notes() const { return notes_; }
 
-    QVariantList boardNotes() const;
     QList<StickyNote> boardNoteList() const;
     MobileStickyboardModel* mobileRows() { return &mobileRows_; }
     StickyboardCardModel* cards() { return &cards_; }
