@@ -455,9 +455,12 @@ TEST_F(BoardTest, StepsTickAndTouchMovesKeepThePosition)
 
     // Another lane changes the drawing order: the cards are told in place too.
     EXPECT_EQ(resets.count(), 0);
-    const QVariantList shown = board->boardNotes();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown.first().toMap().value("status").toString(), "doing");
+    // The touch board shows the note in its new section.
+    const MobileStickyboardModel* rows = board->mobileRows();
+    const std::optional<int> row = rows->cardRow("s");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(rows->statusAt(*row), NoteStatus::doing);
+    EXPECT_EQ(rows->note("s")->status, NoteStatus::doing);
 }
 
 TEST_F(BoardTest, ChangesElsewhereInTheNotebookLeaveTheBoardAlone)

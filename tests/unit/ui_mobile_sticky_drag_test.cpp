@@ -1,4 +1,5 @@
 #include "mobile_sticky_drag_controller.h"
+#include "mobile_stickyboard_model.h"
 #include "mobile_stickyboard_state.h"
 
 #include <gtest/gtest.h>
@@ -218,15 +219,17 @@ TEST_F(DragControllerTest, MovesCountSeparatelyAndOnlyAChangedSectionNotifies)
     EXPECT_EQ(drag.moveCount(), 6);
 }
 
-// The page's rules over real items in a scene.
+// The page's rules over real items in a scene: a list of rows as the board
+// draws them, and card items standing where their rows would show them.
 class MobileStateTest : public ::testing::Test {
 protected:
     std::shared_ptr<FakeHoldTimer::Record> timer = std::make_shared<FakeHoldTimer::Record>();
+    QQmlEngine engine;
     QQuickWindow window;
+    MobileStickyboardModel model;
     MobileStickyboardState* state = nullptr;
-    QQuickItem* todo = nullptr;
-    QQuickItem* doing = nullptr;
-    QQuickItem* done = nullptr;
+    std::unique_ptr<QObject> listObject;
+    QQuickItem* list = nullptr;
     QHash<QString, QQuickItem*> cards;
 
     void SetUp() override
@@ -234,17 +237,35 @@ protected:
         state = new MobileStickyboardState(std::make_unique<FakeHoldTimer>(timer), window.contentItem());
         state->setPosition({0, 100});
         state->setSize({400, 600});
-        // Sections stacked from the top of the state: 0–200, 212–412, 424–624.
-        todo = item(state, {0, 0, 400, 200});
-        doing = item(state, {0, 212, 400, 200});
-        done = item(state, {0, 424, 400, 200});
-        state->registerSection("todo", todo);
-        state->registerSection("doing", doing);
-        state->registerSection("done", done);
+        // Section boxes from the top of the state: 0–200, 212–412, 424–624; the
+        // closing rows hold the gaps. The content is 630 high.
+        QQmlComponent component(&engine);
+        component.setData(R"(import QtQuick
+ListView {
+    width: 400
+    height: 600
+    model: [["todo", 40, 40], ["todo", 68, 68], ["todo", 68, 68], ["todo", 36, 24],
+            ["doing", 40, 40], ["doing", 68, 68], ["doing", 104, 92],
+            ["done", 40, 40], ["done", 88, 88], ["done", 78, 72]]
+    delegate: Item {
+        required property var modelData
+        readonly property string status: modelData[0]
+        readonly property real boxHeight: modelData[2]
+        width: 400
+        height: modelData[1]
+    }
+})",
+                          QUrl());
+        listObject.reset(component.create());
+        ASSERT_NE(listObject, nullptr) << component.errorString().toStdString();
+        list = qobject_cast<QQuickItem*>(listObject.get());
+        list->setParentItem(state);
+        state->setList(list);
+        state->setModel(&model);
         setNotes({{"a", "todo"}, {"b", "todo"}, {"c", "doing"}});
-        cards["a"] = item(todo, {10, 40, 380, 60});
-        cards["b"] = item(todo, {10, 108, 380, 60});
-        cards["c"] = item(doing, {10, 40, 380, 60});
+        cards["a"] = item(state, {10, 40, 380, 60});
+        cards["b"] = item(state, {10, 108, 380, 60});
+        cards["c"] = item(state, {10, 252, 380, 60});
         for (auto it = cards.cbegin(); it != cards.cend(); ++it)
             state->registerCard(it.key(), it.value());
     }
@@ -259,10 +280,21 @@ protected:
 
     void setNotes(const QList<std::pair<QString, QString>>& notes)
     {
-        QVariantList list;
-        for (const auto& [id, status] : notes)
-            list.append(QVariantMap{{"id", id}, {"status", status}, {"text", "Note " + id}});
-        state->setNotes(list);
+        QList<StickyNote> list;
+        for (const auto& [id, status] : notes) {
+            StickyNote note;
+            note.id = id;
+            note.text = "Note " + id;
+            note.status = enumNamed<NoteStatus>(status).value();
+            list.append(note);
+        }
+        model.setNotes(list);
+    }
+
+    void scrollTo(double contentY)
+    {
+        list->setProperty("contentY", contentY);
+        QMetaObject::invokeMethod(list, "forceLayout");
     }
 
     void fireTimer()
@@ -313,20 +345,50 @@ TEST_F(MobileStateTest, CardAtTakesTheFirstNoteInOrderAndSkipsCardsNotLaidOut)
     EXPECT_EQ(state->cardAt({50, 352}), std::nullopt);
 }
 
-TEST_F(MobileStateTest, SectionAtUsesTheSameEdgeRule)
+TEST_F(MobileStateTest, SectionAtTakesTheRowUnderThePointAndTheSameEdgeRule)
 {
     const struct {
+        double contentY;
         QPointF point;
         std::optional<NoteStatus> section;
     } cases[] = {
-        {{0, 100}, NoteStatus::todo},  {{399.9, 299.9}, NoteStatus::todo}, {{400, 150}, std::nullopt},
-        {{50, 300}, std::nullopt},     {{50, 312}, NoteStatus::doing},     {{50, 511.9}, NoteStatus::doing},
-        {{50, 524}, NoteStatus::done}, {{50, 724}, std::nullopt},          {{-0.1, 150}, std::nullopt},
+        {0, {0, 100}, NoteStatus::todo},
+        {0, {399.9, 299.9}, NoteStatus::todo},
+        {0, {400, 150}, std::nullopt},
+        {0, {50, 300}, std::nullopt}, // the gap between two boxes
+        {0, {50, 312}, NoteStatus::doing},
+        {0, {50, 511.9}, NoteStatus::doing},
+        {0, {50, 524}, NoteStatus::done},
+        {0, {50, 724}, std::nullopt},
+        {0, {-0.1, 150}, std::nullopt},
+        // Scrolled by 30, every box is 30 higher on screen.
+        {30, {50, 282}, NoteStatus::doing},
+        {30, {50, 281.9}, std::nullopt},
+        {30, {50, 100}, NoteStatus::todo},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(state->sectionAt(c.point), c.section) << c.point.x() << "," << c.point.y();
-    EXPECT_EQ(MobileStickyboardState::globalRect(doing), QRectF(0, 312, 400, 200));
+    for (const auto& c : cases) {
+        scrollTo(c.contentY);
+        EXPECT_EQ(state->sectionAt(c.point), c.section) << c.contentY << ": " << c.point.x() << "," << c.point.y();
+    }
+    EXPECT_EQ(MobileStickyboardState::globalRect(cards["c"]), QRectF(10, 352, 380, 60));
     EXPECT_EQ(MobileStickyboardState::globalRect(nullptr), std::nullopt);
+}
+
+TEST_F(MobileStateTest, ACardItemStandsOnlyForTheNoteItWasLastRegisteredFor)
+{
+    setNotes({{"a", "todo"}, {"b", "todo"}, {"c", "doing"}, {"d", "doing"}});
+    // The list gives a's item to note d.
+    state->registerCard("d", cards["a"]);
+    EXPECT_EQ(state->cardAt({30, 150}), "d");
+
+    // A new item for a; the old one going away later does not take a's entry with it.
+    QQuickItem* again = item(state, {10, 500, 380, 60});
+    state->registerCard("a", again);
+    state->unregisterCard(cards["a"]);
+    EXPECT_EQ(state->cardAt({30, 150}), std::nullopt);
+    EXPECT_EQ(state->cardAt({30, 610}), "a");
+    state->unregisterCard(again);
+    EXPECT_EQ(state->cardAt({30, 610}), std::nullopt);
 }
 
 TEST_F(MobileStateTest, APressArmsWithTheGrabOffsetAndCardSize)
@@ -505,15 +567,7 @@ TEST(MobileAutoScroll, OffsetsStayWithinZeroAndTheMaximum)
 
 TEST_F(MobileStateTest, AFingerNearTheBottomScrollsTheListToItsEnd)
 {
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nFlickable { width: 400; height: 600; contentHeight: 630 }", QUrl());
-    std::unique_ptr<QObject> created(component.create());
-    ASSERT_NE(created, nullptr) << component.errorString().toStdString();
-    auto* flickable = qobject_cast<QQuickItem*>(created.get());
-    flickable->setParentItem(state);
-    state->setList(flickable);
-
+    QQuickItem* flickable = list;
     // Not lifted: no scrolling.
     state->pointerMoved({30, 690}, 1);
     EXPECT_EQ(flickable->property("contentY").toDouble(), 0);

@@ -30,7 +30,32 @@ protected:
     }
 
     bool editorShown() { return shown("task-editor-text"); }
+
+    QQuickItem* list() { return item("stickyboard-mobile-interaction-layer")->property("list").value<QQuickItem*>(); }
+
+    // The card items that exist, in the list or waiting to be laid out.
+    int cardItems() const { return countNamed(window.contentItem(), "stickyboard-mobile-card-"); }
+    static int countNamed(const QQuickItem* from, const QString& prefix)
+    {
+        int count = from->objectName().startsWith(prefix) ? 1 : 0;
+        for (const QQuickItem* child : from->childItems())
+            count += countNamed(child, prefix);
+        return count;
+    }
 };
+
+// A notebook of years: one note To do, twenty Doing, and all others Done.
+constexpr int manyNotes = 5000;
+constexpr int doingNotes = 20;
+QList<StickyNote> notesOfYears()
+{
+    QList<StickyNote> notes{stickyNote("a", NoteStatus::todo, 300, 410)};
+    for (int i = 0; i < doingNotes; ++i)
+        notes.append(stickyNote("d" + QString::number(i), NoteStatus::doing, 520, 300));
+    for (int i = static_cast<int>(notes.size()); i < manyNotes; ++i)
+        notes.append(stickyNote("n" + QString::number(i), NoteStatus::done, 900, 300));
+    return notes;
+}
 
 TEST_F(MobileStickyboardSceneTest, CarryingACardOntoDoingChangesOnlyItsStatus)
 {
@@ -155,14 +180,15 @@ TEST_F(MobileStickyboardSceneTest, ACarrySurvivesTheBoardChangingUnderIt)
     QTest::qWait(400);
     ASSERT_NE(laidOut("stickyboard-mobile-feedback-a"), nullptr);
 
-    // Another change reaches the board mid-carry, and the cards are made anew.
+    // Another change reaches the board mid-carry. Only b's row changes: a's card stays the item it was.
     QQuickItem* cardBefore = item("stickyboard-mobile-card-a");
     auto* board = controller()->property("board").value<QObject*>();
     ASSERT_NE(board, nullptr);
     QMetaObject::invokeMethod(board, "toggleStep", Q_ARG(QString, "b"), Q_ARG(QString, "s1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("b")->steps.front().completed; }, timeoutMs));
     window.grabWindow();
-    ASSERT_NE(item("stickyboard-mobile-card-a"), cardBefore);
+    EXPECT_EQ(item("stickyboard-mobile-card-a"), cardBefore);
+    EXPECT_TRUE(item("stickyboard-mobile-checkbox-b-s1")->property("checked").toBool());
 
     const QPoint over = centreOf("board-mobile-drop-done");
     carry(from, over);
@@ -224,6 +250,50 @@ TEST_F(MobileStickyboardSceneTest, MovingBeforeTheHoldEndsScrollsInsteadOfCarryi
     QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 40));
     for (const StickyNote& n : app->snapshot().notes)
         EXPECT_EQ(n.status, NoteStatus::todo);
+}
+
+TEST_F(MobileStickyboardSceneTest, ABoardOfThousandsOfNotesHoldsOnlyTheCardsOnScreen)
+{
+    show(notebookWith(notesOfYears()), QSize(600, 900));
+    ASSERT_NE(laidOut("stickyboard-mobile-card-d0"), nullptr);
+    EXPECT_LT(cardItems(), 40);
+    EXPECT_EQ(accessibleName("board-mobile-section-doing"), "Doing");
+
+    // At the end of the list, its last cards are made and the first ones gone.
+    QMetaObject::invokeMethod(list(), "positionViewAtEnd");
+    const QString last = "stickyboard-mobile-card-n" + QString::number(manyNotes - 1);
+    ASSERT_NE(laidOut(last), nullptr);
+    EXPECT_EQ(item("stickyboard-mobile-card-a"), nullptr);
+    EXPECT_LT(cardItems(), 40);
+}
+
+TEST_F(MobileStickyboardSceneTest, ACardCarriedToTheBottomEdgeScrollsDownToTheLastStatus)
+{
+    show(notebookWith(notesOfYears()), QSize(600, 900));
+    QQuickItem* touchState = item("stickyboard-mobile-interaction-layer");
+    const QPoint from = centreOf("stickyboard-mobile-card-a");
+    const QPoint edge = list()->mapToScene(QPointF(list()->width() / 2, list()->height() - 20)).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::qWait(400);
+    ASSERT_NE(laidOut("stickyboard-mobile-feedback-a"), nullptr);
+    carry(from, edge);
+
+    // Every move near the edge scrolls the list on, until Done comes under the finger.
+    for (int i = 0; i < 400 && touchState->property("activeDropSection").toString() != "done"; ++i) {
+        QTest::mouseMove(&window, edge + QPoint(i % 2, 0));
+        window.grabWindow();
+    }
+    ASSERT_EQ(touchState->property("activeDropSection").toString(), "done");
+    // The carried card's own item scrolled away long ago; the carry goes on without it.
+    EXPECT_EQ(item("stickyboard-mobile-card-a"), nullptr);
+    ASSERT_NE(item("board-mobile-section-done"), nullptr);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, edge);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteNamed("a")->status == NoteStatus::done; }, timeoutMs));
+    window.grabWindow();
+    EXPECT_EQ(item("stickyboard-mobile-feedback-a"), nullptr);
+    EXPECT_EQ(noteNamed("d0")->status, NoteStatus::doing);
+    EXPECT_FALSE(editorShown());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace varn {
 namespace {
@@ -64,22 +65,12 @@ MobileStickyboardState::~MobileStickyboardState()
     drag_.clear();
 }
 
-void MobileStickyboardState::setNotes(const QVariantList& notes)
+void MobileStickyboardState::setModel(MobileStickyboardModel* model)
 {
-    if (notes == notes_)
+    if (model == model_)
         return;
-    notes_ = notes;
-    boardNotes_.clear();
-    for (const QVariant& value : notes) {
-        const QVariantMap fields = value.toMap();
-        const QString id = fields.value(QStringLiteral("id")).toString();
-        const std::optional<NoteStatus> status =
-            enumNamed<NoteStatus>(fields.value(QStringLiteral("status")).toString());
-        if (id.isEmpty() || !status)
-            continue;
-        boardNotes_.append(BoardNote{id, *status, fields});
-    }
-    emit notesChanged();
+    model_ = model;
+    emit modelChanged();
 }
 
 void MobileStickyboardState::setList(QQuickItem* list)
@@ -109,30 +100,17 @@ QStringList MobileStickyboardState::sections()
     return statuses;
 }
 
-QVariantMap MobileStickyboardState::sectionNotes() const
+void MobileStickyboardState::registerCard(const QString& noteId, QQuickItem* card)
 {
-    QVariantMap notes;
-    for (const StickyboardLaneLook& lane : stickyboardLanes)
-        notes.insert(enumNameText(lane.status), notesWithStatus(lane.status));
-    return notes;
+    unregisterCard(card);
+    cards_.insert(noteId, card);
 }
 
-QVariantList MobileStickyboardState::notesWithStatus(NoteStatus status) const
+void MobileStickyboardState::unregisterCard(QQuickItem* card)
 {
-    QVariantList list;
-    for (const BoardNote& note : boardNotes_) {
-        if (note.status == status)
-            list.append(note.fields);
-    }
-    return list;
-}
-
-void MobileStickyboardState::registerCard(const QString& noteId, QQuickItem* card) { cards_.insert(noteId, card); }
-
-void MobileStickyboardState::registerSection(const QString& status, QQuickItem* section)
-{
-    if (const std::optional<NoteStatus> known = enumNamed<NoteStatus>(status))
-        sections_.at(static_cast<std::size_t>(stickyboardLaneOf(*known))) = section;
+    // Gone items go too, so the list of cards stays as short as the list's rows.
+    cards_.removeIf(
+        [card](const decltype(cards_)::iterator& entry) { return entry.value().isNull() || entry.value() == card; });
 }
 
 bool MobileStickyboardState::consumeIgnoredTap() { return std::exchange(ignoreNextTap_, false); }
@@ -206,9 +184,12 @@ void MobileStickyboardState::pointerReleased(int pointer)
     if (!result)
         return;
     ignoreNextTap_ = true;
-    const std::optional<BoardNote> note = noteById(result->noteId);
-    if (note && result->section && *result->section != note->status)
-        emit moveNoteRequested(note->id, enumNameText(*result->section));
+    const StickyNote* note = noteById(result->noteId);
+    if (note && result->section && *result->section != note->status) {
+        // The move changes the rows the note lives in while the signal is still being delivered.
+        const QString id = note->id;
+        emit moveNoteRequested(id, enumNameText(*result->section));
+    }
 }
 
 void MobileStickyboardState::pointerCancelled()
@@ -221,10 +202,10 @@ void MobileStickyboardState::beginFloatingCard()
 {
     if (!isVisible() || window() == nullptr || floatingNote_)
         return;
-    const std::optional<BoardNote> note = noteById(drag_.pressedNoteId());
+    const StickyNote* note = noteById(drag_.pressedNoteId());
     if (!note)
         return;
-    floatingNote_ = note->fields;
+    floatingNote_ = mobileCardFields(*note);
     emit floatingChanged();
     emit floatingMoved();
 }
@@ -239,22 +220,41 @@ void MobileStickyboardState::removeFloatingCard()
 
 std::optional<QString> MobileStickyboardState::cardAt(QPointF point) const
 {
-    for (const BoardNote& note : boardNotes_) {
-        const std::optional<QRectF> rect = globalRect(cards_.value(note.id));
-        if (rect && containsHalfOpen(*rect, point))
-            return note.id;
+    if (!model_)
+        return std::nullopt;
+    // Cards may overlap while they move: the first in reading order is the one found.
+    std::optional<std::pair<int, QString>> found;
+    for (auto card = cards_.cbegin(); card != cards_.cend(); ++card) {
+        const std::optional<QRectF> rect = globalRect(card.value());
+        if (!rect || !containsHalfOpen(*rect, point))
+            continue;
+        const std::optional<int> row = model_->cardRow(card.key());
+        if (row && (!found || *row < found->first))
+            found = std::pair(*row, card.key());
     }
-    return std::nullopt;
+    if (!found)
+        return std::nullopt;
+    return found->second;
 }
 
 std::optional<NoteStatus> MobileStickyboardState::sectionAt(QPointF point) const
 {
-    for (std::size_t lane = 0; lane < stickyboardLanes.size(); ++lane) {
-        const std::optional<QRectF> rect = globalRect(sections_.at(lane));
-        if (rect && containsHalfOpen(*rect, point))
-            return stickyboardLanes.at(lane).status;
-    }
-    return std::nullopt;
+    if (!list_ || list_->window() == nullptr)
+        return std::nullopt;
+    const auto* content = list_->property("contentItem").value<QQuickItem*>();
+    if (content == nullptr)
+        return std::nullopt;
+    // Only the rows near the viewport exist; a finger is never far from it.
+    const QPointF at = content->mapFromScene(point);
+    QQuickItem* row = nullptr;
+    if (!QMetaObject::invokeMethod(list_, "itemAt", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(qreal, at.x()),
+                                   Q_ARG(qreal, at.y()))
+        || row == nullptr || !row->isVisible())
+        return std::nullopt;
+    // The gap below a section's box belongs to its last row but not to the section.
+    if (row->mapFromItem(content, at).y() >= row->property("boxHeight").toDouble())
+        return std::nullopt;
+    return enumNamed<NoteStatus>(row->property("status").toString());
 }
 
 std::optional<QRectF> MobileStickyboardState::globalRect(const QQuickItem* item)
@@ -264,13 +264,9 @@ std::optional<QRectF> MobileStickyboardState::globalRect(const QQuickItem* item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-std::optional<MobileStickyboardState::BoardNote> MobileStickyboardState::noteById(const QString& id) const
+const StickyNote* MobileStickyboardState::noteById(const QString& id) const
 {
-    const auto found =
-        std::find_if(boardNotes_.begin(), boardNotes_.end(), [&id](const BoardNote& note) { return note.id == id; });
-    if (found == boardNotes_.end())
-        return std::nullopt;
-    return *found;
+    return model_ ? model_->note(id) : nullptr;
 }
 
 double MobileStickyboardState::autoScrollStep(double y, double top, double bottom)
@@ -298,10 +294,12 @@ void MobileStickyboardState::autoScroll(QPointF position)
     if (!viewport)
         return;
     const double step = autoScrollStep(position.y(), viewport->top(), viewport->bottom());
-    const double offset = list_->property("contentY").toDouble();
+    // A list that estimates the height of rows it has not made may start its content above 0.
+    const double origin = list_->property("originY").toDouble();
+    const double offset = list_->property("contentY").toDouble() - origin;
     const double maxOffset = list_->property("contentHeight").toDouble() - list_->height();
     if (const std::optional<double> next = autoScrolledOffset(offset, step, maxOffset))
-        list_->setProperty("contentY", *next);
+        list_->setProperty("contentY", origin + *next);
 }
 
 bool MobileStickyboardState::childMouseEventFilter(QQuickItem*, QEvent* event)

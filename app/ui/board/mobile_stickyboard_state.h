@@ -2,6 +2,7 @@
 
 #include "enums.h"
 #include "mobile_sticky_drag_controller.h"
+#include "mobile_stickyboard_model.h"
 #include "stickyboard_lanes.h"
 
 #include <QColor>
@@ -12,11 +13,9 @@
 #include <QQuickWindow>
 #include <QRectF>
 #include <QStringList>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <array>
 #include <optional>
 
 namespace varn {
@@ -24,21 +23,20 @@ namespace varn {
 // The touch board's behaviour: it sits over the list area, watches every
 // pointer event delivered to the cards and the list below it without taking
 // any, and runs press, hold, carry and release through its drag controller.
-// QML registers the card and section items with it, draws what it says and
+// QML registers the card items that exist with it, draws what it says and
 // forwards the cards' taps; the page's actions leave through the signals.
 // Positions are in scene coordinates.
 class MobileStickyboardState : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    // The board notes as the board gives them: [{id, text, status, emoji, paperColor, steps}].
-    Q_PROPERTY(QVariantList notes READ notes WRITE setNotes NOTIFY notesChanged)
-    // The list's viewport, a Flickable: its contentY is the scroll position.
+    // The board's rows, which are also its notes.
+    Q_PROPERTY(varn::MobileStickyboardModel* model READ model WRITE setModel NOTIFY modelChanged)
+    // The list drawing the rows, a Flickable: its contentY is the scroll position. Its
+    // rows are found with the list's itemAt(x, y) in content coordinates; each says
+    // its section's status name in `status` and how far down from its top it lies
+    // inside the section's box in `boxHeight`.
     Q_PROPERTY(QQuickItem* list READ list WRITE setList NOTIFY listChanged)
     Q_PROPERTY(varn::MobileStickyDragController* drag READ drag CONSTANT)
-    // The status names of the sections, in the boards' lane order.
-    Q_PROPERTY(QStringList sections READ sections CONSTANT)
-    // The notes of each section by its status name.
-    Q_PROPERTY(QVariantMap sectionNotes READ sectionNotes NOTIFY notesChanged)
     // The status name of the section a lifted card is over, "" otherwise.
     Q_PROPERTY(QString activeDropSection READ activeDropSection NOTIFY dragStateChanged)
     Q_PROPERTY(bool lifted READ lifted NOTIFY dragStateChanged)
@@ -63,25 +61,19 @@ public:
     static constexpr double pressedScale() { return 1.035; }
     static constexpr double pressedOpacity() { return 0.28; }
 
-    struct BoardNote {
-        QString id;
-        NoteStatus status = NoteStatus::todo;
-        QVariantMap fields;
-    };
-
     explicit MobileStickyboardState(QQuickItem* parent = nullptr);
     // For tests: the drag controller's hold timer.
     MobileStickyboardState(std::unique_ptr<HoldTimer> holdTimer, QQuickItem* parent = nullptr);
     ~MobileStickyboardState() override;
 
-    QVariantList notes() const { return notes_; }
-    void setNotes(const QVariantList& notes);
+    MobileStickyboardModel* model() const { return model_; }
+    void setModel(MobileStickyboardModel* model);
     QQuickItem* list() const { return list_; }
     void setList(QQuickItem* list);
     MobileStickyDragController* drag() { return &drag_; }
     static QString hint();
+    // The status names of the sections, in the boards' lane order.
     static QStringList sections();
-    QVariantMap sectionNotes() const;
     QString activeDropSection() const;
     bool lifted() const { return drag_.lifted(); }
     QString pressedNoteId() const { return drag_.pressedNoteId(); }
@@ -91,9 +83,11 @@ public:
     QPointF floatingPosition() const { return drag_.currentPosition() - drag_.grabOffset(); }
     bool ignoreNextTap() const { return ignoreNextTap_; }
 
-    // The items QML draws for a note's card and for a section's box.
+    // The item QML draws for a note's card, while it exists. An item
+    // registered again for another note (a delegate given another row) no
+    // longer stands for the first one.
     Q_INVOKABLE void registerCard(const QString& noteId, QQuickItem* card);
-    Q_INVOKABLE void registerSection(const QString& status, QQuickItem* section);
+    Q_INVOKABLE void unregisterCard(QQuickItem* card);
 
     // Taps forwarded from a card. The tap a release after a carry may
     // produce is swallowed, so a card put back where it was neither opens,
@@ -115,7 +109,8 @@ public:
     std::optional<NoteStatus> sectionAt(QPointF point) const;
     // The scene rectangle of an item that is laid out, none otherwise.
     static std::optional<QRectF> globalRect(const QQuickItem* item);
-    std::optional<BoardNote> noteById(const QString& id) const;
+    // The board's note of `id`, null when it has none.
+    const StickyNote* noteById(const QString& id) const;
 
     // The scroll step for a pointer at height `y` over a viewport from `top` to `bottom`.
     static double autoScrollStep(double y, double top, double bottom);
@@ -123,7 +118,7 @@ public:
     static std::optional<double> autoScrolledOffset(double offset, double step, double maxOffset);
 
 signals:
-    void notesChanged();
+    void modelChanged();
     void listChanged();
     void dragStateChanged();
     void floatingChanged();
@@ -147,7 +142,6 @@ private:
         friend bool operator==(const SeenEvent&, const SeenEvent&) = default;
     };
 
-    QVariantList notesWithStatus(NoteStatus status) const;
     bool consumeIgnoredTap();
     void beginFloatingCard();
     void removeFloatingCard();
@@ -155,12 +149,11 @@ private:
     void observe(QPointerEvent* event, bool fromWindow);
 
     MobileStickyDragController drag_;
-    QVariantList notes_;
-    QList<BoardNote> boardNotes_;
+    QPointer<MobileStickyboardModel> model_;
     QPointer<QQuickItem> list_;
     QPointer<QQuickWindow> watchedWindow_;
+    // Only the cards that exist: the list makes them as they come into view.
     QHash<QString, QPointer<QQuickItem>> cards_;
-    std::array<QPointer<QQuickItem>, stickyboardLaneCount> sections_;
     std::optional<QVariantMap> floatingNote_;
     bool ignoreNextTap_ = false;
     // A press reaches the items' filter once for every item it is delivered to.

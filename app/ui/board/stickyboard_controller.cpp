@@ -54,6 +54,7 @@ void StickyboardController::setNotes(const QList<StickyNote>& notes)
     if (notes == notes_)
         return;
     notes_ = notes;
+    mobileRows_.setNotes(notes_);
     emit notesChanged();
     relayout();
 }
@@ -66,23 +67,6 @@ QList<StickyNote> StickyboardController::boardNoteList() const
             board.append(note);
     }
     return board;
-}
-
-QVariantList StickyboardController::boardNotes() const
-{
-    QVariantList list;
-    for (const StickyNote& note : notes()) {
-        if (note.archived)
-            continue;
-        list.append(QVariantMap{{QStringLiteral("id"), note.id},
-                                {QStringLiteral("text"), note.text},
-                                {QStringLiteral("status"), enumNameText(note.status)},
-                                {QStringLiteral("emoji"), note.emoji.value_or(QString())},
-                                {QStringLiteral("paperColor"), QColor::fromRgba(note.paperColor)},
-                                {QStringLiteral("steps"), stepsForQml(note.steps)},
-                                {QStringLiteral("accessibleName"), stickyNoteAccessibleName(note)}});
-    }
-    return list;
 }
 
 void StickyboardController::setAvailableWidth(double width)

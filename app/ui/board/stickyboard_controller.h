@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_models.h"
+#include "mobile_stickyboard_model.h"
 #include "page.h"
 #include "stickyboard_card_model.h"
 #include "stickyboard_layout.h"
@@ -25,7 +26,8 @@ class StickyboardController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The workspace owns the board.")
-    Q_PROPERTY(QVariantList boardNotes READ boardNotes NOTIFY notesChanged)
+    // The touch board's rows; it follows the notes in place.
+    Q_PROPERTY(varn::MobileStickyboardModel* mobileRows READ mobileRows CONSTANT)
     Q_PROPERTY(varn::StickyboardCardModel* cards READ cards CONSTANT)
     Q_PROPERTY(varn::TaskEditor* editor READ editor CONSTANT)
     Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY layoutChanged)
@@ -58,8 +60,8 @@ public:
     void setNotes(const QList<StickyNote>& notes);
     const QList<StickyNote>& notes() const { return notes_; }
 
-    QVariantList boardNotes() const;
     QList<StickyNote> boardNoteList() const;
+    MobileStickyboardModel* mobileRows() { return &mobileRows_; }
     StickyboardCardModel* cards() { return &cards_; }
     TaskEditor* editor() { return &editor_; }
     double availableWidth() const { return availableWidth_; }
@@ -184,6 +186,7 @@ private:
     void relayout();
 
     StickyboardCardModel cards_;
+    MobileStickyboardModel mobileRows_;
     TaskEditor editor_;
     StickyboardLayout layout_;
     // The notes the board shows (shared with the snapshot, not copied).

@@ -7,7 +7,13 @@ import Varn.Ui
 Item {
     id: card
 
-    property var note: ({})
+    property string noteId
+    property string noteText
+    property string emoji
+    property color paperColor: "#FFE8A8"
+    // [{id, text, completed}]
+    property var steps: []
+    property string accessibleName
     property bool lifted: false
     property bool interactive: true
     // Which callbacks the owner gives: without one the matching target is absent.
@@ -19,15 +25,13 @@ Item {
     signal archiveRequested()
     signal stepToggled(string stepId)
 
-    readonly property string noteId: note && note.id ? note.id : ""
-    readonly property var steps: note && note.steps ? note.steps : []
     readonly property real padding: 14
 
     implicitWidth: 320
     implicitHeight: content.implicitHeight + 2 * padding
 
     Accessible.role: Accessible.Button
-    Accessible.name: note && note.accessibleName ? note.accessibleName : ""
+    Accessible.name: card.accessibleName
     Accessible.onPressAction: if (card.interactive && card.canTap) card.tapped()
 
     // Elevation 8 when lifted, none at rest.
@@ -44,7 +48,7 @@ Item {
         id: paper
         anchors.fill: parent
         radius: 15
-        color: card.note && card.note.paperColor !== undefined ? card.note.paperColor : "#FFE8A8"
+        color: card.paperColor
     }
 
     // The whole card is a tap target; the controls inside it take their own taps.
@@ -70,13 +74,13 @@ Item {
                 id: badge
                 size: 34
                 emojiSize: 19
-                emoji: card.note && card.note.emoji ? card.note.emoji : ""
+                emoji: card.emoji
             }
             Text {
                 id: title
                 x: badge.width + 10
                 width: parent.width - x - (archive.visible ? archive.width + 4 : 0)
-                text: card.note && card.note.text ? card.note.text : ""
+                text: card.noteText
                 color: Theme.ink
                 font.family: Theme.displayFont
                 font.pixelSize: 18

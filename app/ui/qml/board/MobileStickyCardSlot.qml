@@ -7,21 +7,37 @@ import Varn.Ui
 Item {
     id: slot
 
-    property var note: ({})
+    property string noteId
+    property string noteText
+    property string emoji
+    property color paperColor
+    property var steps: []
+    property string accessibleName
     property MobileStickyboardState interaction
 
-    readonly property string noteId: note && note.id ? note.id : ""
     readonly property bool pressedNote: interaction !== null && noteId !== "" && interaction.pressedNoteId === noteId
 
+    // The board finds the card under a finger by this item, for as long as it exists and shows this note.
+    function register() {
+        if (interaction && noteId !== "")
+            interaction.registerCard(noteId, card);
+    }
+
     objectName: "stickyboard-mobile-card-" + noteId
-    implicitHeight: card.implicitHeight + 8
+    // Whole pixels, so the slices of the section's box meet without a seam.
+    implicitHeight: Math.ceil(card.implicitHeight) + 8
 
     MobileStickyCard {
         id: card
         objectName: "mobile-sticky-card-" + slot.noteId
         width: slot.width
         height: implicitHeight
-        note: slot.note
+        noteId: slot.noteId
+        noteText: slot.noteText
+        emoji: slot.emoji
+        paperColor: slot.paperColor
+        steps: slot.steps
+        accessibleName: slot.accessibleName
         lifted: slot.pressedNote
         interactive: true
         opacity: slot.pressedNote ? slot.interaction.pressedOpacity : 1
@@ -34,9 +50,11 @@ Item {
         onStepToggled: stepId => slot.interaction.tapStep(slot.noteId, stepId)
     }
 
-    // The board finds the card under a finger by this item.
-    Component.onCompleted: {
-        if (interaction && noteId !== "")
-            interaction.registerCard(noteId, card);
+    onNoteIdChanged: register()
+    onInteractionChanged: register()
+    Component.onCompleted: register()
+    Component.onDestruction: {
+        if (interaction)
+            interaction.unregisterCard(card);
     }
 }

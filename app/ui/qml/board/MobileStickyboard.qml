@@ -102,7 +102,7 @@ Item {
             id: touchState
             objectName: "stickyboard-mobile-interaction-layer"
             anchors.fill: parent
-            notes: page.board ? page.board.boardNotes : []
+            model: page.board ? page.board.mobileRows : null
             list: viewport
 
             onOpenNoteRequested: noteId => page.board.editNote(noteId)
@@ -110,31 +110,24 @@ Item {
             onToggleStepRequested: (noteId, stepId) => page.board.toggleStep(noteId, stepId)
             onMoveNoteRequested: (noteId, status) => page.board.moveMobileNote(noteId, status)
 
-            Flickable {
+            // Rows are made as they come near the viewport and go when they leave it,
+            // so a board of thousands of notes holds only the cards on screen.
+            ListView {
                 id: viewport
                 anchors.fill: parent
                 clip: true
                 // A lifted card owns the finger: only the edges scroll the list.
                 interactive: !touchState.lifted
                 boundsBehavior: Flickable.StopAtBounds
-                contentWidth: width
-                contentHeight: sections.implicitHeight + 12 + 20
-
-                Column {
-                    id: sections
+                cacheBuffer: 320
+                model: touchState.model
+                delegate: MobileStickyRow {
                     width: viewport.width
-                    spacing: 12
-
-                    Repeater {
-                        model: touchState.sections
-                        MobileStickySection {
-                            required property string modelData
-                            width: sections.width
-                            status: modelData
-                            notes: touchState.sectionNotes[modelData] || []
-                            interaction: touchState
-                        }
-                    }
+                    interaction: touchState
+                }
+                footer: Item {
+                    width: 1
+                    height: 20
                 }
             }
 
@@ -165,7 +158,12 @@ Item {
         sourceComponent: MobileStickyCard {
             objectName: "stickyboard-mobile-feedback-" + noteId
             width: floatingCard.width
-            note: touchState.floatingNote
+            noteId: touchState.floatingNote.id || ""
+            noteText: touchState.floatingNote.text || ""
+            emoji: touchState.floatingNote.emoji || ""
+            paperColor: touchState.floatingNote.paperColor || "#FFE8A8"
+            steps: touchState.floatingNote.steps || []
+            accessibleName: touchState.floatingNote.accessibleName || ""
             lifted: true
             interactive: false
         }
