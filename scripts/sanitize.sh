@@ -55,6 +55,11 @@ fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 # One process for every unit test: quicker than a process per test, and leaks are checked once at exit.
+# The kill-during-write test is left to the normal run: it races a child's write against wall-clock
+# deadlines that an unoptimised, instrumented child cannot meet.
+if [ ${#test_args[@]} -eq 0 ]; then
+  test_args=(--gtest_filter='-StorageCrashTest.*')
+fi
 "$build/tests/unit/varn_unit_tests" "${test_args[@]}"
 
 if $sync_tests; then
