@@ -51,9 +51,14 @@ protected:
 
     void open(QList<StickyNote> notes)
     {
-        QGuiApplication::clipboard()->clear();
         AppData data;
         data.notes = std::move(notes);
+        openNotebook(data);
+    }
+
+    void openNotebook(const AppData& data)
+    {
+        QGuiApplication::clipboard()->clear();
         varn::test::writeNotebook(folder.path(), data);
         app = varn::test::rootStateOver(folder.path());
         app->start();
@@ -523,4 +528,27 @@ TEST_F(BoardTest, BoardChangesAreSaved)
 
     const QList<StickyNote> stored = varn::test::storedNotesOnceEqual(folder.path(), notes(), timeoutMs);
     EXPECT_EQ(stored, notes());
+}
+
+TEST_F(BoardTest, AChangeOfOneNoteSharesEverythingElseWithTheSnapshotBefore)
+{
+    AppData data;
+    data.notes = {note("a", NoteStatus::todo, 100, 200), note("b", NoteStatus::doing, 500, 200)};
+    data.notes[0].steps = {{"A", "Alpha", false}};
+    for (int day = 1; day <= 3; ++day)
+        data.entries.append(JournalEntry{.date = Instant::localDay(QDate(2026, 3, day)), .text = "A day"});
+    data.memories.append(MemoryJarEntry{.id = "m", .text = "A moment"});
+    openNotebook(data);
+    const AppData before = workspace->data();
+
+    board->toggleStep("a", "A");
+    const AppData& after = workspace->data();
+    ASSERT_TRUE(after.notes.at(0).steps.first().completed);
+    // The board and its cards show the snapshot's own list, not a copy.
+    EXPECT_TRUE(board->notes().isSharedWith(after.notes));
+    // The records that did not change are the ones held before, down to their texts.
+    EXPECT_TRUE(after.entries.isSharedWith(before.entries));
+    EXPECT_TRUE(after.memories.isSharedWith(before.memories));
+    EXPECT_EQ(after.notes.at(1).text.constData(), before.notes.at(1).text.constData());
+    EXPECT_EQ(after.notes.at(0).text.constData(), before.notes.at(0).text.constData());
 }
