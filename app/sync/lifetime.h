@@ -20,9 +20,10 @@ public:
     };
 
     Lifetime() = default;
-    // A copy belongs to another object, which lives a life of its own.
+    // A copy belongs to another object, which lives a life of its own; assigning
+    // keeps this object's own token, so assigning to itself changes nothing too.
     Lifetime(const Lifetime&) : Lifetime() {}
-    Lifetime& operator=(const Lifetime&) { return *this; }
+    Lifetime& operator=(const Lifetime&) { return *this; } // NOLINT(bugprone-unhandled-self-assignment,cert-oop54-cpp)
 
     Watch watch() const { return Watch(token_); }
 

@@ -7,7 +7,10 @@
 //   start to the first workspace frame <= 2 x (bare window start + storage read)
 //   peak resident memory <= bare window peak + 3 x the notebook's JSON size
 //
-//   varn_start_bench [--runs N] [--sizes 0,1700,8500,34000] [--board 5,70]
+//   varn_start_bench [--runs N] [--sizes 0,1700,8500,34000] [--board 5,70] [--keep DIR]
+//
+// With --keep the notebooks are written under DIR (one data folder per row,
+// "RECORDS-PERCENT") and left there, to profile a start of one of them.
 //
 // Uses whatever display the environment chooses (QT_QPA_PLATFORM; xcb under Xvfb).
 #include "await_task.h"
@@ -16,6 +19,7 @@
 #include "sqlite_kelp_store.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -183,13 +187,14 @@ int main(int argc, char* argv[])
     const QList<int> sizes = numbers(option(QStringLiteral("--sizes"), QStringLiteral("0,1700,8500,34000")));
     const QList<int> boardPercents = numbers(option(QStringLiteral("--board"), QStringLiteral("5,70")));
 
-    QTemporaryDir folders;
+    QTemporaryDir temporary;
+    const QString kept = option(QStringLiteral("--keep"), QString());
+    const QString folders = kept.isEmpty() ? temporary.path() : QDir(kept).absolutePath();
     std::vector<Row> rows;
     for (const int records : sizes) {
         for (const int boardPercent : boardPercents) {
             const AppData data = bench::generatedNotebook(records, boardPercent);
-            const QByteArray dataHome =
-                QStringLiteral("%1/%2-%3").arg(folders.path()).arg(records).arg(boardPercent).toUtf8();
+            const QByteArray dataHome = QStringLiteral("%1/%2-%3").arg(folders).arg(records).arg(boardPercent).toUtf8();
             Row row;
             row.records = records;
             row.boardNotes = static_cast<int>(std::count_if(data.notes.begin(), data.notes.end(),

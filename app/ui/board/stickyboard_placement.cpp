@@ -57,6 +57,7 @@ void StickyboardLaneOccupancy::add(const QRectF& rect)
     const auto place = std::upper_bound(rects_.begin(), rects_.end(), rect.top(),
                                         [](double top, const QRectF& r) { return top < r.top(); });
     rects_.insert(place, rect);
+    tallest_ = std::max(tallest_, rect.height());
 }
 
 QPointF StickyboardLaneOccupancy::resolve(QPointF position, double cardHeight, double cardWidth) const
@@ -66,9 +67,13 @@ QPointF StickyboardLaneOccupancy::resolve(QPointF position, double cardHeight, d
     // above the card's bottom and whose bottom lies below its top; with the
     // tops sorted they form a growing prefix, and the lowest bottom in it
     // overlaps exactly when it lies below the card's top. Up to n + 1 passes.
+    // Cards whose top lies more than the tallest card's height above the start
+    // end above it, and the card only moves down: the sweep starts after them.
     const double x = position.x();
     double y = position.y();
-    qsizetype next = 0;
+    qsizetype next = std::lower_bound(rects_.begin(), rects_.end(), y - tallest_,
+                                      [](const QRectF& r, double top) { return r.top() < top; })
+                     - rects_.begin();
     double lowestBottom = -std::numeric_limits<double>::infinity();
     const qsizetype passes = rects_.size() + 1;
     for (qsizetype pass = 0; pass < passes; ++pass) {

@@ -42,6 +42,7 @@ public:
 
 private:
     QList<QRectF> rects_; // sorted by top
+    double tallest_ = 0;
 };
 
 } // namespace varn
