@@ -6,6 +6,7 @@
 #include "host_window.h"
 #include "kelp_app_state.h"
 #include "scene.h"
+#include "scene_item.h"
 #include "sqlite_kelp_store.h"
 #include "stickyboard_layout.h"
 
@@ -84,18 +85,6 @@ void layoutArguments(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_BoardLayout)->Apply(layoutArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardHeightsFloor)->Apply(layoutArguments)->Unit(benchmark::kMicrosecond);
 
-// Delegates and pop-ups live in the visual tree, not always among QObject children.
-QQuickItem* itemNamed(QQuickItem* from, const QString& name)
-{
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem* child : from->childItems()) {
-        if (QQuickItem* found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // The real scene over a notebook of `count` board notes in three lanes at
 // stored places, shown at 1280 x 720 with the first card laid out.
 struct BoardScene {
@@ -125,7 +114,7 @@ struct BoardScene {
         window.present();
         const bool shown = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
                                window.grabWindow();
-                               firstCard = itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
+                               firstCard = bench::itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
                                return firstCard != nullptr && firstCard->width() > 0;
                            });
         if (!shown)
@@ -158,7 +147,8 @@ void BM_BoardDragFrame(benchmark::State& state)
 void BM_BoardScrollFrame(benchmark::State& state)
 {
     BoardScene scene(static_cast<int>(state.range(0)));
-    QQuickItem* scroller = itemNamed(scene.window.contentItem(), QStringLiteral("stickyboard-reference-composition"));
+    QQuickItem* scroller =
+        bench::itemNamed(scene.window.contentItem(), QStringLiteral("stickyboard-reference-composition"));
     if (!scene.firstCard || !scroller) {
         state.SkipWithError("no board on the scene");
         return;

@@ -6,6 +6,7 @@
 #include "host_window.h"
 #include "kelp_app_state.h"
 #include "scene.h"
+#include "scene_item.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -25,17 +26,6 @@ std::int64_t monotonicNanos()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-QQuickItem* itemNamed(QQuickItem* from, const QString& name)
-{
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem* child : from->childItems()) {
-        if (QQuickItem* found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // Watches `window` and ends the process's event loop after the first swapped
@@ -99,7 +89,7 @@ int main(int argc, char* argv[])
         return 1;
     varn::host::HostWindow& window = *opened->window;
     FirstFrameWatch watch(window, [&window] {
-        const QQuickItem* workspace = itemNamed(window.contentItem(), QStringLiteral("workspace"));
+        const QQuickItem* workspace = varn::bench::itemNamed(window.contentItem(), QStringLiteral("workspace"));
         return workspace != nullptr && workspace->isVisible();
     });
     window.present();
