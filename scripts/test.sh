@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Optimised as released, with line tables only: a failing test's backtrace still names file and
+# line, and the build is about a fifth quicker than with full debug information.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --build build -j"$jobs"
 # Tests run side by side: most of their time is spent waiting (PostgreSQL
