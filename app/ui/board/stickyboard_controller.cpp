@@ -54,7 +54,8 @@ void StickyboardController::setNotes(const QList<StickyNote>& notes)
     if (notes == notes_)
         return;
     notes_ = notes;
-    mobileRows_.setNotes(notes_);
+    if (mobileRowsShown_)
+        mobileRows_.setNotes(notes_);
     emit notesChanged();
     relayout();
 }
@@ -67,6 +68,15 @@ QList<StickyNote> StickyboardController::boardNoteList() const
             board.append(note);
     }
     return board;
+}
+
+MobileStickyboardModel* StickyboardController::mobileRows()
+{
+    if (!mobileRowsShown_) {
+        mobileRowsShown_ = true;
+        mobileRows_.setNotes(notes_);
+    }
+    return &mobileRows_;
 }
 
 void StickyboardController::setAvailableWidth(double width)

@@ -61,7 +61,8 @@ public:
     const QList<StickyNote>& notes() const { return notes_; }
 
     QList<StickyNote> boardNoteList() const;
-    MobileStickyboardModel* mobileRows() { return &mobileRows_; }
+    // The touch board's rows, kept up to date from the first time that board asks for them.
+    MobileStickyboardModel* mobileRows();
     StickyboardCardModel* cards() { return &cards_; }
     TaskEditor* editor() { return &editor_; }
     double availableWidth() const { return availableWidth_; }
@@ -187,6 +188,8 @@ private:
 
     StickyboardCardModel cards_;
     MobileStickyboardModel mobileRows_;
+    // Wide windows never show the touch board: its rows are not made until it is shown.
+    bool mobileRowsShown_ = false;
     TaskEditor editor_;
     StickyboardLayout layout_;
     // The notes the board shows (shared with the snapshot, not copied).
