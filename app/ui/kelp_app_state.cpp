@@ -37,7 +37,11 @@ KelpAppState::KelpAppState(StoreOpener openStore, RootSyncController* sync, QStr
 {
 }
 
-KelpAppState::~KelpAppState() = default;
+KelpAppState::~KelpAppState()
+{
+    if (sync_ && store_)
+        sync_->detach();
+}
 
 void KelpAppState::start()
 {
@@ -91,6 +95,7 @@ QCoro::Task<void> KelpAppState::save(AppData data)
     }
     // Shown first: the screen never waits for the database.
     replaceSnapshot(data);
+    ++savesIssued_;
     try {
         co_await store_->write(data);
     } catch (...) {
@@ -112,9 +117,19 @@ QCoro::Task<void> KelpAppState::reloadFromStore()
     if (!store_)
         co_return;
     QPointer<KelpAppState> self(this);
-    AppData data = co_await store_->read();
-    if (self)
-        replaceSnapshot(std::move(data));
+    // A read that began before a later save would put the older notebook
+    // back on screen (and the next save would write it): such a read is
+    // dropped, and the store read again behind the writes queued since.
+    for (;;) {
+        const std::uint64_t savesBefore = savesIssued_;
+        AppData data = co_await store_->read();
+        if (!self)
+            co_return;
+        if (savesBefore == savesIssued_) {
+            replaceSnapshot(std::move(data));
+            co_return;
+        }
+    }
 }
 
 void KelpAppState::replaceSnapshot(AppData data)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -51,7 +52,8 @@ public:
 
     // The change callback of the workspace.
     QCoro::Task<void> save(AppData data);
-    // Replaces the snapshot with a fresh read of the whole store (after sync).
+    // Replaces the snapshot with a fresh read of the whole store (after sync),
+    // unless a save came after the read began.
     QCoro::Task<void> reloadFromStore();
 
     // The paper tone that is applied: tones that are no longer offered show as cream.
@@ -87,6 +89,8 @@ private:
     int initialPageIndex_;
     std::unique_ptr<SqliteKelpStore> store_;
     AppData snapshot_;
+    // Saves handed to the store so far; a reload compares it.
+    std::uint64_t savesIssued_ = 0;
     bool loaded_ = false;
     QString loadFailure_;
     QString storageFailure_;

@@ -26,6 +26,7 @@ public:
         attachedStore = &store;
         co_return;
     }
+    void detach() override { attachedStore = nullptr; }
     void setReloadCallback(ReloadCallback callback) override { reload = std::move(callback); }
     QCoro::Task<void> captureLocal(AppData data) override
     {
@@ -141,6 +142,24 @@ TEST_F(RootStateTest, ReloadReplacesTheSnapshotWithWhatTheStoreHolds)
     auto reload = sync.reload;
     state.reset();
     await(reload());
+}
+
+TEST_F(RootStateTest, AReloadThatBeganBeforeASaveDoesNotUndoIt)
+{
+    auto state = startedState();
+    await(state->save(withNote(QStringLiteral("first"))));
+    // The reload's read is queued before the second save's write.
+    auto reloading = sync.reload();
+    auto saving = state->save(withNote(QStringLiteral("second")));
+    await(reloading);
+    await(saving);
+    EXPECT_EQ(state->snapshot(), withNote(QStringLiteral("second")));
+    EXPECT_EQ(stored(), withNote(QStringLiteral("second")));
+
+    // The controller is told before the store closes.
+    ASSERT_NE(sync.attachedStore, nullptr);
+    state.reset();
+    EXPECT_EQ(sync.attachedStore, nullptr);
 }
 
 TEST_F(RootStateTest, AppearanceFollowsTheSnapshot)

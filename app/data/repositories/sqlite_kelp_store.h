@@ -43,6 +43,8 @@ public:
     QCoro::Task<AppData> read() override;
     QCoro::Task<void> write(AppData data) override;
 
+    // The application-support directory the notebook lives in.
+    const QString& directory() const { return directory_; }
     VarnDatabase& database() { return *database_; }
     VarnRepository& repository() { return *repository_; }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app_models.h"
+
+#include <QCoroTask>
+
+#include <functional>
+
+namespace varn {
+
+class SqliteKelpStore;
+
+// What the root state needs from the sync controller: it is attached to the
+// open store, told about every saved snapshot, asked to sync when the
+// application comes back to the foreground, and reloads the snapshot through
+// the callback after remote changes were merged. It is detached before the
+// store closes.
+class RootSyncController {
+public:
+    using ReloadCallback = std::function<QCoro::Task<void>()>;
+
+    virtual ~RootSyncController() = default;
+    virtual QCoro::Task<void> attach(SqliteKelpStore& store) = 0;
+    // The store is about to close: nothing may touch it any more.
+    virtual void detach() = 0;
+    virtual void setReloadCallback(ReloadCallback callback) = 0;
+    virtual QCoro::Task<void> captureLocal(AppData data) = 0;
+    virtual QCoro::Task<void> syncNow(bool force) = 0;
+};
+
+} // namespace varn
