@@ -2,6 +2,8 @@
 
 #include "supabase_rest.h"
 
+#include <string>
+
 namespace varn {
 
 namespace {
@@ -60,12 +62,36 @@ QCoro::Task<SyncEntity> SupabaseSyncBackend::push(SyncEntity entity, QString sou
     co_return storedRow(answer);
 }
 
+QCoro::Task<std::vector<SyncEntity>> SupabaseSyncBackend::pushBatch(std::vector<SyncEntity> entities,
+                                                                    QString sourceDeviceId)
+{
+    if (entities.empty())
+        co_return std::vector<SyncEntity>{};
+    const Json answer =
+        co_await rest_.rpc(QString::fromLatin1(batchUpsertProcedure), batchParameters(entities, sourceDeviceId));
+    co_return storedRows(answer, entities.size());
+}
+
 SyncEntity SupabaseSyncBackend::storedRow(const Json& answer)
 {
     const Json rows = answer.is_array() ? answer : Json::array({answer});
     if (rows.empty() || !rows.front().is_object())
         throw FormatError(noRowMessage);
     return fromRow(rows.front());
+}
+
+std::vector<SyncEntity> SupabaseSyncBackend::storedRows(const Json& answer, std::size_t sent)
+{
+    const std::size_t received = answer.is_array() ? answer.size() : 0;
+    if (received != sent) {
+        throw FormatError("Varn sync batch returned " + std::to_string(received) + " rows for " + std::to_string(sent)
+                          + " entities.");
+    }
+    std::vector<SyncEntity> entities;
+    entities.reserve(received);
+    for (const Json& row : answer)
+        entities.push_back(fromRow(row));
+    return entities;
 }
 
 SyncEntity SupabaseSyncBackend::fromRow(const Json& row)
@@ -109,6 +135,26 @@ Json SupabaseSyncBackend::upsertParameters(const SyncEntity& entity, const QStri
     parameters["p_position"] = entity.position ? Json(*entity.position) : Json();
     parameters["p_deleted_at"] = deletion ? Json(entity.deletedAt->toUtc().toIso8601Utf8()) : Json();
     parameters["p_restore"] = false;
+    return parameters;
+}
+
+Json SupabaseSyncBackend::batchParameters(const std::vector<SyncEntity>& entities, const QString& sourceDeviceId)
+{
+    Json elements = Json::array();
+    for (const SyncEntity& entity : entities) {
+        const bool deletion = entity.deletedAt.has_value();
+        Json element = Json::object();
+        element["entity_type"] = entity.entityType.toStdString();
+        element["entity_id"] = entity.entityId.toStdString();
+        element["payload"] = deletion ? Json::object() : entity.payload;
+        element["parent_id"] = entity.parentId ? Json(entity.parentId->toStdString()) : Json();
+        element["position"] = entity.position ? Json(*entity.position) : Json();
+        element["deleted_at"] = deletion ? Json(entity.deletedAt->toUtc().toIso8601Utf8()) : Json();
+        elements.push_back(std::move(element));
+    }
+    Json parameters = Json::object();
+    parameters["p_entities"] = std::move(elements);
+    parameters["p_source_device_id"] = sourceDeviceId.toStdString();
     return parameters;
 }
 

@@ -14,13 +14,15 @@ namespace varn {
 class SupabaseRest;
 
 // The sync engine's window on the backend's data: pages of the account's
-// changed entities from the table `varn_entities`, and one entity at a time
-// stored through the procedure `varn_upsert_entity`. Failures of the calls
-// reach the caller unchanged; rows that are not entities fail with FormatError.
+// changed entities from the table `varn_entities`, one entity at a time
+// stored through the procedure `varn_upsert_entity`, or many in one call
+// through `varn_upsert_entities`. Failures of the calls reach the caller
+// unchanged; rows that are not entities fail with FormatError.
 class SupabaseSyncBackend {
 public:
     static constexpr const char* table = "varn_entities";
     static constexpr const char* upsertProcedure = "varn_upsert_entity";
+    static constexpr const char* batchUpsertProcedure = "varn_upsert_entities";
     static constexpr int pageSize = 1000;
     static constexpr const char* noRowMessage = "Varn sync mutation returned no row.";
 
@@ -33,6 +35,10 @@ public:
     // Stores `entity` (a tombstone when it has `deletedAt`) and answers the
     // row as the backend stored it.
     QCoro::Task<SyncEntity> push(SyncEntity entity, QString sourceDeviceId);
+    // Stores `entities` in one call, in their order, each as `push` would;
+    // answers the stored rows in the same order. The backend stores all of
+    // them or none. No call is made for an empty list.
+    QCoro::Task<std::vector<SyncEntity>> pushBatch(std::vector<SyncEntity> entities, QString sourceDeviceId);
 
     // Reads one row of the table.
     static SyncEntity fromRow(const Json& row);
@@ -41,6 +47,11 @@ public:
     static SyncEntity storedRow(const Json& answer);
     // The named parameters of the procedure for `entity`.
     static Json upsertParameters(const SyncEntity& entity, const QString& sourceDeviceId);
+    // The named parameters of the batch procedure for `entities`.
+    static Json batchParameters(const std::vector<SyncEntity>& entities, const QString& sourceDeviceId);
+    // The stored rows in the batch procedure's answer: a list of exactly
+    // `sent` objects, else FormatError.
+    static std::vector<SyncEntity> storedRows(const Json& answer, std::size_t sent);
 
 private:
     SupabaseRest& rest_;

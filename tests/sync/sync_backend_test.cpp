@@ -127,6 +127,97 @@ TEST_F(SyncBackendTest, AnotherAccountsRowsAreInvisible)
     EXPECT_EQ(alices[0].payload["text"], "alice");
 }
 
+TEST_F(SyncBackendTest, BatchAnswersTheStoredRowsInTheOrderSent)
+{
+    auto client = newClient();
+    createAccount(*client, freshEmail("batch"));
+    SupabaseSyncBackend backend(client->rest());
+    const SyncEntity earlier = await(backend.push(node("old", R"({"text":"gone soon"})"), "device-a"));
+
+    SyncEntity tombstone{.entityType = "brain_node", .entityId = "old"};
+    tombstone.deletedAt = Instant::utc(2025, 3, 4, 9, 15, 2, 123000);
+    const std::vector<SyncEntity> sent = {
+        {.entityType = "sticky_step",
+         .entityId = "s1",
+         .payload = Json::parse(R"({"id":"s1","text":"Call Mo","completed":false})"),
+         .parentId = QString("n1"),
+         .position = 2},
+        node("ordered", R"({"zeta":1,"alpha":{"yy":2,"b":[3,{"z":null,"a":"é"}]},"mid":true})"),
+        tombstone,
+        node("zz", R"({"text":"last"})"),
+    };
+    const std::vector<SyncEntity> stored = await(backend.pushBatch(sent, "device-a"));
+
+    ASSERT_EQ(stored.size(), sent.size());
+    std::int64_t previous = earlier.changeSeq;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(sent[i].entityId.toStdString());
+        EXPECT_EQ(stored[i].entityType, sent[i].entityType);
+        EXPECT_EQ(stored[i].entityId, sent[i].entityId);
+        EXPECT_EQ(encodeJson(stored[i].payload), encodeJson(sent[i].payload));
+        EXPECT_EQ(stored[i].parentId, sent[i].parentId);
+        EXPECT_EQ(stored[i].position, sent[i].position);
+        EXPECT_EQ(stored[i].deletedAt, sent[i].deletedAt);
+        EXPECT_EQ(stored[i].revision, sent[i].entityId == "old" ? 2 : 1);
+        EXPECT_GT(stored[i].changeSeq, previous);
+        previous = stored[i].changeSeq;
+    }
+    // A pull sees the same rows, in change order.
+    EXPECT_EQ(await(backend.pull(earlier.changeSeq)), stored);
+
+    // The same entity twice is two writes, the later one winning.
+    const std::vector<SyncEntity> twice =
+        await(backend.pushBatch({node("n", R"({"v":1})"), node("n", R"({"v":2})")}, "device-a"));
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_EQ(twice[0].revision, 1);
+    EXPECT_EQ(twice[1].revision, 2);
+    EXPECT_EQ(twice[1].payload, Json::parse(R"({"v":2})"));
+    EXPECT_EQ(await(backend.pull(previous)), std::vector<SyncEntity>{twice[1]});
+}
+
+TEST_F(SyncBackendTest, BatchWithABadEntityStoresNothing)
+{
+    auto client = newClient();
+    createAccount(*client, freshEmail("badbatch"));
+    SupabaseSyncBackend backend(client->rest());
+
+    SyncEntity noId = node("", R"({"text":"no id"})");
+    SyncEntity noType = node("t", "{}");
+    noType.entityType.clear();
+    SyncEntity listPayload = node("l", "[1,2]");
+    for (const SyncEntity& bad : {noId, noType, listPayload}) {
+        SCOPED_TRACE(encodeJson(SupabaseSyncBackend::batchParameters({bad}, "device-a")));
+        try {
+            await(backend.pushBatch({node("good", R"({"text":"fine"})"), bad}, "device-a"));
+            ADD_FAILURE() << "stored";
+        } catch (const PostgrestError& error) {
+            EXPECT_EQ(error.status(), 400);
+            EXPECT_EQ(error.code(), QString("22023"));
+        }
+    }
+    EXPECT_TRUE(await(backend.pull(0)).empty());
+}
+
+TEST_F(SyncBackendTest, AnotherAccountsBatchIsInvisible)
+{
+    auto alice = newClient();
+    createAccount(*alice, freshEmail("alicebatch"));
+    auto bob = newClient();
+    createAccount(*bob, freshEmail("bobbatch"));
+    SupabaseSyncBackend aliceBackend(alice->rest());
+    SupabaseSyncBackend bobBackend(bob->rest());
+
+    const std::vector<SyncEntity> alices =
+        await(aliceBackend.pushBatch({node("shared-id", R"({"text":"alice"})"), node("a2", "{}")}, "device-a"));
+    EXPECT_TRUE(await(bobBackend.pull(0)).empty());
+
+    const std::vector<SyncEntity> bobs =
+        await(bobBackend.pushBatch({node("shared-id", R"({"text":"bob"})")}, "device-b"));
+    ASSERT_EQ(bobs.size(), 1u);
+    EXPECT_EQ(bobs[0].revision, 1);
+    EXPECT_EQ(await(aliceBackend.pull(0)), alices);
+}
+
 TEST_F(SyncBackendTest, SignedOutCanNeitherReadNorWrite)
 {
     auto client = newClient();
@@ -137,6 +228,7 @@ TEST_F(SyncBackendTest, SignedOutCanNeitherReadNorWrite)
     } cases[] = {
         {"pull", [&] { return discard(backend.pull(0)); }},
         {"push", [&] { return discard(backend.push(node("n", "{}"), "device-a")); }},
+        {"push batch", [&] { return discard(backend.pushBatch({node("n", "{}")}, "device-a")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,6 +240,8 @@ TEST_F(SyncBackendTest, SignedOutCanNeitherReadNorWrite)
             EXPECT_STREQ(error.kind(), "PostgrestError");
         }
     }
+    // An empty batch makes no call, so nothing can refuse it.
+    EXPECT_TRUE(await(backend.pushBatch({}, "device-a")).empty());
 }
 
 TEST_F(SyncBackendTest, ServerFailureIsAPostgrestErrorWithItsStatus)

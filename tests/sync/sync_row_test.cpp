@@ -139,4 +139,55 @@ TEST(SyncRowTest, UpsertParametersAreTheEightNamedOnesInOrder)
     EXPECT_EQ(parameters["p_deleted_at"], "2025-03-04T09:15:02.123Z");
 }
 
+TEST(SyncRowTest, BatchParametersListTheEntitiesInOrder)
+{
+    const SyncEntity step{.entityType = "sticky_step",
+                          .entityId = "s1",
+                          .payload = Json::parse(R"({"id":"s1","text":"t","completed":true})"),
+                          .parentId = QString("n1"),
+                          .position = 0};
+    const SyncEntity tombstone{.entityType = "brain_node",
+                               .entityId = "b1",
+                               .payload = Json::parse(R"({"text":"left behind"})"),
+                               .deletedAt = Instant::local(2025, 3, 4, 10, 15, 2, 123000)};
+    EXPECT_EQ(encodeJson(SupabaseSyncBackend::batchParameters({step, tombstone}, "dev-1")),
+              R"({"p_entities":[)"
+              R"({"entity_type":"sticky_step","entity_id":"s1","payload":{"id":"s1","text":"t","completed":true},)"
+              R"("parent_id":"n1","position":0,"deleted_at":null},)"
+              R"({"entity_type":"brain_node","entity_id":"b1","payload":{},)"
+              R"("parent_id":null,"position":null,"deleted_at":"2025-03-04T09:15:02.123Z"}],)"
+              R"("p_source_device_id":"dev-1"})");
+}
+
+TEST(SyncRowTest, BatchAnswerNeedsOneRowPerEntitySent)
+{
+    const Json row = Json::parse(R"({"entity_type":"collection","entity_id":"c1","revision":3,"change_seq":9})");
+    const Json other = Json::parse(R"({"entity_type":"collection","entity_id":"c2","revision":1,"change_seq":10})");
+    const std::vector<SyncEntity> rows = SupabaseSyncBackend::storedRows(Json::array({row, other}), 2);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].entityId, "c1");
+    EXPECT_EQ(rows[1].entityId, "c2");
+
+    const struct {
+        Json answer;
+        std::size_t sent;
+        const char* message;
+    } cases[] = {
+        {Json::array({row}), 2, "Varn sync batch returned 1 rows for 2 entities."},
+        {Json::array({row, other}), 1, "Varn sync batch returned 2 rows for 1 entities."},
+        {Json::array(), 1, "Varn sync batch returned 0 rows for 1 entities."},
+        {row, 1, "Varn sync batch returned 0 rows for 1 entities."},
+        {Json(), 1, "Varn sync batch returned 0 rows for 1 entities."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.dump());
+        try {
+            SupabaseSyncBackend::storedRows(c.answer, c.sent);
+            ADD_FAILURE() << "accepted";
+        } catch (const FormatError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
 } // namespace
