@@ -1,0 +1,412 @@
+#include "sync_engine.h"
+
+#include "backend_errors.h"
+#include "storage_errors.h"
+#include "supabase_sync_backend.h"
+#include "sync_document_codec.h"
+#include "varn_database.h"
+#include "varn_repository.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <exception>
+
+namespace varn {
+namespace {
+
+using Codec = SyncDocumentCodec;
+
+constexpr const char* upsert = "upsert";
+constexpr const char* deletion = "delete";
+constexpr const char* pending = "pending";
+constexpr const char* synced = "synced";
+constexpr const char* stateRow = "account";
+
+struct MetadataRow {
+    QString key;
+    std::string fingerprint;
+    bool deleted = false;
+};
+
+struct OutboxRow {
+    QString id;
+    QString entityType;
+    QString entityId;
+    std::string operation;
+    std::string payload;
+    std::optional<QString> parentId;
+    std::optional<std::int64_t> position;
+    std::int64_t attemptCount = 0;
+};
+
+// Metadata rows in the order read, and their index by key.
+struct Metadata {
+    std::vector<MetadataRow> rows;
+    QHash<QString, std::size_t> byKey;
+
+    const MetadataRow* find(const QString& key) const
+    {
+        const auto found = byKey.constFind(key);
+        return found == byKey.cend() ? nullptr : &rows[*found];
+    }
+};
+
+Metadata readMetadata(SqlConnection& connection)
+{
+    Metadata metadata;
+    connection.query("SELECT entity_type, entity_id, local_fingerprint, deleted_at FROM sync_metadata", {},
+                     [&](const SqlRow& row) {
+                         const QString key = Codec::key(row.qtext("entity_type"), row.qtext("entity_id"));
+                         metadata.byKey.insert(key, metadata.rows.size());
+                         metadata.rows.push_back({.key = key,
+                                                  .fingerprint = row.text("local_fingerprint"),
+                                                  .deleted = row.optionalInteger("deleted_at").has_value()});
+                     });
+    return metadata;
+}
+
+// Every snapshot has an appearance, so a device that never chose one still
+// holds the defaults. Until this account's bookkeeping knows the entity, the
+// defaults are not a change: a new device must not reset the appearance the
+// user chose on the others.
+bool isUnchosenAppearance(const SyncEntity& entity, const MetadataRow* known)
+{
+    static const std::string defaults = Codec::fingerprint(Codec::encode(AppData{}).back());
+    return !known && entity.entityType == QLatin1String(Codec::syncSetting) && Codec::fingerprint(entity) == defaults;
+}
+
+void queue(SqlConnection& connection, const SyncEntity& entity, const char* operation, std::int64_t now)
+{
+    const QString key = Codec::key(entity);
+    const bool isDeletion = std::string_view(operation) == deletion;
+    connection.execute(
+        "INSERT INTO sync_outbox (id, entity_type, entity_id, operation, payload, parent_id, position, queued_at, "
+        "attempt_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT(id) DO UPDATE SET "
+        "operation=excluded.operation, payload=excluded.payload, parent_id=excluded.parent_id, "
+        "position=excluded.position, queued_at=excluded.queued_at, attempt_count=0, last_error=NULL, "
+        "next_retry_at=NULL",
+        {key, entity.entityType, entity.entityId, operation, encodeJson(entity.payload), entity.parentId,
+         entity.position ? SqlValue(*entity.position) : SqlValue(nullptr), now});
+    connection.execute(
+        "INSERT INTO sync_metadata (id, entity_type, entity_id, remote_revision, sync_status, local_fingerprint, "
+        "deleted_at) VALUES (?, ?, ?, 0, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET sync_status=excluded.sync_status, "
+        "local_fingerprint=excluded.local_fingerprint, deleted_at=excluded.deleted_at",
+        {key, entity.entityType, entity.entityId, pending, Codec::fingerprint(entity),
+         isDeletion ? SqlValue(now) : SqlValue(nullptr)});
+}
+
+// The snapshot's entities by key: a later entity with an equal key (two
+// journal entries on one instant) replaces the earlier one in its place.
+std::vector<SyncEntity> keyedEntities(const AppData& data, QHash<QString, std::size_t>& index)
+{
+    std::vector<SyncEntity> entities;
+    for (SyncEntity& entity : Codec::encode(data)) {
+        const QString key = Codec::key(entity);
+        const auto found = index.constFind(key);
+        if (found != index.cend()) {
+            entities[*found] = std::move(entity);
+            continue;
+        }
+        index.insert(key, entities.size());
+        entities.push_back(std::move(entity));
+    }
+    return entities;
+}
+
+void capture(SqlConnection& connection, const AppData& data, std::int64_t now)
+{
+    QHash<QString, std::size_t> index;
+    const std::vector<SyncEntity> entities = keyedEntities(data, index);
+    const Metadata metadata = readMetadata(connection);
+
+    for (const SyncEntity& entity : entities) {
+        const MetadataRow* known = metadata.find(Codec::key(entity));
+        if (known && !known->deleted && known->fingerprint == Codec::fingerprint(entity))
+            continue;
+        if (isUnchosenAppearance(entity, known))
+            continue;
+        queue(connection, entity, upsert, now);
+    }
+    for (const MetadataRow& row : metadata.rows) {
+        if (row.deleted || index.contains(row.key))
+            continue;
+        auto [type, id] = Codec::splitKey(row.key);
+        queue(connection, SyncEntity{.entityType = type, .entityId = id}, deletion, now);
+    }
+}
+
+std::vector<OutboxRow> readOutbox(SqlConnection& connection, std::optional<std::int64_t> dueBy)
+{
+    std::vector<OutboxRow> rows;
+    auto read = [&](const SqlRow& row) {
+        rows.push_back({.id = row.qtext("id"),
+                        .entityType = row.qtext("entity_type"),
+                        .entityId = row.qtext("entity_id"),
+                        .operation = row.text("operation"),
+                        .payload = row.text("payload"),
+                        .parentId = row.optionalQtext("parent_id"),
+                        .position = row.optionalInteger("position"),
+                        .attemptCount = row.integer("attempt_count")});
+    };
+    if (dueBy)
+        connection.query("SELECT * FROM sync_outbox WHERE next_retry_at IS NULL OR next_retry_at <= ? ORDER BY "
+                         "queued_at",
+                         {*dueBy}, read);
+    else
+        connection.query("SELECT * FROM sync_outbox ORDER BY queued_at", {}, read);
+    return rows;
+}
+
+SqlValue optionalValue(const std::optional<std::int64_t>& value)
+{
+    return value ? SqlValue(*value) : SqlValue(nullptr);
+}
+
+// A sent row is cleared only while the outbox still holds exactly what was
+// sent: a change queued meanwhile stays queued and pending.
+void recordPushed(SqlConnection& connection, const OutboxRow& sent, const SyncEntity& stored)
+{
+    const int cleared = connection.execute(
+        "DELETE FROM sync_outbox WHERE id = ? AND operation = ? AND payload = ? AND parent_id IS ? AND position IS ?",
+        {sent.id, sent.operation, sent.payload, sent.parentId, optionalValue(sent.position)});
+    const SqlValue deletedAt = stored.deletedAt ? SqlValue(toUnixSeconds(*stored.deletedAt)) : SqlValue(nullptr);
+    if (cleared > 0)
+        connection.execute("UPDATE sync_metadata SET remote_revision=?, sync_status=?, deleted_at=? WHERE id=?",
+                           {stored.revision, synced, deletedAt, sent.id});
+    else
+        connection.execute("UPDATE sync_metadata SET remote_revision=? WHERE id=?", {stored.revision, sent.id});
+}
+
+void recordFailure(SqlConnection& connection, const std::vector<OutboxRow>& rows, const std::string& kind,
+                   std::int64_t now)
+{
+    for (const OutboxRow& row : rows) {
+        const std::int64_t attempts = row.attemptCount + 1;
+        connection.execute("UPDATE sync_outbox SET attempt_count=?, last_error=?, next_retry_at=? WHERE id=?",
+                           {attempts, kind, now + SyncEngine::retryDelaySeconds(attempts), row.id});
+    }
+}
+
+std::string kindOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackendError& e) {
+        return e.kind();
+    } catch (const FormatError&) {
+        return "FormatError";
+    } catch (const DatabaseError&) {
+        return "DatabaseError";
+    } catch (...) {
+        return "Error";
+    }
+}
+
+std::int64_t readCursor(SqlConnection& connection)
+{
+    std::int64_t cursor = 0;
+    connection.query("SELECT pull_cursor FROM sync_state WHERE id = 'account'", {},
+                     [&](const SqlRow& row) { cursor = row.integer("pull_cursor"); });
+    return cursor;
+}
+
+// The pulled entities that may replace the local form: not one whose local
+// change has yet to reach the backend (queued, or made since the last
+// capture), which keeps its local form and stays queued.
+std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const std::vector<SyncEntity>& local,
+                                       const std::vector<SyncEntity>& pulled)
+{
+    QSet<QString> queued;
+    connection.query("SELECT id FROM sync_outbox", {}, [&](const SqlRow& row) { queued.insert(row.qtext("id")); });
+    const Metadata metadata = readMetadata(connection);
+    QHash<QString, const SyncEntity*> localByKey;
+    for (const SyncEntity& entity : local)
+        localByKey.insert(Codec::key(entity), &entity);
+
+    std::vector<SyncEntity> accepted;
+    accepted.reserve(pulled.size());
+    for (const SyncEntity& entity : pulled) {
+        const QString key = Codec::key(entity);
+        if (queued.contains(key))
+            continue;
+        const MetadataRow* known = metadata.find(key);
+        const SyncEntity* here = localByKey.value(key);
+        const bool changedHere =
+            here ? !isUnchosenAppearance(*here, known)
+                       && (!known || known->deleted || known->fingerprint != Codec::fingerprint(*here))
+                 : known && !known->deleted;
+        if (!changedHere)
+            accepted.push_back(entity);
+    }
+    return accepted;
+}
+
+void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& pulled, std::int64_t now)
+{
+    const AppData local = VarnRepository::readSnapshot(connection);
+    QHash<QString, std::size_t> index;
+    std::vector<SyncEntity> localEntities = keyedEntities(local, index);
+    const std::vector<SyncEntity> accepted = acceptedRemote(connection, localEntities, pulled);
+
+    const AppData merged = Codec::merge(local, std::move(localEntities), accepted);
+    if (!(merged == local))
+        VarnRepository::writeSnapshot(connection, merged, now);
+
+    for (const SyncEntity& entity : accepted)
+        connection.execute(
+            "INSERT INTO sync_metadata (id, entity_type, entity_id, remote_revision, sync_status, local_fingerprint, "
+            "deleted_at) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+            "remote_revision=excluded.remote_revision, sync_status=excluded.sync_status, "
+            "local_fingerprint=excluded.local_fingerprint, deleted_at=excluded.deleted_at",
+            {Codec::key(entity), entity.entityType, entity.entityId, entity.revision, synced,
+             Codec::fingerprint(entity),
+             entity.deletedAt ? SqlValue(toUnixSeconds(*entity.deletedAt)) : SqlValue(nullptr)});
+
+    std::int64_t cursor = 0;
+    for (const SyncEntity& entity : pulled)
+        cursor = std::max(cursor, entity.changeSeq);
+    connection.execute("INSERT INTO sync_state (id, pull_cursor) VALUES (?, ?) ON CONFLICT(id) DO UPDATE SET "
+                       "pull_cursor=excluded.pull_cursor",
+                       {stateRow, cursor});
+}
+
+SyncEntity entityOf(const OutboxRow& row, const Instant& deletedAt)
+{
+    SyncEntity entity{.entityType = row.entityType,
+                      .entityId = row.entityId,
+                      .payload = parseJson(row.payload),
+                      .parentId = row.parentId,
+                      .position = row.position};
+    if (row.operation == deletion)
+        entity.deletedAt = deletedAt;
+    return entity;
+}
+
+} // namespace
+
+SyncEngine::SyncEngine(VarnDatabase& database, SupabaseSyncBackend& backend, QString deviceId, Clock::Source clock)
+    : database_(database), backend_(backend), deviceId_(std::move(deviceId)), clock_(std::move(clock))
+{
+}
+
+std::int64_t SyncEngine::retryDelaySeconds(std::int64_t attempts)
+{
+    const auto step = static_cast<std::size_t>(std::clamp<std::int64_t>(attempts, 1, retryDelayMinutes.size()) - 1);
+    return std::int64_t(retryDelayMinutes[step]) * 60;
+}
+
+std::int64_t SyncEngine::nowSeconds() const { return toUnixSeconds(clock_()); }
+
+QCoro::Task<void> SyncEngine::captureLocal(AppData data)
+{
+    const std::int64_t now = nowSeconds();
+    auto capturing = database_.transaction(
+        [data = std::move(data), now](SqlConnection& connection) { capture(connection, data, now); });
+    co_await capturing;
+}
+
+QCoro::Task<void> SyncEngine::startAfresh(AppData data)
+{
+    const std::int64_t now = nowSeconds();
+    auto resetting = database_.transaction([data = std::move(data), now](SqlConnection& connection) {
+        connection.execute("DELETE FROM sync_outbox");
+        connection.execute("DELETE FROM sync_metadata");
+        connection.execute("DELETE FROM sync_state");
+        capture(connection, data, now);
+    });
+    co_await resetting;
+}
+
+QCoro::Task<void> SyncEngine::syncNow(bool force)
+{
+    const Lifetime::Watch alive = lifetime_.watch();
+    co_await push(force);
+    if (!alive)
+        co_return;
+    co_await pull();
+    if (!alive)
+        co_return;
+    const std::int64_t now = nowSeconds();
+    auto recording = database_.transaction([now, device = deviceId_](SqlConnection& connection) {
+        connection.execute("INSERT INTO sync_state (id, pull_cursor, last_sync_at, last_error) VALUES ('account', 0, "
+                           "?, NULL) ON CONFLICT(id) DO UPDATE SET last_sync_at=excluded.last_sync_at, "
+                           "last_error=NULL",
+                           {now});
+        connection.execute("UPDATE device_installations SET last_sync_at=? WHERE id=?", {now, device});
+    });
+    co_await recording;
+}
+
+QCoro::Task<void> SyncEngine::push(bool force)
+{
+    const Lifetime::Watch alive = lifetime_.watch();
+    const std::optional<std::int64_t> dueBy = force ? std::nullopt : std::optional(nowSeconds());
+    auto selecting = database_.run([dueBy](SqlConnection& connection) { return readOutbox(connection, dueBy); });
+    const std::vector<OutboxRow> rows = co_await selecting;
+
+    for (std::size_t start = 0; start < rows.size() && alive; start += pushBatchSize) {
+        const std::vector<OutboxRow> batch(rows.begin() + std::ptrdiff_t(start),
+                                           rows.begin() + std::ptrdiff_t(std::min(rows.size(), start + pushBatchSize)));
+        const Instant deletedAt = clock_().toUtc();
+        std::vector<SyncEntity> entities;
+        entities.reserve(batch.size());
+        for (const OutboxRow& row : batch)
+            entities.push_back(entityOf(row, deletedAt));
+
+        std::exception_ptr failure;
+        std::vector<SyncEntity> stored;
+        try {
+            stored = co_await backend_.pushBatch(std::move(entities), deviceId_);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!alive)
+            co_return;
+        if (failure) {
+            const std::int64_t now = nowSeconds();
+            auto recording = database_.transaction([batch, kind = kindOf(failure), now](SqlConnection& connection) {
+                recordFailure(connection, batch, kind, now);
+            });
+            co_await recording;
+            std::rethrow_exception(failure);
+        }
+        auto recording = database_.transaction([batch, stored = std::move(stored)](SqlConnection& connection) {
+            for (std::size_t i = 0; i < batch.size(); ++i)
+                recordPushed(connection, batch[i], stored[i]);
+        });
+        co_await recording;
+    }
+}
+
+QCoro::Task<void> SyncEngine::pull()
+{
+    const Lifetime::Watch alive = lifetime_.watch();
+    auto reading = database_.run([](SqlConnection& connection) { return readCursor(connection); });
+    std::int64_t cursor = co_await reading;
+
+    // Pages follow one another until a short one; the cursor only moves in
+    // the transaction that merges the rows it covers.
+    std::vector<SyncEntity> pulled;
+    bool more = true;
+    while (more && alive) {
+        std::vector<SyncEntity> page = co_await backend_.pull(cursor);
+        if (!alive)
+            co_return;
+        more = page.size() >= std::size_t(SupabaseSyncBackend::pageSize);
+        for (SyncEntity& entity : page) {
+            cursor = std::max(cursor, entity.changeSeq);
+            pulled.push_back(std::move(entity));
+        }
+        if (pulled.empty() || (more && pulled.size() < pullEntitiesPerTransaction))
+            continue;
+        const std::int64_t now = nowSeconds();
+        auto merging = database_.transaction(
+            [pulled = std::move(pulled), now](SqlConnection& connection) { mergePulled(connection, pulled, now); });
+        pulled = {};
+        co_await merging;
+    }
+}
+
+} // namespace varn

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app_models.h"
+#include "clock.h"
+#include "lifetime.h"
+#include "sync_entity.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace varn {
+
+class SupabaseSyncBackend;
+class VarnDatabase;
+
+// Keeps the local database and the backend in step, entity by entity:
+// capture queues what changed in the outbox, push sends the outbox, pull
+// merges what changed on the backend since the cursor. All bookkeeping lives
+// in the sync tables, so the engine may be dropped and made again at any time.
+//
+// Nothing of the user's is ever lost to an overlap: a push only clears the
+// outbox row it actually sent, and a pull keeps the local form of every
+// entity that has a change not yet on the backend.
+class SyncEngine {
+public:
+    // Minutes before an automatic run tries a failed row again, by attempt.
+    static constexpr std::array<int, 3> retryDelayMinutes{1, 5, 15};
+    // Entities per request to the backend.
+    static constexpr std::size_t pushBatchSize = 500;
+    // Pulled entities merged in one transaction at most (pages go on until a short one).
+    static constexpr std::size_t pullEntitiesPerTransaction = 20'000;
+
+    SyncEngine(VarnDatabase& database, SupabaseSyncBackend& backend, QString deviceId,
+               Clock::Source clock = Clock::now);
+
+    // Queues every entity of `data` that differs from what was last queued or
+    // pulled, and a tombstone for every entity that is gone; one transaction.
+    QCoro::Task<void> captureLocal(AppData data);
+    // Push, then pull, then record the time of the run. Fails with the first
+    // failure of the push or the pull.
+    QCoro::Task<void> syncNow(bool force);
+    // Forgets every cursor, metadata row and queued change (they belong to
+    // another account) and queues the whole of `data` afresh; one transaction.
+    QCoro::Task<void> startAfresh(AppData data);
+
+    // The delay before the next automatic try after `attempts` failures.
+    static std::int64_t retryDelaySeconds(std::int64_t attempts);
+
+private:
+    QCoro::Task<void> push(bool force);
+    QCoro::Task<void> pull();
+    std::int64_t nowSeconds() const;
+
+    VarnDatabase& database_;
+    SupabaseSyncBackend& backend_;
+    QString deviceId_;
+    Clock::Source clock_;
+    Lifetime lifetime_;
+};
+
+} // namespace varn

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "server_fixture.h"
+
+#include "device_identity_store.h"
+#include "sqlite_kelp_store.h"
+#include "supabase_sync_backend.h"
+#include "sync_engine.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace varn::test {
+
+// A clock the test moves by hand.
+struct ManualClock {
+    Instant now = Instant::local(2025, 3, 5, 9, 0);
+
+    Clock::Source source()
+    {
+        return [this] { return now; };
+    }
+    void advanceSeconds(std::int64_t seconds)
+    {
+        now = Instant::fromMicrosSinceEpoch(now.microsSinceEpoch() + seconds * 1'000'000);
+    }
+};
+
+// One installation: its own notebook folder and database, its own backend
+// client and its sync engine.
+struct SyncDevice {
+    QTemporaryDir folder;
+    std::unique_ptr<SqliteKelpStore> store;
+    std::unique_ptr<SupabaseClient> client;
+    std::unique_ptr<SupabaseSyncBackend> backend;
+    std::unique_ptr<SyncEngine> engine;
+
+    SyncDevice(std::unique_ptr<SupabaseClient> backendClient, Clock::Source clock) : client(std::move(backendClient))
+    {
+        store = await(SqliteKelpStore::open(folder.path(), clock));
+        backend = std::make_unique<SupabaseSyncBackend>(client->rest());
+        DeviceIdentityStore identity(store->database(), clock);
+        engine = std::make_unique<SyncEngine>(store->database(), *backend, await(identity.getOrCreate()), clock);
+    }
+
+    // What the user does: the snapshot is written, then captured.
+    void save(const AppData& data)
+    {
+        await(store->write(data));
+        await(engine->captureLocal(data));
+    }
+    AppData read() { return await(store->read()); }
+    void sync(bool force = false) { await(engine->syncNow(force)); }
+
+    // One integer of the database.
+    std::int64_t integer(const std::string& sql)
+    {
+        auto querying = store->database().run([sql](SqlConnection& connection) {
+            std::int64_t value = -1;
+            connection.query(sql, {}, [&](const SqlRow& row) { value = row.optionalInteger("v").value_or(-1); });
+            return value;
+        });
+        return await(querying);
+    }
+    std::vector<std::string> texts(const std::string& sql)
+    {
+        auto querying = store->database().run([sql](SqlConnection& connection) {
+            std::vector<std::string> values;
+            connection.query(sql, {}, [&](const SqlRow& row) { values.push_back(row.text("v")); });
+            return values;
+        });
+        return await(querying);
+    }
+};
+
+} // namespace varn::test

@@ -1,0 +1,277 @@
+// The sync engine: capture into the outbox, push, pull and their
+// bookkeeping, on real notebook files and against the local server.
+#include "sync_device.h"
+
+#include "sync_document_codec.h"
+
+using namespace varn;
+using namespace varn::test;
+
+namespace {
+
+using Codec = SyncDocumentCodec;
+
+StickyNote note(const QString& id, const QString& text, QList<TaskStep> steps = {})
+{
+    return {.id = id, .text = text, .steps = std::move(steps)};
+}
+
+AppData withNotes(QList<StickyNote> notes)
+{
+    AppData data;
+    data.notes = std::move(notes);
+    return data;
+}
+
+JournalEntry entryWithPhotos(const QStringList& ids)
+{
+    JournalEntry entry{.date = Instant::local(2025, 3, 4), .text = "Day"};
+    for (const QString& id : ids)
+        entry.attachments.append({.id = id, .fileName = id + ".png", .addedAt = Instant::local(2025, 3, 4, 10)});
+    return entry;
+}
+
+// Capture needs no backend: it only compares the snapshot with the metadata.
+class SyncCaptureTest : public ::testing::Test {
+protected:
+    ManualClock clock;
+    SyncDevice device{std::make_unique<SupabaseClient>(SupabaseSettings{}), clock.source()};
+
+    std::int64_t queued() { return device.integer("SELECT count(*) AS v FROM sync_outbox"); }
+};
+
+TEST_F(SyncCaptureTest, QueuesExactlyWhatChangedOrVanished)
+{
+    AppData data = withNotes({note("n1", "Plan", {{.id = "s1", .text = "Book"}, {.id = "s2", .text = "Pack"}})});
+    data.entries = {entryWithPhotos({"a1", "a2"})};
+    device.save(data);
+    // Task, two steps, entry, two photos; an appearance never chosen is no change.
+    EXPECT_EQ(queued(), 6);
+
+    // Nothing changed: nothing queued.
+    await(device.store->database().run([](SqlConnection& c) { c.execute("DELETE FROM sync_outbox"); }));
+    device.save(data);
+    EXPECT_EQ(queued(), 0);
+
+    // One step's text: one upsert of that step.
+    AppData edited = data;
+    edited.notes[0] = edited.notes[0].copyWith(
+        {.steps = QList<TaskStep>{{.id = "s1", .text = "Book"}, {.id = "s2", .text = "Pack bags"}}});
+    device.save(edited);
+    EXPECT_EQ(device.texts("SELECT entity_id || ':' || operation AS v FROM sync_outbox"),
+              std::vector<std::string>{"s2:upsert"});
+
+    // The entry with its two photos is removed: three tombstones.
+    AppData removed = edited;
+    removed.entries.clear();
+    device.save(removed);
+    EXPECT_EQ(device.texts("SELECT entity_type || ':' || payload AS v FROM sync_outbox WHERE operation = 'delete' "
+                           "ORDER BY entity_type"),
+              (std::vector<std::string>{"journal_attachment:{}", "journal_attachment:{}", "journal_entry:{}"}));
+    EXPECT_EQ(device.integer("SELECT count(*) AS v FROM sync_metadata WHERE deleted_at IS NOT NULL"), 3);
+
+    // A tombstone is queued once; the entity coming back is queued again.
+    device.save(removed);
+    EXPECT_EQ(queued(), 4);
+    device.save(edited);
+    AppData styled = edited;
+    styled.writingStyle = WritingStyle::clean;
+    device.save(styled);
+    EXPECT_EQ(device.integer("SELECT count(*) AS v FROM sync_outbox WHERE entity_type = 'sync_setting'"), 1);
+    EXPECT_EQ(device.integer("SELECT count(*) AS v FROM sync_outbox WHERE operation = 'delete'"), 0);
+}
+
+TEST_F(SyncCaptureTest, RetryDelaysGrowAndRequeueingStartsAfresh)
+{
+    EXPECT_EQ(SyncEngine::retryDelaySeconds(1), 60);
+    EXPECT_EQ(SyncEngine::retryDelaySeconds(2), 300);
+    EXPECT_EQ(SyncEngine::retryDelaySeconds(3), 900);
+    EXPECT_EQ(SyncEngine::retryDelaySeconds(7), 900);
+
+    device.save(withNotes({note("n1", "Plan")}));
+    await(device.store->database().run([](SqlConnection& c) {
+        c.execute("UPDATE sync_outbox SET attempt_count = 2, last_error = 'NetworkError', next_retry_at = 99");
+    }));
+    device.save(withNotes({note("n1", "Plan more")}));
+    EXPECT_EQ(device.integer("SELECT count(*) AS v FROM sync_outbox WHERE attempt_count = 0 AND last_error IS NULL "
+                             "AND next_retry_at IS NULL AND entity_id = 'n1'"),
+              1);
+}
+
+class SyncEngineTest : public ServerTest {
+protected:
+    static void SetUpTestSuite() { startServer(); }
+
+    ManualClock clock;
+
+    // A device signed into `email` (the account is made by the first one).
+    std::unique_ptr<SyncDevice> device(const QString& email)
+    {
+        auto client = newClient();
+        if (accounts_.contains(email)) {
+            await(client->auth().signInWithPassword(email, password));
+        } else {
+            createAccount(*client, email);
+            accounts_.insert(email);
+        }
+        return std::make_unique<SyncDevice>(std::move(client), clock.source());
+    }
+
+    std::int64_t lastSync(SyncDevice& d) { return d.integer("SELECT last_sync_at AS v FROM sync_state"); }
+
+private:
+    QSet<QString> accounts_;
+};
+
+TEST_F(SyncEngineTest, TwoDevicesExchangeChangesAndDeletions)
+{
+    const QString email = freshEmail("exchange");
+    auto a = device(email);
+    auto b = device(email);
+
+    AppData data = withNotes({note("n1", "Plan", {{.id = "s1", .text = "Book"}}), note("n2", "Water")});
+    data.brainNodes = {BrainNode{.id = "b1", .text = "Idea"}};
+    data.paperTone = PaperTone::peach;
+    a->save(data);
+    a->sync();
+    EXPECT_EQ(a->integer("SELECT count(*) AS v FROM sync_outbox"), 0);
+    EXPECT_EQ(a->integer("SELECT count(*) AS v FROM sync_metadata WHERE sync_status = 'pending'"), 0);
+
+    b->sync();
+    AppData onB = b->read();
+    EXPECT_EQ(onB.notes, data.notes);
+    EXPECT_EQ(onB.brainNodes, data.brainNodes);
+    EXPECT_EQ(onB.paperTone, PaperTone::peach);
+    // What was pulled is not sent back.
+    b->save(onB);
+    EXPECT_EQ(b->integer("SELECT count(*) AS v FROM sync_outbox"), 0);
+
+    AppData changed = onB;
+    changed.notes.removeFirst();
+    changed.notes[0] = changed.notes[0].copyWith({.text = QString("Water all")});
+    b->save(changed);
+    b->sync();
+    a->sync();
+    EXPECT_EQ(a->read().notes, changed.notes);
+    EXPECT_EQ(a->integer("SELECT count(*) AS v FROM sync_outbox"), 0);
+    EXPECT_GT(lastSync(*a), 0);
+}
+
+TEST_F(SyncEngineTest, FailedPushesWaitLongerEachTimeUnlessForced)
+{
+    auto a = device(freshEmail("retry"));
+    a->save(withNotes({note("n1", "Plan")}));
+    const std::int64_t start = toUnixSeconds(clock.now);
+
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        server().failNext(503, 1, "/rest/v1/rpc");
+        EXPECT_THROW(a->sync(true), HttpServiceError);
+        EXPECT_EQ(a->integer("SELECT attempt_count AS v FROM sync_outbox WHERE entity_id = 'n1'"), attempt);
+        EXPECT_EQ(a->integer("SELECT next_retry_at AS v FROM sync_outbox WHERE entity_id = 'n1'"),
+                  start + SyncEngine::retryDelaySeconds(attempt));
+    }
+    EXPECT_EQ(a->texts("SELECT last_error AS v FROM sync_outbox WHERE entity_id = 'n1'"),
+              std::vector<std::string>{"PostgrestError"});
+    EXPECT_EQ(lastSync(*a), -1);
+
+    // Not yet due: an automatic run leaves it, and the run still completes.
+    a->sync(false);
+    EXPECT_EQ(a->integer("SELECT count(*) AS v FROM sync_outbox"), 1);
+    EXPECT_EQ(lastSync(*a), start);
+    clock.advanceSeconds(SyncEngine::retryDelaySeconds(3));
+    a->sync(false);
+    EXPECT_EQ(a->integer("SELECT count(*) AS v FROM sync_outbox"), 0);
+}
+
+TEST_F(SyncEngineTest, AChangeQueuedWhilePushingStaysQueued)
+{
+    const QString email = freshEmail("inflight");
+    auto a = device(email);
+    a->save(withNotes({note("n1", "first")}));
+
+    // The push reads the outbox, then waits for the server; the save and
+    // capture of the newer text are queued on the database in between.
+    auto syncing = a->engine->syncNow(true);
+    const AppData newer = withNotes({note("n1", "second")});
+    auto writing = a->store->write(newer);
+    auto capturing = a->engine->captureLocal(newer);
+    await(syncing);
+    await(writing);
+    await(capturing);
+
+    EXPECT_EQ(a->texts("SELECT sync_status AS v FROM sync_metadata WHERE entity_id = 'n1'"),
+              std::vector<std::string>{"pending"});
+    a->sync();
+    auto b = device(email);
+    b->sync();
+    EXPECT_EQ(b->read().notes, newer.notes);
+}
+
+TEST_F(SyncEngineTest, APullKeepsLocalChangesThatHaveNotReachedTheBackend)
+{
+    const QString email = freshEmail("keep");
+    auto a = device(email);
+    auto b = device(email);
+    a->save(withNotes({note("n1", "v1"), note("n2", "v1")}));
+    a->sync();
+    b->sync();
+    b->save(withNotes({note("n1", "from b"), note("n2", "from b")}));
+    b->sync();
+
+    // On a: n1 saved but not captured yet; n2 queued, its push not due.
+    await(a->store->write(withNotes({note("n1", "from a"), note("n2", "v1")})));
+    a->save(withNotes({note("n1", "from a"), note("n2", "from a")}));
+    await(a->store->database().run(
+        [](SqlConnection& c) { c.execute("UPDATE sync_outbox SET next_retry_at = 4102444800"); }));
+    await(a->store->write(withNotes({note("n1", "from a, later"), note("n2", "from a")})));
+    a->sync(false);
+    EXPECT_EQ(a->read().notes, withNotes({note("n1", "from a, later"), note("n2", "from a")}).notes);
+
+    // Both go out with the next forced run and win on b.
+    a->save(a->read());
+    a->sync(true);
+    b->sync();
+    EXPECT_EQ(b->read().notes, a->read().notes);
+}
+
+TEST_F(SyncEngineTest, ANewDeviceGetsTheWholeNotebookInOneRun)
+{
+    const QString email = freshEmail("whole");
+    auto a = device(email);
+    QList<StickyNote> notes;
+    for (int i = 0; i < 1200; ++i)
+        notes.append(note(QStringLiteral("n%1").arg(i), QStringLiteral("note %1").arg(i)));
+    a->save(withNotes(notes));
+    a->sync();
+
+    auto b = device(email);
+    b->sync();
+    EXPECT_EQ(b->read().notes, notes);
+    const std::int64_t cursor = b->integer("SELECT pull_cursor AS v FROM sync_state");
+    EXPECT_EQ(cursor, a->integer("SELECT pull_cursor AS v FROM sync_state"));
+    // Nothing new: nothing pulled, nothing written, yet the run is recorded.
+    clock.advanceSeconds(60);
+    b->sync();
+    EXPECT_EQ(b->integer("SELECT pull_cursor AS v FROM sync_state"), cursor);
+    EXPECT_EQ(lastSync(*b), toUnixSeconds(clock.now));
+}
+
+TEST_F(SyncEngineTest, AnUnreadableRemoteEntityChangesNothingHere)
+{
+    const QString email = freshEmail("unreadable");
+    auto a = device(email);
+    a->save(withNotes({note("n1", "Plan")}));
+    a->sync();
+    const SyncEntity broken{.entityType = "brain_edge", .entityId = "e", .payload = Json::parse(R"({"from":1})")};
+    await(a->backend->push(broken, "other"));
+    const std::int64_t cursor = a->integer("SELECT pull_cursor AS v FROM sync_state");
+
+    auto b = device(email);
+    EXPECT_THROW(b->sync(), FormatError);
+    EXPECT_TRUE(b->read().notes.isEmpty());
+    EXPECT_EQ(b->integer("SELECT pull_cursor AS v FROM sync_state"), -1);
+    EXPECT_THROW(a->sync(), FormatError);
+    EXPECT_EQ(a->integer("SELECT pull_cursor AS v FROM sync_state"), cursor);
+}
+
+} // namespace
