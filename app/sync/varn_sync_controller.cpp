@@ -1,0 +1,282 @@
+#include "varn_sync_controller.h"
+
+#include "attachment_sync_service.h"
+#include "backend_errors.h"
+#include "device_identity_store.h"
+#include "preferences_store.h"
+#include "sqlite_kelp_store.h"
+#include "storage_errors.h"
+#include "supabase_client.h"
+#include "supabase_sync_backend.h"
+#include "sync_engine.h"
+
+#include <QNetworkInformation>
+
+#include <exception>
+
+namespace varn {
+namespace {
+
+class TimerDebounce final : public SyncDebounce {
+public:
+    TimerDebounce() { timer_.setSingleShot(true); }
+
+    void start(std::chrono::milliseconds delay, std::function<void()> shot) override
+    {
+        timer_.disconnect();
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, std::move(shot));
+        timer_.start(delay);
+    }
+    void cancel() override { timer_.stop(); }
+
+private:
+    QTimer timer_;
+};
+
+// An expired or revoked session: the user has to sign in again, unlike a
+// network or server failure, which the next run may get past on its own.
+bool isAuthenticationFailure(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkError&) {
+        return false;
+    } catch (const AuthError&) {
+        return true;
+    } catch (const HttpServiceError& e) {
+        return e.status() == 401;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The root state may be gone when a reload is due; the callback checks.
+void startReload(const RootSyncController::ReloadCallback& reload)
+{
+    if (reload)
+        reload();
+}
+
+} // namespace
+
+VarnSyncController::VarnSyncController(SupabaseClient& client, Options options, QObject* parent)
+    : QObject(parent), client_(client), options_(std::move(options))
+{
+    if (!options_.debounce)
+        options_.debounce = std::make_unique<TimerDebounce>();
+}
+
+VarnSyncController::~VarnSyncController() = default;
+
+QString VarnSyncController::statusText(VarnSyncStatus status)
+{
+    switch (status) {
+    case VarnSyncStatus::localOnly:
+        return QStringLiteral("Local-only — changes saved on this device");
+    case VarnSyncStatus::syncing:
+        return QStringLiteral("Syncing…");
+    case VarnSyncStatus::synced:
+        return QStringLiteral("✓ Synced");
+    case VarnSyncStatus::offline:
+        return QStringLiteral("Offline — changes saved locally");
+    case VarnSyncStatus::needsAttention:
+        break;
+    }
+    return QStringLiteral("Needs attention");
+}
+
+std::optional<AuthUser> VarnSyncController::user() const { return client_.auth().currentUser(); }
+
+std::optional<QString> VarnSyncController::email() const
+{
+    const std::optional<AuthUser> current = user();
+    return current ? current->email : std::nullopt;
+}
+
+void VarnSyncController::setStatus(VarnSyncStatus status) { status_ = status; }
+
+QCoro::Task<void> VarnSyncController::attach(SqliteKelpStore& store)
+{
+    QPointer<VarnSyncController> self(this);
+    store_ = &store;
+    directory_ = store.directory();
+    DeviceIdentityStore identity(store.database(), options_.clock);
+    const QString deviceId = co_await identity.getOrCreate();
+    if (!self)
+        co_return;
+    backend_ = std::make_unique<SupabaseSyncBackend>(client_.rest());
+    engine_ = std::make_unique<SyncEngine>(store.database(), *backend_, deviceId, options_.clock);
+    attachments_ = std::make_unique<AttachmentSyncService>(client_, directory_);
+
+    connect(&client_.auth(), &SupabaseAuth::authStateChanged, this,
+            [this](AuthChangeEvent, const std::optional<AuthSession>& session) { onAuthStateChanged(session); });
+    if (options_.watchConnectivity)
+        watchConnectivity();
+    if (signedIn())
+        syncNow(false);
+}
+
+void VarnSyncController::onAuthStateChanged(const std::optional<AuthSession>& session)
+{
+    if (session) {
+        syncNow(false);
+        return;
+    }
+    options_.debounce->cancel();
+    setStatus(VarnSyncStatus::localOnly);
+    emit changed();
+}
+
+void VarnSyncController::watchConnectivity()
+{
+    if (watchingConnectivity_)
+        return;
+    // Without a backend for this platform there is simply no signal: the
+    // other triggers still sync.
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return;
+    watchingConnectivity_ = true;
+    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+            [this](QNetworkInformation::Reachability reachability) {
+                if (reachability != QNetworkInformation::Reachability::Disconnected && signedIn())
+                    syncNow(false);
+            });
+}
+
+void VarnSyncController::detach()
+{
+    options_.debounce->cancel();
+    reload_ = {};
+    attachments_.reset();
+    engine_.reset();
+    backend_.reset();
+    store_ = nullptr;
+    running_ = false;
+    followUp_ = false;
+    followUpForced_ = false;
+}
+
+QCoro::Task<void> VarnSyncController::captureLocal(AppData data)
+{
+    if (!engine_)
+        co_return;
+    QPointer<VarnSyncController> self(this);
+    co_await engine_->captureLocal(std::move(data));
+    if (!self || !engine_)
+        co_return;
+    if (!signedIn()) {
+        setStatus(VarnSyncStatus::localOnly);
+        emit changed();
+        co_return;
+    }
+    options_.debounce->start(debounceDelay, [self] {
+        if (self)
+            self->syncNow(false);
+    });
+}
+
+QCoro::Task<void> VarnSyncController::syncNow(bool force)
+{
+    if (!engine_ || !signedIn())
+        co_return;
+    if (running_) {
+        followUp_ = true;
+        followUpForced_ = followUpForced_ || force;
+        co_return;
+    }
+    QPointer<VarnSyncController> self(this);
+    running_ = true;
+    bool forced = force;
+    for (;;) {
+        co_await runOnce(forced);
+        if (!self || !engine_)
+            co_return;
+        if (!followUp_ || !signedIn())
+            break;
+        forced = followUpForced_;
+        followUp_ = false;
+        followUpForced_ = false;
+    }
+    running_ = false;
+    followUp_ = false;
+    followUpForced_ = false;
+}
+
+QCoro::Task<void> VarnSyncController::captureForAccount(QString userId)
+{
+    QPointer<VarnSyncController> self(this);
+    AppData data = co_await store_->read();
+    if (!self || !engine_)
+        co_return;
+    PreferencesStore preferences = PreferencesStore::open(directory_);
+    const std::optional<QString> owner = preferences.string(accountPreference);
+    if (owner && *owner != userId) {
+        // The cursor, metadata and outbox were another account's: this one
+        // starts from nothing and gets the whole notebook.
+        co_await engine_->startAfresh(std::move(data));
+    } else {
+        co_await engine_->captureLocal(std::move(data));
+    }
+    if (!self || !engine_ || owner == userId)
+        co_return;
+    PreferencesStore::open(directory_).setString(accountPreference, userId);
+}
+
+QCoro::Task<void> VarnSyncController::runOnce(bool force)
+{
+    QPointer<VarnSyncController> self(this);
+    setStatus(VarnSyncStatus::syncing);
+    emit changed();
+
+    std::exception_ptr failure;
+    try {
+        const std::optional<AuthUser> account = user();
+        if (!account)
+            throw StateError(noAccountMessage);
+        co_await captureForAccount(account->id);
+        if (!self || !engine_)
+            co_return;
+        co_await engine_->syncNow(force);
+        if (!self || !engine_)
+            co_return;
+        const AppData merged = co_await store_->read();
+        if (!self || !engine_)
+            co_return;
+        co_await attachments_->reconcile(merged);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !engine_)
+        co_return;
+    if (failure) {
+        setStatus(isAuthenticationFailure(failure) ? VarnSyncStatus::needsAttention : VarnSyncStatus::offline);
+    } else {
+        setStatus(VarnSyncStatus::synced);
+        startReload(reload_);
+    }
+    emit changed();
+}
+
+QCoro::Task<void> VarnSyncController::signOut()
+{
+    QPointer<VarnSyncController> self(this);
+    options_.debounce->cancel();
+    co_await client_.auth().signOut();
+    if (!self)
+        co_return;
+    setStatus(VarnSyncStatus::localOnly);
+    emit changed();
+}
+
+QCoro::Task<void> VarnSyncController::deleteAccount()
+{
+    if (!signedIn())
+        throw StateError(noAccountMessage);
+    QPointer<VarnSyncController> self(this);
+    co_await client_.functions().invoke(QString::fromLatin1(deleteAccountFunction));
+    if (!self)
+        co_return;
+    co_await signOut();
+}
+
+} // namespace varn

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "auth_session.h"
+#include "clock.h"
+#include "root_sync_controller.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace varn {
+
+class AttachmentSyncService;
+class SupabaseClient;
+class SupabaseSyncBackend;
+class SyncEngine;
+
+// The one-shot timer behind the sync that follows a burst of saves; tests
+// give one they fire themselves.
+class SyncDebounce {
+public:
+    virtual ~SyncDebounce() = default;
+    // Replaces any pending shot.
+    virtual void start(std::chrono::milliseconds delay, std::function<void()> shot) = 0;
+    virtual void cancel() = 0;
+};
+
+struct SyncControllerOptions {
+    Clock::Source clock = Clock::now;
+    // Null: a QTimer.
+    std::unique_ptr<SyncDebounce> debounce;
+    // Subscribe to the platform's connectivity changes (off in tests).
+    bool watchConnectivity = true;
+};
+
+// Decides when to sync and what the user is told about it: it owns the
+// engine and the photo mirror once the store is open, reacts to saves,
+// sign-in and sign-out, regained connectivity and the return to the
+// foreground, and asks the root state to reload after a run.
+//
+// Runs never overlap: one requested while another is under way becomes one
+// follow-up run after it. The bookkeeping belongs to one account; when
+// another account signs in on this notebook it starts afresh for it.
+class VarnSyncController : public QObject, public RootSyncController {
+    Q_OBJECT
+    Q_PROPERTY(VarnSyncStatus status READ status NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    Q_PROPERTY(QString email READ emailText NOTIFY changed)
+
+public:
+    // What the user is told about sync, in this order.
+    enum class VarnSyncStatus { localOnly, syncing, synced, offline, needsAttention };
+    Q_ENUM(VarnSyncStatus)
+
+    static constexpr std::chrono::milliseconds debounceDelay{2000};
+    // The preference that names the account the bookkeeping belongs to.
+    static constexpr const char* accountPreference = "varn-sync-account";
+    static constexpr const char* noAccountMessage = "No authenticated Varn account.";
+    static constexpr const char* deleteAccountFunction = "delete-account";
+
+    using Options = SyncControllerOptions;
+
+    explicit VarnSyncController(SupabaseClient& client, Options options = {}, QObject* parent = nullptr);
+    ~VarnSyncController() override;
+
+    QCoro::Task<void> attach(SqliteKelpStore& store) override;
+    void setReloadCallback(ReloadCallback callback) override { reload_ = std::move(callback); }
+    // Drops the engine and the mirror before the store closes; a run under
+    // way ends at its next step.
+    void detach() override;
+    QCoro::Task<void> captureLocal(AppData data) override;
+    // Never fails: a failure becomes the status.
+    QCoro::Task<void> syncNow(bool force = true) override;
+    QCoro::Task<void> signOut();
+    // Fails with StateError when nobody is signed in, and with the failure of
+    // the server's function or of the sign-out (the status then stays).
+    QCoro::Task<void> deleteAccount();
+
+    VarnSyncStatus status() const { return status_; }
+    QString statusText() const { return statusText(status_); }
+    static QString statusText(VarnSyncStatus status);
+    std::optional<AuthUser> user() const;
+    bool signedIn() const { return user().has_value(); }
+    std::optional<QString> email() const;
+
+    // Whether a run is under way.
+    bool running() const { return running_; }
+
+signals:
+    void changed();
+
+private:
+    QCoro::Task<void> runOnce(bool force);
+    QCoro::Task<void> captureForAccount(QString userId);
+    void onAuthStateChanged(const std::optional<AuthSession>& session);
+    void watchConnectivity();
+    void setStatus(VarnSyncStatus status);
+    QString emailText() const { return email().value_or(QString()); }
+
+    SupabaseClient& client_;
+    Options options_;
+    VarnSyncStatus status_ = VarnSyncStatus::localOnly;
+    SqliteKelpStore* store_ = nullptr;
+    QString directory_;
+    std::unique_ptr<SupabaseSyncBackend> backend_;
+    std::unique_ptr<SyncEngine> engine_;
+    std::unique_ptr<AttachmentSyncService> attachments_;
+    ReloadCallback reload_;
+    bool running_ = false;
+    bool followUp_ = false;
+    bool followUpForced_ = false;
+    bool watchingConnectivity_ = false;
+};
+
+using VarnSyncStatus = VarnSyncController::VarnSyncStatus;
+
+} // namespace varn

@@ -1,0 +1,206 @@
+// The sync controller: when it syncs, what it tells the user, and whose
+// bookkeeping it keeps, against the local server.
+#include "sync_device.h"
+
+#include "storage_errors.h"
+#include "varn_sync_controller.h"
+
+#include <QTest>
+
+using namespace varn;
+using namespace varn::test;
+
+namespace {
+
+constexpr int timeoutMs = 20000;
+using Status = VarnSyncStatus;
+
+// The debounce timer, fired by the test.
+struct FakeDebounce final : SyncDebounce {
+    std::vector<std::chrono::milliseconds> starts;
+    std::function<void()> pending;
+
+    void start(std::chrono::milliseconds delay, std::function<void()> shot) override
+    {
+        starts.push_back(delay);
+        pending = std::move(shot);
+    }
+    void cancel() override { pending = {}; }
+    void fire()
+    {
+        auto shot = std::move(pending);
+        pending = {};
+        if (shot)
+            shot();
+    }
+};
+
+AppData withNote(const QString& text)
+{
+    AppData data;
+    data.notes.append(StickyNote{.id = "n1", .text = text});
+    return data;
+}
+
+class SyncControllerTest : public ServerTest {
+protected:
+    static void SetUpTestSuite() { startServer(); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<SqliteKelpStore> store = await(SqliteKelpStore::open(folder.path()));
+    std::unique_ptr<SupabaseClient> client = newClient();
+    FakeDebounce* debounce = nullptr;
+    std::unique_ptr<VarnSyncController> controller;
+    int reloads = 0;
+
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        auto timer = std::make_unique<FakeDebounce>();
+        debounce = timer.get();
+        controller = std::make_unique<VarnSyncController>(
+            *client, VarnSyncController::Options{.debounce = std::move(timer), .watchConnectivity = false});
+        await(controller->attach(*store));
+        controller->setReloadCallback([this]() -> QCoro::Task<void> {
+            ++reloads;
+            co_return;
+        });
+    }
+
+    void save(const AppData& data)
+    {
+        await(store->write(data));
+        await(controller->captureLocal(data));
+    }
+
+    // Waits until no run is under way and the status is `expected`.
+    void settlesAt(Status expected)
+    {
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !controller->running() && controller->status() == expected; }, timeoutMs))
+            << "status " << int(controller->status());
+    }
+
+    // The notes the account holds, as another device sees them.
+    QList<StickyNote> remoteNotes(const QString& email)
+    {
+        auto other = newClient();
+        await(other->auth().signInWithPassword(email, password));
+        ManualClock clock;
+        SyncDevice device(std::move(other), clock.source());
+        device.sync();
+        return device.read().notes;
+    }
+
+    std::int64_t outboxAttempts()
+    {
+        auto reading = store->database().run([](SqlConnection& c) {
+            std::int64_t attempts = 0;
+            c.query("SELECT max(attempt_count) AS v FROM sync_outbox", {},
+                    [&](const SqlRow& row) { attempts = row.optionalInteger("v").value_or(0); });
+            return attempts;
+        });
+        return await(reading);
+    }
+};
+
+TEST_F(SyncControllerTest, SignedOutSavesAreQueuedAndNothingIsSent)
+{
+    save(withNote("kept here"));
+    EXPECT_EQ(controller->status(), Status::localOnly);
+    EXPECT_EQ(controller->statusText(), "Local-only — changes saved on this device");
+    EXPECT_TRUE(debounce->starts.empty());
+    await(controller->syncNow());
+    EXPECT_EQ(controller->status(), Status::localOnly);
+    EXPECT_EQ(reloads, 0);
+
+    try {
+        await(controller->deleteAccount());
+        ADD_FAILURE() << "deleteAccount succeeded while signed out";
+    } catch (const StateError& e) {
+        EXPECT_STREQ(e.what(), "No authenticated Varn account.");
+    }
+
+    // A later sign-in sends what was saved meanwhile.
+    const QString email = freshEmail("later");
+    createAccount(*client, email);
+    settlesAt(Status::synced);
+    EXPECT_EQ(controller->statusText(), "✓ Synced");
+    EXPECT_EQ(remoteNotes(email), withNote("kept here").notes);
+}
+
+TEST_F(SyncControllerTest, ABurstOfSavesSyncsOnceAfterTheLast)
+{
+    const QString email = freshEmail("burst");
+    createAccount(*client, email);
+    settlesAt(Status::synced);
+    reloads = 0;
+
+    for (const char* text : {"one", "two", "three"})
+        save(withNote(text));
+    EXPECT_EQ(debounce->starts, std::vector<std::chrono::milliseconds>(3, std::chrono::milliseconds(2000)));
+    EXPECT_EQ(reloads, 0);
+    debounce->fire();
+    settlesAt(Status::synced);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(remoteNotes(email), withNote("three").notes);
+}
+
+TEST_F(SyncControllerTest, RequestsDuringARunMakeExactlyOneFollowUp)
+{
+    createAccount(*client, freshEmail("overlap"));
+    settlesAt(Status::synced);
+    reloads = 0;
+
+    controller->syncNow(false);
+    EXPECT_TRUE(controller->running());
+    controller->syncNow(false);
+    controller->syncNow(true);
+    settlesAt(Status::synced);
+    EXPECT_EQ(reloads, 2);
+}
+
+TEST_F(SyncControllerTest, AFailedRunSaysWhyAndTheOutboxRecordsTheAttempt)
+{
+    const struct {
+        int httpStatus;
+        Status expected;
+        const char* text;
+    } cases[] = {
+        {503, Status::offline, "Offline — changes saved locally"},
+        {401, Status::needsAttention, "Needs attention"},
+    };
+    createAccount(*client, freshEmail("failing"));
+    settlesAt(Status::synced);
+    for (const auto& c : cases) {
+        save(withNote(QStringLiteral("edit %1").arg(c.httpStatus)));
+        server().failNext(c.httpStatus, 1, "/rest/v1/rpc");
+        await(controller->syncNow());
+        EXPECT_EQ(controller->status(), c.expected) << c.httpStatus;
+        EXPECT_EQ(controller->statusText(), c.text);
+    }
+    EXPECT_EQ(outboxAttempts(), 1);
+    await(controller->syncNow());
+    EXPECT_EQ(controller->status(), Status::synced);
+    EXPECT_EQ(outboxAttempts(), 0);
+}
+
+TEST_F(SyncControllerTest, AnotherAccountOnThisNotebookGetsAllOfIt)
+{
+    const QString first = freshEmail("first-account");
+    createAccount(*client, first);
+    save(withNote("shared notebook"));
+    // The sign-in has started a run already; this one follows it.
+    controller->syncNow();
+    settlesAt(Status::synced);
+
+    await(controller->signOut());
+    EXPECT_EQ(controller->status(), Status::localOnly);
+    const QString second = freshEmail("second-account");
+    createAccount(*client, second);
+    settlesAt(Status::synced);
+    EXPECT_EQ(remoteNotes(second), withNote("shared notebook").notes);
+    EXPECT_EQ(controller->email(), second);
+}
+
+} // namespace
