@@ -98,7 +98,8 @@ SyncEntity SupabaseSyncBackend::fromRow(const Json& row)
 {
     if (!row.is_object())
         throw FormatError(rowRecord, "", "a JSON object is required");
-    SyncEntity entity{.entityType = requiredText(row, "entity_type"), .entityId = requiredText(row, "entity_id")};
+    SyncEntity entity{.entityType = requiredText(row, "entity_type"),
+                      .entityId = idFromStored(requiredText(row, "entity_id"))};
 
     if (const Json* payload = present(row, "payload")) {
         if (!payload->is_object())
@@ -108,7 +109,7 @@ SyncEntity SupabaseSyncBackend::fromRow(const Json& row)
     if (const Json* parent = present(row, "parent_id")) {
         if (!parent->is_string())
             throw FormatError(rowRecord, "parent_id", "a text or null is required");
-        entity.parentId = QString::fromStdString(parent->get<std::string>());
+        entity.parentId = idFromStored(QString::fromStdString(parent->get<std::string>()));
     }
     entity.position = optionalInteger(row, "position");
     entity.revision = optionalInteger(row, "revision").value_or(0);
@@ -123,15 +124,46 @@ SyncEntity SupabaseSyncBackend::fromRow(const Json& row)
     return entity;
 }
 
+QString SupabaseSyncBackend::storedId(const QString& id)
+{
+    if (!id.contains(QLatin1Char('%')) && !id.contains(QChar(0)))
+        return id;
+    QString stored = id;
+    stored.replace(QLatin1Char('%'), QLatin1String("%25"));
+    stored.replace(QChar(0), QLatin1String("%00"));
+    return stored;
+}
+
+QString SupabaseSyncBackend::idFromStored(const QString& stored)
+{
+    if (!stored.contains(QLatin1Char('%')))
+        return stored;
+    QString id;
+    id.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QStringView rest = QStringView(stored).mid(i);
+        if (rest.startsWith(QLatin1String("%00"))) {
+            id += QChar(0);
+            i += 2;
+        } else if (rest.startsWith(QLatin1String("%25"))) {
+            id += QLatin1Char('%');
+            i += 2;
+        } else {
+            id += stored[i];
+        }
+    }
+    return id;
+}
+
 Json SupabaseSyncBackend::upsertParameters(const SyncEntity& entity, const QString& sourceDeviceId)
 {
     const bool deletion = entity.deletedAt.has_value();
     Json parameters = Json::object();
     parameters["p_entity_type"] = entity.entityType.toStdString();
-    parameters["p_entity_id"] = entity.entityId.toStdString();
+    parameters["p_entity_id"] = storedId(entity.entityId).toStdString();
     parameters["p_payload"] = deletion ? Json::object() : entity.payload;
     parameters["p_source_device_id"] = sourceDeviceId.toStdString();
-    parameters["p_parent_id"] = entity.parentId ? Json(entity.parentId->toStdString()) : Json();
+    parameters["p_parent_id"] = entity.parentId ? Json(storedId(*entity.parentId).toStdString()) : Json();
     parameters["p_position"] = entity.position ? Json(*entity.position) : Json();
     parameters["p_deleted_at"] = deletion ? Json(entity.deletedAt->toUtc().toIso8601Utf8()) : Json();
     parameters["p_restore"] = false;
@@ -145,9 +177,9 @@ Json SupabaseSyncBackend::batchParameters(const std::vector<SyncEntity>& entitie
         const bool deletion = entity.deletedAt.has_value();
         Json element = Json::object();
         element["entity_type"] = entity.entityType.toStdString();
-        element["entity_id"] = entity.entityId.toStdString();
+        element["entity_id"] = storedId(entity.entityId).toStdString();
         element["payload"] = deletion ? Json::object() : entity.payload;
-        element["parent_id"] = entity.parentId ? Json(entity.parentId->toStdString()) : Json();
+        element["parent_id"] = entity.parentId ? Json(storedId(*entity.parentId).toStdString()) : Json();
         element["position"] = entity.position ? Json(*entity.position) : Json();
         element["deleted_at"] = deletion ? Json(entity.deletedAt->toUtc().toIso8601Utf8()) : Json();
         elements.push_back(std::move(element));

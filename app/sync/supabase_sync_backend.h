@@ -42,6 +42,12 @@ public:
 
     // Reads one row of the table.
     static SyncEntity fromRow(const Json& row);
+
+    // Ids as the backend stores them. PostgreSQL text cannot hold U+0000,
+    // which joins the parts of an edge's or a collection item's id, so it
+    // travels as "%00" (and "%" as "%25", so every id comes back as it was).
+    static QString storedId(const QString& id);
+    static QString idFromStored(const QString& stored);
     // The stored row in the procedure's answer: the answer itself when it is
     // one object, else the first element of the list, which must be an object.
     static SyncEntity storedRow(const Json& answer);

@@ -92,6 +92,30 @@ TEST_F(SyncBackendTest, PushAnswersTheStoredRowAndTombstonesComeBackInPulls)
     EXPECT_EQ(pulled[0], deleted);
 }
 
+TEST_F(SyncBackendTest, IdsJoinedByZeroCharactersComeBackWhole)
+{
+    auto client = newClient();
+    createAccount(*client, freshEmail("joined-ids"));
+    SupabaseSyncBackend backend(client->rest());
+
+    const QString edgeId = QStringLiteral("idea") + QChar(0) + QStringLiteral("50%");
+    const SyncEntity edge{.entityType = "brain_edge", .entityId = edgeId, .payload = Json::parse(R"({"from":"idea"})")};
+    const QString itemId = QStringLiteral("c1") + QChar(0) + QStringLiteral("stickyNote") + QChar(0) + "%00";
+    const SyncEntity item{.entityType = "collection_item",
+                          .entityId = itemId,
+                          .payload = Json::parse(R"({"source":"stickyNote"})"),
+                          .parentId = QString("c1"),
+                          .position = 0};
+    EXPECT_EQ(await(backend.push(edge, "device-a")).entityId, edgeId);
+    EXPECT_EQ(await(backend.pushBatch({item}, "device-a")).at(0).entityId, itemId);
+
+    const std::vector<SyncEntity> pulled = await(backend.pull(0));
+    ASSERT_EQ(pulled.size(), 2u);
+    EXPECT_EQ(pulled[0].entityId, edgeId);
+    EXPECT_EQ(pulled[1].entityId, itemId);
+    EXPECT_EQ(pulled[1].parentId, "c1");
+}
+
 TEST_F(SyncBackendTest, PayloadKeysKeepTheirOrderBothWays)
 {
     auto client = newClient();
