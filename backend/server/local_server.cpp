@@ -93,6 +93,9 @@ httplib::Server::HandlerResponse LocalServer::beforeRouting(const httplib::Reque
     }
     if (context_.options.dev) {
         if (const auto failure = context_.failures.take(req.path)) {
+            // Answered before the request's body is read: the connection is
+            // closed, so the unread body is never taken for the next request.
+            res.set_header("Connection", "close");
             sendJson(res, failure->status, failure->body);
             return Answer::Handled;
         }
