@@ -251,8 +251,10 @@ void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& pulle
     const std::vector<SyncEntity> accepted = acceptedRemote(connection, localEntities, pulled);
 
     const AppData merged = Codec::merge(local, std::move(localEntities), accepted);
-    if (!(merged == local))
+    if (!(merged == local)) {
         VarnRepository::writeSnapshot(connection, merged, now);
+        connection.countOutsideWrite();
+    }
 
     for (const SyncEntity& entity : accepted)
         connection.execute(

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <utility>
 
 namespace varn {
 namespace {
@@ -67,10 +68,11 @@ QCoro::Task<void> KelpAppState::load()
                 co_return;
             sync_->setReloadCallback([self] { return reloadIfShown(self); });
         }
-        AppData data = co_await store_->read();
+        TrackedSnapshot read = co_await store_->readTracked();
         if (!self)
             co_return;
-        replaceSnapshot(std::move(data));
+        seenOutsideWrites_ = read.outsideWrites;
+        replaceSnapshot(std::move(read.data));
         loaded_ = true;
         emit loadedChanged();
         co_return;
@@ -94,12 +96,30 @@ QCoro::Task<void> KelpAppState::save(AppData data)
         co_return;
     }
     // Shown first: the screen never waits for the database.
-    replaceSnapshot(data);
-    ++savesIssued_;
+    // The change runs from the snapshot on screen, or from before a write
+    // that failed, whose change is still to be stored.
+    AppData base = std::exchange(snapshot_, data);
+    if (failedSaveBase_)
+        base = *std::exchange(failedSaveBase_, std::nullopt);
+    emit snapshotChanged();
+    const std::uint64_t saveNumber = ++savesIssued_;
     try {
-        co_await store_->write(data);
+        // A change made on a snapshot that sync has merged into meanwhile is
+        // applied to what is stored, never written over it.
+        WrittenChange written = co_await store_->writeChange(base, data, seenOutsideWrites_);
+        if (written.rebased) {
+            data = std::move(*written.rebased);
+            // Later saves were made on the older snapshot: they are rebased
+            // in turn, and the last of them is shown.
+            if (self && saveNumber == savesIssued_) {
+                seenOutsideWrites_ = written.outsideWrites;
+                replaceSnapshot(data);
+            }
+        }
     } catch (...) {
         // The screen keeps the change; the next successful save writes it all again.
+        if (self && !failedSaveBase_)
+            failedSaveBase_ = std::move(base);
         if (self)
             setStorageFailure(
                 QStringLiteral("Your last change could not be saved: %1").arg(describe(std::current_exception())));
@@ -122,11 +142,12 @@ QCoro::Task<void> KelpAppState::reloadFromStore()
     // dropped, and the store read again behind the writes queued since.
     for (;;) {
         const std::uint64_t savesBefore = savesIssued_;
-        AppData data = co_await store_->read();
+        TrackedSnapshot read = co_await store_->readTracked();
         if (!self)
             co_return;
         if (savesBefore == savesIssued_) {
-            replaceSnapshot(std::move(data));
+            seenOutsideWrites_ = read.outsideWrites;
+            replaceSnapshot(std::move(read.data));
             co_return;
         }
     }

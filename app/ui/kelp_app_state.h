@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace varn {
 
@@ -91,6 +92,10 @@ private:
     AppData snapshot_;
     // Saves handed to the store so far; a reload compares it.
     std::uint64_t savesIssued_ = 0;
+    // The sync merges the snapshot on screen has seen.
+    std::uint64_t seenOutsideWrites_ = 0;
+    // Where the change of a failed write began, until a later save stores it.
+    std::optional<AppData> failedSaveBase_;
     bool loaded_ = false;
     QString loadFailure_;
     QString storageFailure_;

@@ -162,6 +162,36 @@ TEST_F(RootStateTest, AReloadThatBeganBeforeASaveDoesNotUndoIt)
     EXPECT_EQ(sync.attachedStore, nullptr);
 }
 
+TEST_F(RootStateTest, ASaveMadeBeforeASyncMergeDoesNotUndoIt)
+{
+    auto state = startedState();
+    AppData onScreen = withNote(QStringLiteral("mine"));
+    onScreen.notes.append(StickyNote{.id = "theirs", .text = "before"});
+    await(state->save(onScreen));
+
+    // Sync merges another device's edit and a new note, as its merge does:
+    // one transaction that says it changed the notebook from outside.
+    AppData merged = onScreen;
+    merged.notes[1].text = QStringLiteral("edited elsewhere");
+    merged.notes.append(StickyNote{.id = "new", .text = "added elsewhere"});
+    auto merging = sync.attachedStore->database().transaction([merged](SqlConnection& connection) {
+        VarnRepository::writeSnapshot(connection, merged, 0);
+        connection.countOutsideWrite();
+    });
+    await(merging);
+
+    // The user edits the snapshot still on screen before the reload.
+    AppData edited = state->snapshot();
+    edited.notes[0].text = QStringLiteral("mine, edited");
+    await(state->save(edited));
+
+    AppData expected = merged;
+    expected.notes[0].text = QStringLiteral("mine, edited");
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(state->snapshot(), expected);
+    EXPECT_EQ(sync.captured.last(), expected) << "sync is handed what was written";
+}
+
 TEST_F(RootStateTest, AppearanceFollowsTheSnapshot)
 {
     auto state = startedState();

@@ -14,4 +14,5 @@ namespace varn {
 inline void PrintTo(const Instant& instant, std::ostream* out) { *out << instant.toIso8601Utf8(); }
 inline void PrintTo(const StickyNote& note, std::ostream* out) { *out << note.toJsonText(); }
 inline void PrintTo(const TaskStep& step, std::ostream* out) { *out << step.toJsonText(); }
+inline void PrintTo(const AppData& data, std::ostream* out) { *out << data.toJsonText(); }
 } // namespace varn

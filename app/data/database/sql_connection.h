@@ -101,6 +101,12 @@ public:
 
     std::int64_t userVersion();
 
+    // How many transactions changed the notebook behind its owner's back (a
+    // sync merge). Jobs run one after another on this connection, so a save
+    // can tell inside its own job whether its snapshot is still the latest.
+    std::uint64_t outsideWrites() const { return outsideWrites_; }
+    void countOutsideWrite() { ++outsideWrites_; }
+
 private:
     // Resets a statement when its rows are left, so a failure while reading
     // them does not keep the database locked.
@@ -114,6 +120,7 @@ private:
 
     std::unique_ptr<SQLite::Database> database_;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
+    std::uint64_t outsideWrites_ = 0;
 };
 
 } // namespace varn

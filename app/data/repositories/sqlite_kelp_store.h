@@ -42,6 +42,13 @@ public:
 
     QCoro::Task<AppData> read() override;
     QCoro::Task<void> write(AppData data) override;
+    // See VarnRepository: reads that know, and writes that respect, what
+    // sync merged meanwhile.
+    QCoro::Task<TrackedSnapshot> readTracked() { return repository_->readTracked(); }
+    QCoro::Task<WrittenChange> writeChange(AppData base, AppData changed, std::uint64_t seenOutsideWrites)
+    {
+        return repository_->writeChange(std::move(base), std::move(changed), seenOutsideWrites);
+    }
 
     // The application-support directory the notebook lives in.
     const QString& directory() const { return directory_; }

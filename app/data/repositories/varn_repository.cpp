@@ -1,5 +1,7 @@
 #include "varn_repository.h"
 
+#include "snapshot_rebase.h"
+
 #include "stored_form.h"
 
 #include <unordered_map>
@@ -299,6 +301,30 @@ QCoro::Task<void> VarnRepository::write(AppData data)
         writeSnapshot(connection, data, now);
     });
     co_await writing;
+}
+
+QCoro::Task<TrackedSnapshot> VarnRepository::readTracked()
+{
+    auto reading = database_.run([](SqlConnection& connection) {
+        return TrackedSnapshot{.data = readSnapshot(connection), .outsideWrites = connection.outsideWrites()};
+    });
+    co_return co_await reading;
+}
+
+QCoro::Task<WrittenChange> VarnRepository::writeChange(AppData base, AppData changed, std::uint64_t seenOutsideWrites)
+{
+    auto writing = database_.transaction([now = nowSeconds(), base = std::move(base), changed = std::move(changed),
+                                          seenOutsideWrites](SqlConnection& connection) {
+        WrittenChange written{.outsideWrites = connection.outsideWrites()};
+        if (written.outsideWrites == seenOutsideWrites) {
+            writeSnapshot(connection, changed, now);
+        } else {
+            written.rebased = rebaseChange(base, changed, readSnapshot(connection));
+            writeSnapshot(connection, *written.rebased, now);
+        }
+        return written;
+    });
+    co_return co_await writing;
 }
 
 AppData VarnRepository::readSnapshot(SqlConnection& connection)
