@@ -3,6 +3,7 @@
 #include "kelp_app.h"
 #include "launch_arguments.h"
 #include "scene.h"
+#include "varn_cloud.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -52,11 +53,27 @@ QList<QByteArray> utf8Arguments(const QStringList& arguments)
     return result;
 }
 
+OpenedWindow::OpenedWindow(std::unique_ptr<VarnCloud> cloud, std::unique_ptr<KelpAppState> app,
+                           std::unique_ptr<HostWindow> window)
+    : cloud(std::move(cloud)), app(std::move(app)), window(std::move(window))
+{
+}
+
+OpenedWindow::OpenedWindow(OpenedWindow&&) noexcept = default;
+
+// Here, where VarnCloud is complete.
+OpenedWindow::~OpenedWindow() = default;
+
 std::optional<OpenedWindow> openWindow(const QStringList& arguments, const QUrl& scene, std::ostream& errors)
 {
     varn::ui::setLaunchArguments(utf8Arguments(arguments));
 
-    OpenedWindow opened{varn::createKelpApp(), std::make_unique<HostWindow>()};
+    auto cloud = std::make_unique<VarnCloud>();
+    // A kept session is restored while the notebook opens; whichever ends
+    // first, sync starts once both have.
+    cloud->initialize();
+    auto app = varn::createKelpApp(&cloud->sync());
+    OpenedWindow opened(std::move(cloud), std::move(app), std::make_unique<HostWindow>());
     opened.window->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(opened.app.get())}});
     if (!opened.window->load(scene)) {
         errors << kSceneFailureMessage << '\n' << std::flush;

@@ -12,7 +12,8 @@
 
 namespace varn {
 class KelpAppState;
-}
+class VarnCloud;
+} // namespace varn
 
 namespace varn::host {
 
@@ -42,7 +43,13 @@ QList<QByteArray> utf8Arguments(const QStringList& arguments);
 
 // The root state and the window that shows it, loaded and started but not yet shown.
 struct OpenedWindow {
-    // The root state outlives the window that shows it.
+    OpenedWindow(std::unique_ptr<VarnCloud> cloud, std::unique_ptr<KelpAppState> app,
+                 std::unique_ptr<HostWindow> window);
+    OpenedWindow(OpenedWindow&&) noexcept;
+    ~OpenedWindow();
+
+    // Destroyed in reverse: the window first, the backend client and sync last.
+    std::unique_ptr<VarnCloud> cloud;
     std::unique_ptr<KelpAppState> app;
     std::unique_ptr<HostWindow> window;
 };

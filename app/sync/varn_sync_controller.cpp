@@ -10,12 +10,15 @@
 #include "supabase_sync_backend.h"
 #include "sync_engine.h"
 
+#include <QLoggingCategory>
 #include <QNetworkInformation>
 
 #include <exception>
 
 namespace varn {
 namespace {
+
+Q_LOGGING_CATEGORY(syncLog, "varn.sync")
 
 class TimerDebounce final : public SyncDebounce {
 public:
@@ -47,6 +50,19 @@ bool isAuthenticationFailure(const std::exception_ptr& error)
         return e.status() == 401;
     } catch (...) {
         return false;
+    }
+}
+
+// Why a run failed, for the log: the status alone says only what kind of
+// failure it was. Backend messages never carry the session's tokens.
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("an unknown failure");
     }
 }
 
@@ -249,6 +265,7 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
     if (!self || !engine_)
         co_return;
     if (failure) {
+        qCWarning(syncLog).noquote() << "Sync run failed:" << describe(failure);
         setStatus(isAuthenticationFailure(failure) ? VarnSyncStatus::needsAttention : VarnSyncStatus::offline);
     } else {
         setStatus(VarnSyncStatus::synced);
