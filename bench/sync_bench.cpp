@@ -364,6 +364,8 @@ void pushAndPull(World& world)
         await(first.engine->captureLocal(data));
         check(first.integer("SELECT count(*) AS v FROM sync_outbox") == std::int64_t(entities.size()),
               "the capture did not queue every entity");
+        // A whole run, as the user waits for it: the push and the pull that follows it, which
+        // reads the account's rows back.
         pushes.push_back(secondsOf([&] { await(first.engine->syncNow(true)); }));
         check(first.integer("SELECT count(*) AS v FROM sync_outbox") == 0, "the push left entities queued");
         const QString userId = first.client->auth().currentUser()->id;
