@@ -53,17 +53,20 @@ struct Metadata {
     }
 };
 
-Metadata readMetadata(SqlConnection& connection)
+// `expected` sizes the index up front: growing it row by row costs as much as the read.
+Metadata readMetadata(SqlConnection& connection, std::size_t expected = 0)
 {
     Metadata metadata;
-    connection.query("SELECT entity_type, entity_id, local_fingerprint, deleted_at FROM sync_metadata", {},
-                     [&](const SqlRow& row) {
-                         const QString key = Codec::key(row.qtext("entity_type"), row.qtext("entity_id"));
-                         metadata.byKey.insert(key, metadata.rows.size());
-                         metadata.rows.push_back({.key = key,
-                                                  .fingerprint = row.text("local_fingerprint"),
-                                                  .deleted = row.optionalInteger("deleted_at").has_value()});
-                     });
+    metadata.rows.reserve(expected);
+    metadata.byKey.reserve(qsizetype(expected));
+    // The row id is the entity's key, so none is built per row.
+    connection.query("SELECT id, local_fingerprint, deleted_at FROM sync_metadata", {}, [&](const SqlRow& row) {
+        QString key = row.qtext("id");
+        metadata.byKey.insert(key, metadata.rows.size());
+        metadata.rows.push_back({.key = std::move(key),
+                                 .fingerprint = row.text("local_fingerprint"),
+                                 .deleted = row.optionalInteger("deleted_at").has_value()});
+    });
     return metadata;
 }
 
@@ -99,11 +102,18 @@ void queue(SqlConnection& connection, const SyncEntity& entity, const char* oper
 
 // The snapshot's entities by key: a later entity with an equal key (two
 // journal entries on one instant) replaces the earlier one in its place.
-std::vector<SyncEntity> keyedEntities(const AppData& data, QHash<QString, std::size_t>& index)
+// `keys` receives each kept entity's key, in the same order.
+std::vector<SyncEntity> keyedEntities(const AppData& data, QHash<QString, std::size_t>& index,
+                                      std::vector<QString>* keys = nullptr)
 {
+    std::vector<SyncEntity> encoded = Codec::encode(data);
     std::vector<SyncEntity> entities;
-    for (SyncEntity& entity : Codec::encode(data)) {
-        const QString key = Codec::key(entity);
+    entities.reserve(encoded.size());
+    index.reserve(qsizetype(encoded.size()));
+    if (keys)
+        keys->reserve(encoded.size());
+    for (SyncEntity& entity : encoded) {
+        QString key = Codec::key(entity);
         const auto found = index.constFind(key);
         if (found != index.cend()) {
             entities[*found] = std::move(entity);
@@ -111,6 +121,8 @@ std::vector<SyncEntity> keyedEntities(const AppData& data, QHash<QString, std::s
         }
         index.insert(key, entities.size());
         entities.push_back(std::move(entity));
+        if (keys)
+            keys->push_back(std::move(key));
     }
     return entities;
 }
@@ -118,19 +130,26 @@ std::vector<SyncEntity> keyedEntities(const AppData& data, QHash<QString, std::s
 void capture(SqlConnection& connection, const AppData& data, std::int64_t now)
 {
     QHash<QString, std::size_t> index;
-    const std::vector<SyncEntity> entities = keyedEntities(data, index);
-    const Metadata metadata = readMetadata(connection);
+    std::vector<QString> keys;
+    const std::vector<SyncEntity> entities = keyedEntities(data, index, &keys);
+    const Metadata metadata = readMetadata(connection, entities.size());
 
-    for (const SyncEntity& entity : entities) {
-        const MetadataRow* known = metadata.find(Codec::key(entity));
+    // Metadata rows of entities still in the snapshot; the others are gone.
+    std::vector<bool> present(metadata.rows.size(), false);
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        const SyncEntity& entity = entities[i];
+        const MetadataRow* known = metadata.find(keys[i]);
+        if (known)
+            present[std::size_t(known - metadata.rows.data())] = true;
         if (known && !known->deleted && known->fingerprint == Codec::fingerprint(entity))
             continue;
         if (isUnchosenAppearance(entity, known))
             continue;
         queue(connection, entity, upsert, now);
     }
-    for (const MetadataRow& row : metadata.rows) {
-        if (row.deleted || index.contains(row.key))
+    for (std::size_t i = 0; i < metadata.rows.size(); ++i) {
+        const MetadataRow& row = metadata.rows[i];
+        if (row.deleted || present[i])
             continue;
         auto [type, id] = Codec::splitKey(row.key);
         queue(connection, SyncEntity{.entityType = type, .entityId = id}, deletion, now);
