@@ -4,7 +4,9 @@
 
 #include <QCoroTask>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace varn {
 
@@ -24,7 +26,9 @@ public:
     // The store is about to close: nothing may touch it any more.
     virtual void detach() = 0;
     virtual void setReloadCallback(ReloadCallback callback) = 0;
-    virtual QCoro::Task<void> captureLocal(AppData data) = 0;
+    // `data` as it was written, when the store had seen `outsideWritesAtWrite`
+    // sync merges (none: `data` is what is stored).
+    virtual QCoro::Task<void> captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite) = 0;
     virtual QCoro::Task<void> syncNow(bool force) = 0;
 };
 

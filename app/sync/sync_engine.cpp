@@ -22,12 +22,23 @@ constexpr const char* upsert = "upsert";
 constexpr const char* deletion = "delete";
 constexpr const char* pending = "pending";
 constexpr const char* synced = "synced";
+// A pulled step, photo or collection reference whose record is not here: the
+// notebook cannot show it, so it waits, never taken for a local deletion,
+// until its record comes back.
+constexpr const char* orphaned = "orphaned";
+// A queued change of nothing but the position: the order of a record's
+// children was numbered afresh after a sibling came or went. It never
+// outweighs a pulled change of the entity itself.
+constexpr const char* moved = "moved";
 constexpr const char* stateRow = "account";
 
 struct MetadataRow {
     QString key;
     std::string fingerprint;
     bool deleted = false;
+    bool orphaned = false;
+    bool pending = false;
+    bool moved = false;
 };
 
 struct OutboxRow {
@@ -60,13 +71,17 @@ Metadata readMetadata(SqlConnection& connection, std::size_t expected = 0)
     metadata.rows.reserve(expected);
     metadata.byKey.reserve(qsizetype(expected));
     // The row id is the entity's key, so none is built per row.
-    connection.query("SELECT id, local_fingerprint, deleted_at FROM sync_metadata", {}, [&](const SqlRow& row) {
-        QString key = row.qtext("id");
-        metadata.byKey.insert(key, metadata.rows.size());
-        metadata.rows.push_back({.key = std::move(key),
-                                 .fingerprint = row.text("local_fingerprint"),
-                                 .deleted = row.optionalInteger("deleted_at").has_value()});
-    });
+    connection.query("SELECT id, local_fingerprint, deleted_at, sync_status FROM sync_metadata", {},
+                     [&](const SqlRow& row) {
+                         QString key = row.qtext("id");
+                         metadata.byKey.insert(key, metadata.rows.size());
+                         metadata.rows.push_back({.key = std::move(key),
+                                                  .fingerprint = row.text("local_fingerprint"),
+                                                  .deleted = row.optionalInteger("deleted_at").has_value(),
+                                                  .orphaned = row.text("sync_status") == orphaned,
+                                                  .pending = row.text("sync_status") == pending,
+                                                  .moved = row.text("sync_status") == moved});
+                     });
     return metadata;
 }
 
@@ -80,10 +95,32 @@ bool isUnchosenAppearance(const SyncEntity& entity, const MetadataRow* known)
     return !known && entity.entityType == QLatin1String(Codec::syncSetting) && Codec::fingerprint(entity) == defaults;
 }
 
-void queue(SqlConnection& connection, const SyncEntity& entity, const char* operation, std::int64_t now)
+// Whether two fingerprints differ in the position at most (it comes last).
+bool samePayloadAndParent(std::string_view a, std::string_view b)
+{
+    constexpr std::string_view position = ",\"position\":";
+    const std::size_t endA = a.rfind(position);
+    const std::size_t endB = b.rfind(position);
+    return endA != std::string_view::npos && endA == endB && a.substr(0, endA) == b.substr(0, endB);
+}
+
+// Whether the local form differs from what the bookkeeping knows only by its
+// position, counting a queued move as such.
+bool onlyMoved(const MetadataRow* known, const std::string& localFingerprint)
+{
+    if (!known || known->deleted || known->orphaned || known->pending)
+        return false;
+    return (known->moved || localFingerprint != known->fingerprint)
+           && samePayloadAndParent(localFingerprint, known->fingerprint);
+}
+
+void queue(SqlConnection& connection, const SyncEntity& entity, const char* operation, std::int64_t now,
+           const MetadataRow* known)
 {
     const QString key = Codec::key(entity);
     const bool isDeletion = std::string_view(operation) == deletion;
+    const std::string fingerprint = Codec::fingerprint(entity);
+    const char* status = !isDeletion && onlyMoved(known, fingerprint) ? moved : pending;
     connection.execute(
         "INSERT INTO sync_outbox (id, entity_type, entity_id, operation, payload, parent_id, position, queued_at, "
         "attempt_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT(id) DO UPDATE SET "
@@ -96,8 +133,7 @@ void queue(SqlConnection& connection, const SyncEntity& entity, const char* oper
         "INSERT INTO sync_metadata (id, entity_type, entity_id, remote_revision, sync_status, local_fingerprint, "
         "deleted_at) VALUES (?, ?, ?, 0, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET sync_status=excluded.sync_status, "
         "local_fingerprint=excluded.local_fingerprint, deleted_at=excluded.deleted_at",
-        {key, entity.entityType, entity.entityId, pending, Codec::fingerprint(entity),
-         isDeletion ? SqlValue(now) : SqlValue(nullptr)});
+        {key, entity.entityType, entity.entityId, status, fingerprint, isDeletion ? SqlValue(now) : SqlValue(nullptr)});
 }
 
 // The snapshot's entities by key: a later entity with an equal key (two
@@ -145,18 +181,18 @@ void capture(SqlConnection& connection, const AppData& data, std::int64_t now)
             continue;
         if (isUnchosenAppearance(entity, known))
             continue;
-        queue(connection, entity, upsert, now);
+        queue(connection, entity, upsert, now, known);
     }
     for (std::size_t i = 0; i < metadata.rows.size(); ++i) {
         const MetadataRow& row = metadata.rows[i];
-        if (row.deleted || present[i])
+        if (row.deleted || row.orphaned || present[i])
             continue;
         auto [type, id] = Codec::splitKey(row.key);
-        queue(connection, SyncEntity{.entityType = type, .entityId = id}, deletion, now);
+        queue(connection, SyncEntity{.entityType = type, .entityId = id}, deletion, now, &row);
     }
 }
 
-std::vector<OutboxRow> readOutbox(SqlConnection& connection, std::optional<std::int64_t> dueBy)
+std::vector<OutboxRow> readOutbox(SqlConnection& connection, std::optional<std::int64_t> dueBy, bool withMoves)
 {
     std::vector<OutboxRow> rows;
     auto read = [&](const SqlRow& row) {
@@ -169,12 +205,16 @@ std::vector<OutboxRow> readOutbox(SqlConnection& connection, std::optional<std::
                         .position = row.optionalInteger("position"),
                         .attemptCount = row.integer("attempt_count")});
     };
+    // Moves wait for the pull, which lets a change pulled meanwhile win.
+    const std::string moves =
+        withMoves ? std::string()
+                  : std::string(" AND id NOT IN (SELECT id FROM sync_metadata WHERE sync_status = '") + moved + "')";
     if (dueBy)
-        connection.query("SELECT * FROM sync_outbox WHERE next_retry_at IS NULL OR next_retry_at <= ? ORDER BY "
-                         "queued_at",
+        connection.query("SELECT * FROM sync_outbox WHERE (next_retry_at IS NULL OR next_retry_at <= ?)" + moves
+                             + " ORDER BY queued_at",
                          {*dueBy}, read);
     else
-        connection.query("SELECT * FROM sync_outbox ORDER BY queued_at", {}, read);
+        connection.query("SELECT * FROM sync_outbox WHERE 1" + moves + " ORDER BY queued_at", {}, read);
     return rows;
 }
 
@@ -234,8 +274,14 @@ std::int64_t readCursor(SqlConnection& connection)
 // The pulled entities that may replace the local form: not one whose local
 // change has yet to reach the backend (queued, or made since the last
 // capture), which keeps its local form and stays queued.
+//
+// A local change kept this way is queued at once (if it is not yet), so it
+// reaches the backend in this run even if the local form later goes back to
+// what was last pulled: otherwise the remote change just passed over would be
+// lost here for good, and the two devices would differ. A local change of
+// nothing but a position gives way to the pulled form.
 std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const std::vector<SyncEntity>& local,
-                                       const std::vector<SyncEntity>& pulled)
+                                       const std::vector<SyncEntity>& pulled, std::int64_t now)
 {
     QSet<QString> queued;
     connection.query("SELECT id FROM sync_outbox", {}, [&](const SqlRow& row) { queued.insert(row.qtext("id")); });
@@ -248,18 +294,112 @@ std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const std::vec
     accepted.reserve(pulled.size());
     for (const SyncEntity& entity : pulled) {
         const QString key = Codec::key(entity);
-        if (queued.contains(key))
-            continue;
         const MetadataRow* known = metadata.find(key);
         const SyncEntity* here = localByKey.value(key);
-        const bool changedHere =
-            here ? !isUnchosenAppearance(*here, known)
-                       && (!known || known->deleted || known->fingerprint != Codec::fingerprint(*here))
-                 : known && !known->deleted;
-        if (!changedHere)
+        const std::string localFingerprint = here ? Codec::fingerprint(*here) : std::string();
+        if (here && onlyMoved(known, localFingerprint)) {
+            // The pulled form wins; the merge numbers the children again.
+            connection.execute("DELETE FROM sync_outbox WHERE id = ?", {key});
             accepted.push_back(entity);
+            continue;
+        }
+        if (queued.contains(key))
+            continue;
+        const bool changedHere = here ? !isUnchosenAppearance(*here, known)
+                                            && (!known || known->deleted || known->fingerprint != localFingerprint)
+                                      : known && !known->deleted && !known->orphaned;
+        if (!changedHere) {
+            accepted.push_back(entity);
+            continue;
+        }
+        if (here)
+            queue(connection, *here, upsert, now, known);
+        else
+            queue(connection, SyncEntity{.entityType = entity.entityType, .entityId = entity.entityId}, deletion, now,
+                  known);
+        queued.insert(key);
     }
     return accepted;
+}
+
+// The parked children, as entities, so that a merge that brings their
+// record back puts them in it.
+std::vector<SyncEntity> parkedOrphans(SqlConnection& connection)
+{
+    std::vector<SyncEntity> parked;
+    connection.query("SELECT entity_type, entity_id, local_fingerprint FROM sync_metadata WHERE sync_status = ?",
+                     {orphaned}, [&](const SqlRow& row) {
+                         const Json form = parseJson(row.text("local_fingerprint"));
+                         SyncEntity entity{.entityType = row.qtext("entity_type"), .entityId = row.qtext("entity_id")};
+                         entity.payload = form.value("payload", Json::object());
+                         if (form.contains("parentId") && form["parentId"].is_string())
+                             entity.parentId = QString::fromStdString(form["parentId"].get<std::string>());
+                         if (form.contains("position") && form["position"].is_number_integer())
+                             entity.position = form["position"].get<std::int64_t>();
+                         parked.push_back(std::move(entity));
+                     });
+    return parked;
+}
+
+QString parentType(const QString& type)
+{
+    if (type == QLatin1String(Codec::stickyStep))
+        return QString::fromLatin1(Codec::stickyTask);
+    if (type == QLatin1String(Codec::journalAttachment))
+        return QString::fromLatin1(Codec::journalEntry);
+    if (type == QLatin1String(Codec::collectionItem))
+        return QString::fromLatin1(Codec::collection);
+    return {};
+}
+
+// Children the merged notebook has no record for are parked; parked ones
+// whose record came back are known again like any other. A child that is
+// missing while its record is here was deleted by the user, and is left
+// for capture to send.
+void parkOrphans(SqlConnection& connection, const QHash<QString, std::size_t>& present)
+{
+    std::vector<std::pair<QString, const char*>> changes;
+    connection.query(
+        "SELECT id, entity_type, local_fingerprint, sync_status FROM sync_metadata WHERE deleted_at IS NULL "
+        "AND entity_type IN (?, ?, ?)",
+        {Codec::stickyStep, Codec::journalAttachment, Codec::collectionItem}, [&](const SqlRow& row) {
+            const QString key = row.qtext("id");
+            const bool wasParked = row.text("sync_status") == orphaned;
+            if (present.contains(key)) {
+                if (wasParked)
+                    changes.emplace_back(key, synced);
+                return;
+            }
+            if (wasParked)
+                return;
+            const Json form = parseJson(row.text("local_fingerprint"));
+            const auto parent = form.find("parentId");
+            if (parent == form.end() || !parent->is_string())
+                return;
+            const QString parentKey =
+                Codec::key(parentType(row.qtext("entity_type")), QString::fromStdString(parent->get<std::string>()));
+            if (!present.contains(parentKey))
+                changes.emplace_back(key, orphaned);
+        });
+    for (const auto& [key, status] : changes)
+        connection.execute("UPDATE sync_metadata SET sync_status = ? WHERE id = ?", {status, key});
+}
+
+// Children take their order from their positions; where two devices placed
+// children of one record at the same position, the merged record numbers
+// them afresh. Those new positions are queued at once, so every device ends
+// with the same order instead of each keeping its own.
+void queueRenumbered(SqlConnection& connection, const std::vector<SyncEntity>& merged, std::int64_t now)
+{
+    const Metadata metadata = readMetadata(connection, merged.size());
+    for (const SyncEntity& entity : merged) {
+        if (!entity.position)
+            continue;
+        const MetadataRow* known = metadata.find(Codec::key(entity));
+        if (!known || known->deleted || known->fingerprint == Codec::fingerprint(entity))
+            continue;
+        queue(connection, entity, upsert, now, known);
+    }
 }
 
 void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& pulled, std::int64_t now)
@@ -267,7 +407,9 @@ void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& pulle
     const AppData local = VarnRepository::readSnapshot(connection);
     QHash<QString, std::size_t> index;
     std::vector<SyncEntity> localEntities = keyedEntities(local, index);
-    const std::vector<SyncEntity> accepted = acceptedRemote(connection, localEntities, pulled);
+    const std::vector<SyncEntity> accepted = acceptedRemote(connection, localEntities, pulled, now);
+    const std::vector<SyncEntity> parked = parkedOrphans(connection);
+    localEntities.insert(localEntities.end(), parked.begin(), parked.end());
 
     const AppData merged = Codec::merge(local, std::move(localEntities), accepted);
     if (!(merged == local)) {
@@ -284,6 +426,13 @@ void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& pulle
             {Codec::key(entity), entity.entityType, entity.entityId, entity.revision, synced,
              Codec::fingerprint(entity),
              entity.deletedAt ? SqlValue(toUnixSeconds(*entity.deletedAt)) : SqlValue(nullptr)});
+
+    // Children the merged notebook has no record for are parked; parked ones
+    // whose record came back are known again like any other.
+    QHash<QString, std::size_t> present;
+    const std::vector<SyncEntity> mergedEntities = keyedEntities(merged, present);
+    parkOrphans(connection, present);
+    queueRenumbered(connection, mergedEntities, now);
 
     std::int64_t cursor = 0;
     for (const SyncEntity& entity : pulled)
@@ -320,22 +469,35 @@ std::int64_t SyncEngine::retryDelaySeconds(std::int64_t attempts)
 
 std::int64_t SyncEngine::nowSeconds() const { return toUnixSeconds(clock_()); }
 
-QCoro::Task<void> SyncEngine::captureLocal(AppData data)
+QCoro::Task<void> SyncEngine::captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite)
 {
     const std::int64_t now = nowSeconds();
-    auto capturing = database_.transaction(
-        [data = std::move(data), now](SqlConnection& connection) { capture(connection, data, now); });
+    auto capturing =
+        database_.transaction([data = std::move(data), outsideWritesAtWrite, now](SqlConnection& connection) {
+            if (outsideWritesAtWrite && *outsideWritesAtWrite != connection.outsideWrites())
+                capture(connection, VarnRepository::readSnapshot(connection), now);
+            else
+                capture(connection, data, now);
+        });
     co_await capturing;
 }
 
-QCoro::Task<void> SyncEngine::startAfresh(AppData data)
+QCoro::Task<void> SyncEngine::captureStored()
 {
     const std::int64_t now = nowSeconds();
-    auto resetting = database_.transaction([data = std::move(data), now](SqlConnection& connection) {
+    auto capturing = database_.transaction(
+        [now](SqlConnection& connection) { capture(connection, VarnRepository::readSnapshot(connection), now); });
+    co_await capturing;
+}
+
+QCoro::Task<void> SyncEngine::startAfresh()
+{
+    const std::int64_t now = nowSeconds();
+    auto resetting = database_.transaction([now](SqlConnection& connection) {
         connection.execute("DELETE FROM sync_outbox");
         connection.execute("DELETE FROM sync_metadata");
         connection.execute("DELETE FROM sync_state");
-        capture(connection, data, now);
+        capture(connection, VarnRepository::readSnapshot(connection), now);
     });
     co_await resetting;
 }
@@ -343,10 +505,14 @@ QCoro::Task<void> SyncEngine::startAfresh(AppData data)
 QCoro::Task<void> SyncEngine::syncNow(bool force)
 {
     const Lifetime::Watch alive = lifetime_.watch();
-    co_await push(force);
+    co_await push(force, false);
     if (!alive)
         co_return;
     co_await pull();
+    if (!alive)
+        co_return;
+    // Then the moves, and the local changes that won over pulled ones.
+    co_await push(force, true);
     if (!alive)
         co_return;
     const std::int64_t now = nowSeconds();
@@ -360,11 +526,12 @@ QCoro::Task<void> SyncEngine::syncNow(bool force)
     co_await recording;
 }
 
-QCoro::Task<void> SyncEngine::push(bool force)
+QCoro::Task<void> SyncEngine::push(bool force, bool withMoves)
 {
     const Lifetime::Watch alive = lifetime_.watch();
     const std::optional<std::int64_t> dueBy = force ? std::nullopt : std::optional(nowSeconds());
-    auto selecting = database_.run([dueBy](SqlConnection& connection) { return readOutbox(connection, dueBy); });
+    auto selecting = database_.run(
+        [dueBy, withMoves](SqlConnection& connection) { return readOutbox(connection, dueBy, withMoves); });
     const std::vector<OutboxRow> rows = co_await selecting;
 
     for (std::size_t start = 0; start < rows.size() && alive; start += pushBatchSize) {

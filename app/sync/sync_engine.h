@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace varn {
@@ -39,19 +40,27 @@ public:
 
     // Queues every entity of `data` that differs from what was last queued or
     // pulled, and a tombstone for every entity that is gone; one transaction.
-    QCoro::Task<void> captureLocal(AppData data);
+    // When a pull has merged since `data` was written (the store had seen
+    // `outsideWritesAtWrite` merges then), what is stored now is captured
+    // instead: `data` would take the merge's changes back.
+    QCoro::Task<void> captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite = std::nullopt);
     // Push, then pull, then record the time of the run. Fails with the first
     // failure of the push or the pull.
     QCoro::Task<void> syncNow(bool force);
+    // Captures the notebook as stored, read in the same transaction, so no
+    // save or merge can come between the read and the capture.
+    QCoro::Task<void> captureStored();
     // Forgets every cursor, metadata row and queued change (they belong to
-    // another account) and queues the whole of `data` afresh; one transaction.
-    QCoro::Task<void> startAfresh(AppData data);
+    // another account) and queues the whole stored notebook afresh; one
+    // transaction.
+    QCoro::Task<void> startAfresh();
 
     // The delay before the next automatic try after `attempts` failures.
     static std::int64_t retryDelaySeconds(std::int64_t attempts);
 
 private:
-    QCoro::Task<void> push(bool force);
+    // `withMoves`: also the changes of nothing but a position.
+    QCoro::Task<void> push(bool force, bool withMoves);
     QCoro::Task<void> pull();
     std::int64_t nowSeconds() const;
 

@@ -172,12 +172,12 @@ void VarnSyncController::detach()
     followUpForced_ = false;
 }
 
-QCoro::Task<void> VarnSyncController::captureLocal(AppData data)
+QCoro::Task<void> VarnSyncController::captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite)
 {
     if (!engine_)
         co_return;
     QPointer<VarnSyncController> self(this);
-    co_await engine_->captureLocal(std::move(data));
+    co_await engine_->captureLocal(std::move(data), outsideWritesAtWrite);
     if (!self || !engine_)
         co_return;
     if (!signedIn()) {
@@ -221,17 +221,14 @@ QCoro::Task<void> VarnSyncController::syncNow(bool force)
 QCoro::Task<void> VarnSyncController::captureForAccount(QString userId)
 {
     QPointer<VarnSyncController> self(this);
-    AppData data = co_await store_->read();
-    if (!self || !engine_)
-        co_return;
     PreferencesStore preferences = PreferencesStore::open(directory_);
     const std::optional<QString> owner = preferences.string(accountPreference);
     if (owner && *owner != userId) {
         // The cursor, metadata and outbox were another account's: this one
         // starts from nothing and gets the whole notebook.
-        co_await engine_->startAfresh(std::move(data));
+        co_await engine_->startAfresh();
     } else {
-        co_await engine_->captureLocal(std::move(data));
+        co_await engine_->captureStored();
     }
     if (!self || !engine_ || owner == userId)
         co_return;

@@ -75,7 +75,7 @@ public:
     // Drops the engine and the mirror before the store closes; a run under
     // way ends at its next step.
     void detach() override;
-    QCoro::Task<void> captureLocal(AppData data) override;
+    QCoro::Task<void> captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite) override;
     // Never fails: a failure becomes the status.
     QCoro::Task<void> syncNow(bool force = true) override;
     QCoro::Task<void> signOut();

@@ -103,10 +103,12 @@ QCoro::Task<void> KelpAppState::save(AppData data)
         base = *std::exchange(failedSaveBase_, std::nullopt);
     emit snapshotChanged();
     const std::uint64_t saveNumber = ++savesIssued_;
+    std::uint64_t writtenAt = 0;
     try {
         // A change made on a snapshot that sync has merged into meanwhile is
         // applied to what is stored, never written over it.
         WrittenChange written = co_await store_->writeChange(base, data, seenOutsideWrites_);
+        writtenAt = written.outsideWrites;
         if (written.rebased) {
             data = std::move(*written.rebased);
             // Later saves were made on the older snapshot: they are rebased
@@ -129,7 +131,7 @@ QCoro::Task<void> KelpAppState::save(AppData data)
         co_return;
     setStorageFailure({});
     if (sync_)
-        co_await sync_->captureLocal(std::move(data));
+        co_await sync_->captureLocal(std::move(data), writtenAt);
 }
 
 QCoro::Task<void> KelpAppState::reloadFromStore()

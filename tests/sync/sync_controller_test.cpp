@@ -1,5 +1,6 @@
 // The sync controller: when it syncs, what it tells the user, and whose
 // bookkeeping it keeps, against the local server.
+#include "fake_debounce.h"
 #include "sync_device.h"
 
 #include "storage_errors.h"
@@ -14,26 +15,6 @@ namespace {
 
 constexpr int timeoutMs = 20000;
 using Status = VarnSyncStatus;
-
-// The debounce timer, fired by the test.
-struct FakeDebounce final : SyncDebounce {
-    std::vector<std::chrono::milliseconds> starts;
-    std::function<void()> pending;
-
-    void start(std::chrono::milliseconds delay, std::function<void()> shot) override
-    {
-        starts.push_back(delay);
-        pending = std::move(shot);
-    }
-    void cancel() override { pending = {}; }
-    void fire()
-    {
-        auto shot = std::move(pending);
-        pending = {};
-        if (shot)
-            shot();
-    }
-};
 
 AppData withNote(const QString& text)
 {
@@ -70,7 +51,7 @@ protected:
     void save(const AppData& data)
     {
         await(store->write(data));
-        await(controller->captureLocal(data));
+        await(controller->captureLocal(data, std::nullopt));
     }
 
     // Waits until no run is under way and the status is `expected`.

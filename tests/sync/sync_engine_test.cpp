@@ -199,9 +199,10 @@ TEST_F(SyncEngineTest, AChangeQueuedWhilePushingStaysQueued)
     await(writing);
     await(capturing);
 
-    EXPECT_EQ(a->texts("SELECT sync_status AS v FROM sync_metadata WHERE entity_id = 'n1'"),
-              std::vector<std::string>{"pending"});
-    a->sync();
+    // The newer text is neither cleared by the push of the older one nor
+    // taken back by the pull: the same run sends it after the pull.
+    EXPECT_EQ(a->read().notes, newer.notes);
+    EXPECT_EQ(a->integer("SELECT count(*) AS v FROM sync_outbox"), 0);
     auto b = device(email);
     b->sync();
     EXPECT_EQ(b->read().notes, newer.notes);
@@ -232,6 +233,59 @@ TEST_F(SyncEngineTest, APullKeepsLocalChangesThatHaveNotReachedTheBackend)
     a->sync(true);
     b->sync();
     EXPECT_EQ(b->read().notes, a->read().notes);
+}
+
+TEST_F(SyncEngineTest, ACaptureOfASnapshotWrittenBeforeAPullDoesNotUndoThePull)
+{
+    const QString email = freshEmail("stale-capture");
+    auto a = device(email);
+    auto b = device(email);
+    a->save(withNotes({note("n1", "v1")}));
+    a->sync();
+    b->sync();
+    b->save(withNotes({note("n1", "from b")}));
+    b->sync();
+
+    // On a, a change is written; a pull merges b's edit before it is captured.
+    const TrackedSnapshot shown = await(a->store->readTracked());
+    const AppData mine = withNotes({note("n1", "v1"), note("n2", "mine")});
+    const WrittenChange written = await(a->store->writeChange(shown.data, mine, shown.outsideWrites));
+    a->sync();
+    await(a->engine->captureLocal(mine, written.outsideWrites));
+    // Only the new note is queued: the older text of n1 is never sent, not
+    // even for a moment.
+    EXPECT_EQ(a->texts("SELECT entity_id AS v FROM sync_outbox"), std::vector<std::string>{"n2"});
+    a->sync();
+
+    b->sync();
+    EXPECT_EQ(b->read().notes, withNotes({note("n1", "from b"), note("n2", "mine")}).notes);
+    EXPECT_EQ(a->read().notes, b->read().notes);
+}
+
+TEST_F(SyncEngineTest, StepsMovedByADeletionDoNotUndoTheOtherDevicesEdits)
+{
+    const QString email = freshEmail("moves");
+    auto a = device(email);
+    auto b = device(email);
+    const TaskStep one{.id = "s1", .text = "one"};
+    const TaskStep two{.id = "s2", .text = "two"};
+    const TaskStep three{.id = "s3", .text = "three"};
+    a->save(withNotes({note("n1", "Plan", {one, two, three})}));
+    a->sync();
+    b->sync();
+
+    // a deletes the first step, which moves the other two; b ticks the last.
+    a->save(withNotes({note("n1", "Plan", {two, three})}));
+    TaskStep ticked = three;
+    ticked.completed = true;
+    b->save(withNotes({note("n1", "Plan", {one, two, ticked})}));
+    b->sync();
+    a->sync();
+    b->sync();
+
+    const AppData expected = withNotes({note("n1", "Plan", {two, ticked})});
+    EXPECT_EQ(a->read().notes, expected.notes);
+    EXPECT_EQ(b->read().notes, expected.notes);
 }
 
 TEST_F(SyncEngineTest, ANewDeviceGetsTheWholeNotebookInOneRun)

@@ -132,7 +132,7 @@ TEST(SyncRowTest, UpsertParametersAreTheEightNamedOnesInOrder)
                                .entityId = QString("a") + QChar(0) + "b",
                                .deletedAt = Instant::local(2025, 3, 4, 10, 15, 2, 123000)};
     const Json parameters = SupabaseSyncBackend::upsertParameters(tombstone, "dev-1");
-    EXPECT_EQ(parameters["p_entity_id"].get<std::string>(), std::string("a\0b", 3));
+    EXPECT_EQ(parameters["p_entity_id"].get<std::string>(), std::string("a%00b"));
     EXPECT_EQ(parameters["p_payload"], Json::object());
     EXPECT_EQ(parameters["p_parent_id"], Json());
     EXPECT_EQ(parameters["p_position"], Json());

@@ -28,7 +28,7 @@ public:
     }
     void detach() override { attachedStore = nullptr; }
     void setReloadCallback(ReloadCallback callback) override { reload = std::move(callback); }
-    QCoro::Task<void> captureLocal(AppData data) override
+    QCoro::Task<void> captureLocal(AppData data, std::optional<std::uint64_t>) override
     {
         captured.append(std::move(data));
         co_return;
