@@ -65,23 +65,27 @@ struct Metadata {
 };
 
 // `expected` sizes the index up front: growing it row by row costs as much as the read.
-Metadata readMetadata(SqlConnection& connection, std::size_t expected = 0)
+// `onlyPositioned`: only the entities that carry a position (children and
+// collections), which is all that numbering the children afresh can touch.
+Metadata readMetadata(SqlConnection& connection, std::size_t expected = 0, bool onlyPositioned = false)
 {
     Metadata metadata;
     metadata.rows.reserve(expected);
     metadata.byKey.reserve(qsizetype(expected));
+    const std::string sql =
+        std::string("SELECT id, local_fingerprint, deleted_at, sync_status FROM sync_metadata")
+        + (onlyPositioned ? " WHERE entity_type IN ('sticky_step', 'collection', 'collection_item')" : "");
     // The row id is the entity's key, so none is built per row.
-    connection.query("SELECT id, local_fingerprint, deleted_at, sync_status FROM sync_metadata", {},
-                     [&](const SqlRow& row) {
-                         QString key = row.qtext("id");
-                         metadata.byKey.insert(key, metadata.rows.size());
-                         metadata.rows.push_back({.key = std::move(key),
-                                                  .fingerprint = row.text("local_fingerprint"),
-                                                  .deleted = row.optionalInteger("deleted_at").has_value(),
-                                                  .orphaned = row.text("sync_status") == orphaned,
-                                                  .pending = row.text("sync_status") == pending,
-                                                  .moved = row.text("sync_status") == moved});
-                     });
+    connection.query(sql, {}, [&](const SqlRow& row) {
+        QString key = row.qtext("id");
+        metadata.byKey.insert(key, metadata.rows.size());
+        metadata.rows.push_back({.key = std::move(key),
+                                 .fingerprint = row.text("local_fingerprint"),
+                                 .deleted = row.optionalInteger("deleted_at").has_value(),
+                                 .orphaned = row.text("sync_status") == orphaned,
+                                 .pending = row.text("sync_status") == pending,
+                                 .moved = row.text("sync_status") == moved});
+    });
     return metadata;
 }
 
@@ -391,7 +395,7 @@ void parkOrphans(SqlConnection& connection, const QHash<QString, std::size_t>& p
 // with the same order instead of each keeping its own.
 void queueRenumbered(SqlConnection& connection, const std::vector<SyncEntity>& merged, std::int64_t now)
 {
-    const Metadata metadata = readMetadata(connection, merged.size());
+    const Metadata metadata = readMetadata(connection, 0, true);
     for (const SyncEntity& entity : merged) {
         if (!entity.position)
             continue;
@@ -402,8 +406,38 @@ void queueRenumbered(SqlConnection& connection, const std::vector<SyncEntity>& m
     }
 }
 
-void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& pulled, std::int64_t now)
+// The pulled rows that are not this device's own changes coming back: a row
+// the bookkeeping already knows in exactly this form changes nothing here.
+std::vector<SyncEntity> withoutEchoes(SqlConnection& connection, const std::vector<SyncEntity>& pulled)
 {
+    const Metadata metadata = readMetadata(connection, pulled.size());
+    std::vector<SyncEntity> news;
+    for (const SyncEntity& entity : pulled) {
+        const MetadataRow* known = metadata.find(Codec::key(entity));
+        const bool echo = known && !known->pending && !known->moved && known->deleted == entity.deletedAt.has_value()
+                          && (known->deleted || known->fingerprint == Codec::fingerprint(entity));
+        if (!echo)
+            news.push_back(entity);
+    }
+    return news;
+}
+
+void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& allPulled, std::int64_t now)
+{
+    std::int64_t cursor = 0;
+    for (const SyncEntity& entity : allPulled)
+        cursor = std::max(cursor, entity.changeSeq);
+    const auto advance = [&] {
+        connection.execute("INSERT INTO sync_state (id, pull_cursor) VALUES (?, ?) ON CONFLICT(id) DO UPDATE SET "
+                           "pull_cursor=excluded.pull_cursor",
+                           {stateRow, cursor});
+    };
+    const std::vector<SyncEntity> pulled = withoutEchoes(connection, allPulled);
+    if (pulled.empty()) {
+        advance();
+        return;
+    }
+
     const AppData local = VarnRepository::readSnapshot(connection);
     QHash<QString, std::size_t> index;
     std::vector<SyncEntity> localEntities = keyedEntities(local, index);
@@ -434,12 +468,7 @@ void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& pulle
     parkOrphans(connection, present);
     queueRenumbered(connection, mergedEntities, now);
 
-    std::int64_t cursor = 0;
-    for (const SyncEntity& entity : pulled)
-        cursor = std::max(cursor, entity.changeSeq);
-    connection.execute("INSERT INTO sync_state (id, pull_cursor) VALUES (?, ?) ON CONFLICT(id) DO UPDATE SET "
-                       "pull_cursor=excluded.pull_cursor",
-                       {stateRow, cursor});
+    advance();
 }
 
 SyncEntity entityOf(const OutboxRow& row, const Instant& deletedAt)
