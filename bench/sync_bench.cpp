@@ -75,23 +75,12 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The generated notebook without brain edges and collection items: their entity ids hold U+0000,
-// which PostgreSQL text cannot store, so the backend refuses them.
-AppData storableNotebook(int records)
-{
-    AppData data = bench::generatedNotebook(records, 30);
-    data.brainEdges.clear();
-    for (KelpCollection& collection : data.collections)
-        collection.references.clear();
-    return data;
-}
-
-// The largest such notebook whose encoding stays within `entities`.
+// The largest generated notebook whose encoding stays within `entities`.
 AppData notebookOfEntities(std::size_t entities)
 {
     int records = int(entities);
     while (records > 0) {
-        AppData data = storableNotebook(records);
+        AppData data = bench::generatedNotebook(records, 30);
         if (Codec::encode(data).size() <= entities)
             return data;
         records -= std::max(1, int((Codec::encode(data).size() - entities) / 2));
@@ -324,11 +313,13 @@ double copyRows(World& world, const std::vector<SyncEntity>& entities, const QSt
             text += '\t';
             appendCopyField(text, entity.entityType.toStdString());
             text += '\t';
-            appendCopyField(text, entity.entityId.toStdString());
+            appendCopyField(text, SupabaseSyncBackend::storedId(entity.entityId).toStdString());
             text += '\t';
             appendCopyField(text, encodeJson(entity.payload));
             text += '\t';
-            appendCopyField(text, entity.parentId ? std::optional(entity.parentId->toStdString()) : std::nullopt);
+            appendCopyField(text, entity.parentId
+                                      ? std::optional(SupabaseSyncBackend::storedId(*entity.parentId).toStdString())
+                                      : std::nullopt);
             text += '\t';
             appendCopyField(text, entity.position ? std::optional(std::to_string(*entity.position)) : std::nullopt);
             text += "\t\\N\tfloor-device\n";
@@ -394,12 +385,13 @@ void pushAndPull(World& world)
             remote.reserve(std::size_t(PQntuples(result)));
             for (int row = 0; row < PQntuples(result); ++row) {
                 SyncEntity entity{.entityType = QString::fromUtf8(PQgetvalue(result, row, 0)),
-                                  .entityId = QString::fromUtf8(PQgetvalue(result, row, 1)),
+                                  .entityId =
+                                      SupabaseSyncBackend::idFromStored(QString::fromUtf8(PQgetvalue(result, row, 1))),
                                   .payload = parseJson(PQgetvalue(result, row, 2)),
                                   .revision = std::atoll(PQgetvalue(result, row, 5)),
                                   .changeSeq = std::atoll(PQgetvalue(result, row, 6))};
                 if (!PQgetisnull(result, row, 3))
-                    entity.parentId = QString::fromUtf8(PQgetvalue(result, row, 3));
+                    entity.parentId = SupabaseSyncBackend::idFromStored(QString::fromUtf8(PQgetvalue(result, row, 3)));
                 if (!PQgetisnull(result, row, 4))
                     entity.position = std::atoll(PQgetvalue(result, row, 4));
                 remote.push_back(std::move(entity));
