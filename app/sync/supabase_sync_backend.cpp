@@ -182,6 +182,8 @@ Json SupabaseSyncBackend::batchParameters(const std::vector<SyncEntity>& entitie
         element["parent_id"] = entity.parentId ? Json(storedId(*entity.parentId).toStdString()) : Json();
         element["position"] = entity.position ? Json(*entity.position) : Json();
         element["deleted_at"] = deletion ? Json(entity.deletedAt->toUtc().toIso8601Utf8()) : Json();
+        if (entity.onlyIfRevision)
+            element["if_revision"] = *entity.onlyIfRevision;
         elements.push_back(std::move(element));
     }
     Json parameters = Json::object();

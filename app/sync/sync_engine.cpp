@@ -50,6 +50,8 @@ struct OutboxRow {
     std::optional<QString> parentId;
     std::optional<std::int64_t> position;
     std::int64_t attemptCount = 0;
+    // For a move: the revision of the backend's row it was made on.
+    std::optional<std::int64_t> movedFrom;
 };
 
 // Metadata rows in the order read, and their index by key.
@@ -207,18 +209,19 @@ std::vector<OutboxRow> readOutbox(SqlConnection& connection, std::optional<std::
                         .payload = row.text("payload"),
                         .parentId = row.optionalQtext("parent_id"),
                         .position = row.optionalInteger("position"),
-                        .attemptCount = row.integer("attempt_count")});
+                        .attemptCount = row.integer("attempt_count"),
+                        .movedFrom = row.optionalInteger("moved_from")});
     };
-    // Moves wait for the pull, which lets a change pulled meanwhile win.
-    const std::string moves =
-        withMoves ? std::string()
-                  : std::string(" AND id NOT IN (SELECT id FROM sync_metadata WHERE sync_status = '") + moved + "')";
+    // Moves wait for the pull, which lets a change pulled meanwhile win; they
+    // are stored only on the row they were made on.
+    const std::string select = std::string("SELECT o.*, nullif(m.remote_revision, 0) AS moved_from FROM sync_outbox o "
+                                           "LEFT JOIN sync_metadata m ON m.id = o.id AND m.sync_status = '")
+                               + moved + "' WHERE " + (withMoves ? "1" : "m.id IS NULL");
     if (dueBy)
-        connection.query("SELECT * FROM sync_outbox WHERE (next_retry_at IS NULL OR next_retry_at <= ?)" + moves
-                             + " ORDER BY queued_at",
+        connection.query(select + " AND (o.next_retry_at IS NULL OR o.next_retry_at <= ?) ORDER BY o.queued_at",
                          {*dueBy}, read);
     else
-        connection.query("SELECT * FROM sync_outbox WHERE 1" + moves + " ORDER BY queued_at", {}, read);
+        connection.query(select + " ORDER BY o.queued_at", {}, read);
     return rows;
 }
 
@@ -231,6 +234,16 @@ SqlValue optionalValue(const std::optional<std::int64_t>& value)
 // sent: a change queued meanwhile stays queued and pending.
 void recordPushed(SqlConnection& connection, const OutboxRow& sent, const SyncEntity& stored)
 {
+    // A move the backend did not store, its row having changed since: the
+    // move is dropped and the bookkeeping left as it is, so the next pull
+    // brings the newer row in and numbers the children again.
+    if (sent.movedFrom
+        && (stored.payload != parseJson(sent.payload) || stored.parentId != sent.parentId
+            || stored.position != sent.position || stored.deletedAt)) {
+        connection.execute("DELETE FROM sync_outbox WHERE id = ? AND operation = ? AND payload = ?",
+                           {sent.id, sent.operation, sent.payload});
+        return;
+    }
     const int cleared = connection.execute(
         "DELETE FROM sync_outbox WHERE id = ? AND operation = ? AND payload = ? AND parent_id IS ? AND position IS ?",
         {sent.id, sent.operation, sent.payload, sent.parentId, optionalValue(sent.position)});
@@ -356,12 +369,18 @@ QString parentType(const QString& type)
     return {};
 }
 
-// Children the merged notebook has no record for are parked; parked ones
-// whose record came back are known again like any other. A child that is
-// missing while its record is here was deleted by the user, and is left
-// for capture to send.
-void parkOrphans(SqlConnection& connection, const QHash<QString, std::size_t>& present)
+// Children that this merge left without their record are parked: they were
+// here before it, or arrived with it. Parked ones whose record came back are
+// known again like any other. A child that was already missing before the
+// merge was deleted by the user, with or without its record, and is left for
+// capture to send.
+void parkOrphans(SqlConnection& connection, const QHash<QString, std::size_t>& present,
+                 const QHash<QString, std::size_t>& before, const std::vector<SyncEntity>& arrived)
 {
+    QSet<QString> arrivedLive;
+    for (const SyncEntity& entity : arrived)
+        if (!entity.deletedAt)
+            arrivedLive.insert(Codec::key(entity));
     std::vector<std::pair<QString, const char*>> changes;
     connection.query(
         "SELECT id, entity_type, local_fingerprint, sync_status FROM sync_metadata WHERE deleted_at IS NULL "
@@ -374,7 +393,7 @@ void parkOrphans(SqlConnection& connection, const QHash<QString, std::size_t>& p
                     changes.emplace_back(key, synced);
                 return;
             }
-            if (wasParked)
+            if (wasParked || (!before.contains(key) && !arrivedLive.contains(key)))
                 return;
             const Json form = parseJson(row.text("local_fingerprint"));
             const auto parent = form.find("parentId");
@@ -465,7 +484,7 @@ void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& allPu
     // whose record came back are known again like any other.
     QHash<QString, std::size_t> present;
     const std::vector<SyncEntity> mergedEntities = keyedEntities(merged, present);
-    parkOrphans(connection, present);
+    parkOrphans(connection, present, index, accepted);
     queueRenumbered(connection, mergedEntities, now);
 
     advance();
@@ -477,7 +496,8 @@ SyncEntity entityOf(const OutboxRow& row, const Instant& deletedAt)
                       .entityId = row.entityId,
                       .payload = parseJson(row.payload),
                       .parentId = row.parentId,
-                      .position = row.position};
+                      .position = row.position,
+                      .onlyIfRevision = row.movedFrom};
     if (row.operation == deletion)
         entity.deletedAt = deletedAt;
     return entity;

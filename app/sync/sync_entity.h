@@ -23,6 +23,9 @@ struct SyncEntity {
     std::int64_t revision = 0;
     std::int64_t changeSeq = 0;
     std::optional<Instant> deletedAt; // UTC
+    // Sent only: store the entity only while the backend's row still has
+    // this revision.
+    std::optional<std::int64_t> onlyIfRevision;
 
     friend bool operator==(const SyncEntity&, const SyncEntity&) = default;
 };

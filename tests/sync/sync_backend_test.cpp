@@ -197,6 +197,16 @@ TEST_F(SyncBackendTest, BatchAnswersTheStoredRowsInTheOrderSent)
     EXPECT_EQ(twice[1].revision, 2);
     EXPECT_EQ(twice[1].payload, Json::parse(R"({"v":2})"));
     EXPECT_EQ(await(backend.pull(previous)), std::vector<SyncEntity>{twice[1]});
+
+    // A write bound to a revision is stored only while the row still has it.
+    SyncEntity bound = node("n", R"({"v":3})");
+    bound.onlyIfRevision = 1;
+    const SyncEntity kept = await(backend.pushBatch({bound}, "device-a")).at(0);
+    EXPECT_EQ(kept, twice[1]) << "the row at revision 2 is answered unchanged";
+    bound.onlyIfRevision = 2;
+    const SyncEntity written = await(backend.pushBatch({bound}, "device-a")).at(0);
+    EXPECT_EQ(written.revision, 3);
+    EXPECT_EQ(written.payload, Json::parse(R"({"v":3})"));
 }
 
 TEST_F(SyncBackendTest, BatchWithABadEntityStoresNothing)

@@ -288,6 +288,28 @@ TEST_F(SyncEngineTest, StepsMovedByADeletionDoNotUndoTheOtherDevicesEdits)
     EXPECT_EQ(b->read().notes, expected.notes);
 }
 
+TEST_F(SyncEngineTest, ANoteDeletedHereBeforeAPullGoesWithItsSteps)
+{
+    const QString email = freshEmail("deleted-before-pull");
+    auto a = device(email);
+    auto b = device(email);
+    a->save(withNotes({note("n1", "Plan", {{.id = "s1", .text = "Book"}}), note("n2", "Water")}));
+    a->sync();
+    b->sync();
+    b->save(withNotes({note("n1", "Plan", {{.id = "s1", .text = "Book"}}), note("n2", "Water, edited")}));
+    b->sync();
+
+    // a deletes the note; a pull comes before the deletion is captured.
+    await(a->store->write(withNotes({note("n2", "Water")})));
+    a->sync();
+    await(a->engine->captureStored());
+    a->sync();
+    b->sync();
+
+    EXPECT_EQ(b->read().notes, withNotes({note("n2", "Water, edited")}).notes);
+    EXPECT_EQ(a->integer("SELECT count(*) AS v FROM sync_metadata WHERE deleted_at IS NULL AND entity_id = 's1'"), 0);
+}
+
 TEST_F(SyncEngineTest, ANewDeviceGetsTheWholeNotebookInOneRun)
 {
     const QString email = freshEmail("whole");

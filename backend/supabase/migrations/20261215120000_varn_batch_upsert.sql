@@ -8,6 +8,9 @@
 -- entity is live again). A bad element fails the whole call, so nothing of the batch is stored.
 -- Elements are written one at a time: the trigger stamps each write in turn, and the same entity
 -- twice in a batch is two writes (a single multi-row upsert cannot touch a row twice).
+-- An element with if_revision is written only while the stored row still has that revision;
+-- otherwise the stored row is answered unchanged (a device moving a child must not overwrite a
+-- change another device made to it meanwhile).
 create function public.varn_upsert_entities(p_entities json, p_source_device_id text)
 returns setof public.varn_entities
 language plpgsql
@@ -21,6 +24,7 @@ declare
   v_entity_type text;
   v_entity_id text;
   v_payload json;
+  v_if_revision bigint;
 begin
   if v_user is null then
     raise exception 'Varn sync requires a signed-in user.' using errcode = '42501';
@@ -47,6 +51,17 @@ begin
     elsif json_typeof(v_payload) <> 'object' then
       raise exception 'The payload of entity % of the batch must be a JSON object.', v_number
         using errcode = '22023';
+    end if;
+
+    v_if_revision := (v_element ->> 'if_revision')::bigint;
+    if v_if_revision is not null then
+      return query
+      select * from public.varn_entities as e
+      where e.user_id = v_user and e.entity_type = v_entity_type and e.entity_id = v_entity_id
+        and e.revision <> v_if_revision;
+      if found then
+        continue;
+      end if;
     end if;
 
     return query
