@@ -218,6 +218,17 @@ std::pair<QString, QString> SyncDocumentCodec::splitKey(const QString& key)
     return {key.left(at), key.mid(at + 1)};
 }
 
+QString SyncDocumentCodec::parentType(const QString& type)
+{
+    if (type == QLatin1String(stickyStep))
+        return QString::fromLatin1(stickyTask);
+    if (type == QLatin1String(journalAttachment))
+        return QString::fromLatin1(journalEntry);
+    if (type == QLatin1String(collectionItem))
+        return QString::fromLatin1(collection);
+    return {};
+}
+
 QString SyncDocumentCodec::journalEntryId(const JournalEntry& entry) { return entry.date.toUtc().toIso8601(); }
 
 std::vector<SyncEntity> SyncDocumentCodec::encode(const AppData& data)

@@ -51,6 +51,10 @@ public:
     // are the same for sync exactly when these texts are equal.
     static std::string fingerprint(const SyncEntity& entity);
 
+    // The type of the entity a child entity belongs to (a step's task, a
+    // photo's entry, a reference's collection); empty for other types.
+    static QString parentType(const QString& entityType);
+
     // The entity id of a journal entry: its date in UTC, ISO-8601.
     static QString journalEntryId(const JournalEntry& entry);
 };

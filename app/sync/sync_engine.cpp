@@ -358,17 +358,6 @@ std::vector<SyncEntity> parkedOrphans(SqlConnection& connection)
     return parked;
 }
 
-QString parentType(const QString& type)
-{
-    if (type == QLatin1String(Codec::stickyStep))
-        return QString::fromLatin1(Codec::stickyTask);
-    if (type == QLatin1String(Codec::journalAttachment))
-        return QString::fromLatin1(Codec::journalEntry);
-    if (type == QLatin1String(Codec::collectionItem))
-        return QString::fromLatin1(Codec::collection);
-    return {};
-}
-
 // Children that this merge left without their record are parked: they were
 // here before it, or arrived with it. Parked ones whose record came back are
 // known again like any other. A child that was already missing before the
@@ -399,8 +388,8 @@ void parkOrphans(SqlConnection& connection, const QHash<QString, std::size_t>& p
             const auto parent = form.find("parentId");
             if (parent == form.end() || !parent->is_string())
                 return;
-            const QString parentKey =
-                Codec::key(parentType(row.qtext("entity_type")), QString::fromStdString(parent->get<std::string>()));
+            const QString parentKey = Codec::key(Codec::parentType(row.qtext("entity_type")),
+                                                 QString::fromStdString(parent->get<std::string>()));
             if (!present.contains(parentKey))
                 changes.emplace_back(key, orphaned);
         });

@@ -53,19 +53,6 @@ bool isAuthenticationFailure(const std::exception_ptr& error)
     }
 }
 
-// Why a run failed, for the log: the status alone says only what kind of
-// failure it was. Backend messages never carry the session's tokens.
-QString describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("an unknown failure");
-    }
-}
-
 // The root state may be gone when a reload is due; the callback checks.
 void startReload(const RootSyncController::ReloadCallback& reload)
 {
@@ -262,7 +249,7 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
     if (!self || !engine_)
         co_return;
     if (failure) {
-        qCWarning(syncLog).noquote() << "Sync run failed:" << describe(failure);
+        qCWarning(syncLog).noquote() << "Sync run failed:" << failureMessage(failure);
         setStatus(isAuthenticationFailure(failure) ? VarnSyncStatus::needsAttention : VarnSyncStatus::offline);
     } else {
         setStatus(VarnSyncStatus::synced);

@@ -1,6 +1,7 @@
 #include "kelp_app_state.h"
 
 #include "sqlite_kelp_store.h"
+#include "storage_errors.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -10,17 +11,6 @@
 
 namespace varn {
 namespace {
-
-QString describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromStdString(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error.");
-    }
-}
 
 // The sync controller may ask for a reload after the root state has ended.
 QCoro::Task<void> reloadIfShown(QPointer<KelpAppState> state)
@@ -81,7 +71,7 @@ QCoro::Task<void> KelpAppState::load()
     }
     // The notebook stays on the loading screen; it says why instead of spinning forever.
     if (self) {
-        loadFailure_ = describe(failure);
+        loadFailure_ = failureMessage(failure);
         emit loadFailureChanged();
     }
 }
@@ -123,8 +113,8 @@ QCoro::Task<void> KelpAppState::save(AppData data)
         if (self && !failedSaveBase_)
             failedSaveBase_ = std::move(base);
         if (self)
-            setStorageFailure(
-                QStringLiteral("Your last change could not be saved: %1").arg(describe(std::current_exception())));
+            setStorageFailure(QStringLiteral("Your last change could not be saved: %1")
+                                  .arg(failureMessage(std::current_exception())));
         co_return;
     }
     if (!self)

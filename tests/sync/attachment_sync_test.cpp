@@ -2,6 +2,7 @@
 // server, with each device's application-support folder in a temporary directory.
 #include "attachment_sync_service.h"
 #include "attachment_upload_memory.h"
+#include "counting_network.h"
 #include "server_fixture.h"
 
 #include <QDir>
@@ -69,19 +70,6 @@ QStringList filesBelow(const QString& folder)
     files.sort();
     return files;
 }
-
-// Counts the requests the client starts, so a test can tell that none went out.
-class CountingNetwork final : public QNetworkAccessManager {
-public:
-    int started = 0;
-
-protected:
-    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* data) override
-    {
-        ++started;
-        return QNetworkAccessManager::createRequest(operation, request, data);
-    }
-};
 
 class AttachmentSyncTest : public ServerTest {
 protected:

@@ -1,6 +1,7 @@
 // The backend client where no backend answers: settings, "not configured",
 // PKCE, and failures to reach the service. Loopback only.
 #include "backend_errors.h"
+#include "counting_network.h"
 #include "pkce.h"
 #include "supabase_client.h"
 #include "supabase_sync_backend.h"
@@ -24,19 +25,6 @@ using varn::test::await;
 namespace {
 
 template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task) { co_await task; }
-
-// Counts the requests the client starts, so a test can tell that none went out.
-class CountingNetwork final : public QNetworkAccessManager {
-public:
-    int started = 0;
-
-protected:
-    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* data) override
-    {
-        ++started;
-        return QNetworkAccessManager::createRequest(operation, request, data);
-    }
-};
 
 using Operation = std::function<QCoro::Task<void>(SupabaseClient&)>;
 
@@ -144,7 +132,7 @@ TEST(SupabaseClientOfflineTest, NotConfiguredFailsEveryOperationWithoutSendingAn
 {
     for (const SupabaseSettings& settings : {SupabaseSettings{}, SupabaseSettings{.url = "https://abcd.supabase.co"},
                                              SupabaseSettings{.url = "abcd.supabase.co", .anonKey = "key"}}) {
-        CountingNetwork network;
+        test::CountingNetwork network;
         SupabaseClient client(settings, {.autoRefreshToken = false, .network = &network});
         EXPECT_FALSE(client.isConfigured());
         for (const auto& [name, operation] : everyOperation()) {

@@ -46,22 +46,11 @@ struct EntityForm {
 };
 using Forms = std::map<QString, EntityForm>;
 
-QString parentType(const QString& type)
-{
-    if (type == QLatin1String(Codec::stickyStep))
-        return QString::fromLatin1(Codec::stickyTask);
-    if (type == QLatin1String(Codec::journalAttachment))
-        return QString::fromLatin1(Codec::journalEntry);
-    if (type == QLatin1String(Codec::collectionItem))
-        return QString::fromLatin1(Codec::collection);
-    return {};
-}
-
 Forms formsOf(const AppData& data)
 {
     Forms forms;
     for (const SyncEntity& entity : Codec::encode(data)) {
-        const QString parent = parentType(entity.entityType);
+        const QString parent = Codec::parentType(entity.entityType);
         forms.emplace(Codec::key(entity),
                       EntityForm{entity.payload.dump(), parent.isEmpty() || !entity.parentId
                                                             ? QString()

@@ -1,9 +1,24 @@
 #pragma once
 
+#include <QString>
+
+#include <exception>
 #include <stdexcept>
 #include <string>
 
 namespace varn {
+
+// What a failure says about itself, for the user or the log.
+inline QString failureMessage(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error.");
+    }
+}
 
 // The stored data is in a state this version cannot work with (a newer
 // schema, an import that does not verify).
