@@ -3,6 +3,7 @@
 #include "supabase_rest.h"
 
 #include <string>
+#include <utility>
 
 namespace varn {
 
@@ -45,13 +46,22 @@ QCoro::Task<std::vector<SyncEntity>> SupabaseSyncBackend::pull(std::int64_t curs
         {QStringLiteral("order"), QStringLiteral("change_seq.asc.nullslast")},
         {QStringLiteral("limit"), QString::number(pageSize)},
     };
-    const Json rows = co_await rest_.select(QString::fromLatin1(table), query);
+    Json rows = co_await rest_.select(QString::fromLatin1(table), query);
     if (!rows.is_array())
         throw FormatError(table, "", "the answer is not a list of rows");
     std::vector<SyncEntity> entities;
     entities.reserve(rows.size());
-    for (const Json& row : rows)
+    for (Json& row : rows) {
+        // The payloads are moved out rather than copied: a page holds a
+        // thousand of them.
+        Json payload;
+        if (row.is_object())
+            if (const auto found = row.find("payload"); found != row.end() && found->is_object())
+                payload = std::exchange(*found, Json::object());
         entities.push_back(fromRow(row));
+        if (!payload.is_null())
+            entities.back().payload = std::move(payload);
+    }
     co_return entities;
 }
 

@@ -303,6 +303,9 @@ std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const std::vec
     QSet<QString> queued;
     connection.query("SELECT id FROM sync_outbox", {}, [&](const SqlRow& row) { queued.insert(row.qtext("id")); });
     const Metadata metadata = readMetadata(connection);
+    // Nothing here yet (a new device): everything pulled is taken.
+    if (local.empty() && queued.isEmpty() && metadata.rows.empty())
+        return pulled;
     QHash<QString, const SyncEntity*> localByKey;
     for (const SyncEntity& entity : local)
         localByKey.insert(Codec::key(entity), &entity);
@@ -419,6 +422,8 @@ void queueRenumbered(SqlConnection& connection, const std::vector<SyncEntity>& m
 std::vector<SyncEntity> withoutEchoes(SqlConnection& connection, const std::vector<SyncEntity>& pulled)
 {
     const Metadata metadata = readMetadata(connection, pulled.size());
+    if (metadata.rows.empty())
+        return pulled;
     std::vector<SyncEntity> news;
     for (const SyncEntity& entity : pulled) {
         const MetadataRow* known = metadata.find(Codec::key(entity));
@@ -428,6 +433,61 @@ std::vector<SyncEntity> withoutEchoes(SqlConnection& connection, const std::vect
             news.push_back(entity);
     }
     return news;
+}
+
+// Whether this merge can leave children without their record, bring parked
+// ones back, or number children afresh. Most merges (a new device's first
+// pull among them) cannot, and then the merged notebook is not encoded again
+// to look.
+bool mayOrphanOrRenumber(const std::vector<SyncEntity>& local, const QHash<QString, std::size_t>& localIndex,
+                         const std::vector<SyncEntity>& accepted, bool anyParked)
+{
+    if (anyParked)
+        return true;
+    // Keys are built only where they are needed: a new device's first pull
+    // has no local entities and pulls no deletions.
+    QSet<QString> acceptedKeys;
+    QSet<QString> acceptedLive;
+    for (const SyncEntity& entity : accepted) {
+        if (!entity.deletedAt && !Codec::parentType(entity.entityType).isEmpty())
+            continue;
+        if (!entity.deletedAt)
+            acceptedLive.insert(Codec::key(entity));
+        else if (entity.entityType == QLatin1String(Codec::stickyTask)
+                 || entity.entityType == QLatin1String(Codec::journalEntry)
+                 || entity.entityType == QLatin1String(Codec::collection))
+            return true;
+    }
+    if (!local.empty())
+        for (const SyncEntity& entity : accepted)
+            acceptedKeys.insert(Codec::key(entity));
+    // Children and the positions of each group as the merge will see them.
+    QHash<QString, std::vector<std::int64_t>> positions;
+    const auto group = [](const SyncEntity& entity) {
+        return Codec::key(entity.entityType, entity.parentId.value_or(QString()));
+    };
+    for (const SyncEntity& entity : accepted) {
+        if (entity.deletedAt)
+            continue;
+        const QString parentType = Codec::parentType(entity.entityType);
+        if (!parentType.isEmpty()) {
+            const QString parentKey = Codec::key(parentType, entity.parentId.value_or(QString()));
+            if (!localIndex.contains(parentKey) && !acceptedLive.contains(parentKey))
+                return true;
+        }
+        if (entity.position)
+            positions[group(entity)].push_back(*entity.position);
+    }
+    for (const SyncEntity& entity : local)
+        if (entity.position && !acceptedKeys.contains(Codec::key(entity)))
+            positions[group(entity)].push_back(*entity.position);
+    for (std::vector<std::int64_t>& numbers : positions) {
+        std::sort(numbers.begin(), numbers.end());
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            if (numbers[i] != std::int64_t(i))
+                return true;
+    }
+    return false;
 }
 
 void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& allPulled, std::int64_t now)
@@ -451,6 +511,7 @@ void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& allPu
     std::vector<SyncEntity> localEntities = keyedEntities(local, index);
     const std::vector<SyncEntity> accepted = acceptedRemote(connection, localEntities, pulled, now);
     const std::vector<SyncEntity> parked = parkedOrphans(connection);
+    const bool childrenMayMove = mayOrphanOrRenumber(localEntities, index, accepted, !parked.empty());
     localEntities.insert(localEntities.end(), parked.begin(), parked.end());
 
     const AppData merged = Codec::merge(local, std::move(localEntities), accepted);
@@ -469,12 +530,12 @@ void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& allPu
              Codec::fingerprint(entity),
              entity.deletedAt ? SqlValue(toUnixSeconds(*entity.deletedAt)) : SqlValue(nullptr)});
 
-    // Children the merged notebook has no record for are parked; parked ones
-    // whose record came back are known again like any other.
-    QHash<QString, std::size_t> present;
-    const std::vector<SyncEntity> mergedEntities = keyedEntities(merged, present);
-    parkOrphans(connection, present, index, accepted);
-    queueRenumbered(connection, mergedEntities, now);
+    if (childrenMayMove) {
+        QHash<QString, std::size_t> present;
+        const std::vector<SyncEntity> mergedEntities = keyedEntities(merged, present);
+        parkOrphans(connection, present, index, accepted);
+        queueRenumbered(connection, mergedEntities, now);
+    }
 
     advance();
 }
