@@ -298,7 +298,7 @@ std::int64_t readCursor(SqlConnection& connection)
 // lost here for good, and the two devices would differ. A local change of
 // nothing but a position gives way to the pulled form.
 std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const std::vector<SyncEntity>& local,
-                                       const std::vector<SyncEntity>& pulled, std::int64_t now)
+                                       std::vector<SyncEntity> pulled, std::int64_t now)
 {
     QSet<QString> queued;
     connection.query("SELECT id FROM sync_outbox", {}, [&](const SqlRow& row) { queued.insert(row.qtext("id")); });
@@ -419,78 +419,70 @@ void queueRenumbered(SqlConnection& connection, const std::vector<SyncEntity>& m
 
 // The pulled rows that are not this device's own changes coming back: a row
 // the bookkeeping already knows in exactly this form changes nothing here.
-std::vector<SyncEntity> withoutEchoes(SqlConnection& connection, const std::vector<SyncEntity>& pulled)
+std::vector<SyncEntity> withoutEchoes(SqlConnection& connection, std::vector<SyncEntity> pulled)
 {
-    const Metadata metadata = readMetadata(connection, pulled.size());
+    const Metadata metadata = readMetadata(connection);
     if (metadata.rows.empty())
         return pulled;
-    std::vector<SyncEntity> news;
-    for (const SyncEntity& entity : pulled) {
+    std::erase_if(pulled, [&](const SyncEntity& entity) {
         const MetadataRow* known = metadata.find(Codec::key(entity));
-        const bool echo = known && !known->pending && !known->moved && known->deleted == entity.deletedAt.has_value()
-                          && (known->deleted || known->fingerprint == Codec::fingerprint(entity));
-        if (!echo)
-            news.push_back(entity);
-    }
-    return news;
+        return known && !known->pending && !known->moved && known->deleted == entity.deletedAt.has_value()
+               && (known->deleted || known->fingerprint == Codec::fingerprint(entity));
+    });
+    return pulled;
 }
 
 // Whether this merge can leave children without their record, bring parked
 // ones back, or number children afresh. Most merges (a new device's first
 // pull among them) cannot, and then the merged notebook is not encoded again
 // to look.
-bool mayOrphanOrRenumber(const std::vector<SyncEntity>& local, const QHash<QString, std::size_t>& localIndex,
-                         const std::vector<SyncEntity>& accepted, bool anyParked)
+bool mayOrphanOrRenumber(const std::vector<SyncEntity>& local, const std::vector<SyncEntity>& accepted, bool anyParked)
 {
     if (anyParked)
         return true;
-    // Keys are built only where they are needed: a new device's first pull
-    // has no local entities and pulls no deletions.
-    QSet<QString> acceptedKeys;
-    QSet<QString> acceptedLive;
+    // Records by type and id, as the merge will see them; ids and types are
+    // shared strings, so nothing here builds a key.
+    using Ids = QHash<QString, QSet<QString>>;
+    Ids acceptedAll;
+    Ids live;
     for (const SyncEntity& entity : accepted) {
-        if (!entity.deletedAt && !Codec::parentType(entity.entityType).isEmpty())
-            continue;
+        if (!local.empty())
+            acceptedAll[entity.entityType].insert(entity.entityId);
         if (!entity.deletedAt)
-            acceptedLive.insert(Codec::key(entity));
+            live[entity.entityType].insert(entity.entityId);
         else if (entity.entityType == QLatin1String(Codec::stickyTask)
                  || entity.entityType == QLatin1String(Codec::journalEntry)
                  || entity.entityType == QLatin1String(Codec::collection))
             return true;
     }
-    if (!local.empty())
-        for (const SyncEntity& entity : accepted)
-            acceptedKeys.insert(Codec::key(entity));
-    // Children and the positions of each group as the merge will see them.
-    QHash<QString, std::vector<std::int64_t>> positions;
-    const auto group = [](const SyncEntity& entity) {
-        return Codec::key(entity.entityType, entity.parentId.value_or(QString()));
-    };
+    for (const SyncEntity& entity : local)
+        live[entity.entityType].insert(entity.entityId);
+
+    // The positions of each record's children (and of the collections).
+    QHash<QString, QHash<QString, std::vector<std::int64_t>>> positions;
     for (const SyncEntity& entity : accepted) {
         if (entity.deletedAt)
             continue;
         const QString parentType = Codec::parentType(entity.entityType);
-        if (!parentType.isEmpty()) {
-            const QString parentKey = Codec::key(parentType, entity.parentId.value_or(QString()));
-            if (!localIndex.contains(parentKey) && !acceptedLive.contains(parentKey))
-                return true;
-        }
+        if (!parentType.isEmpty() && !live.value(parentType).contains(entity.parentId.value_or(QString())))
+            return true;
         if (entity.position)
-            positions[group(entity)].push_back(*entity.position);
+            positions[entity.entityType][entity.parentId.value_or(QString())].push_back(*entity.position);
     }
     for (const SyncEntity& entity : local)
-        if (entity.position && !acceptedKeys.contains(Codec::key(entity)))
-            positions[group(entity)].push_back(*entity.position);
-    for (std::vector<std::int64_t>& numbers : positions) {
-        std::sort(numbers.begin(), numbers.end());
-        for (std::size_t i = 0; i < numbers.size(); ++i)
-            if (numbers[i] != std::int64_t(i))
-                return true;
-    }
+        if (entity.position && !acceptedAll.value(entity.entityType).contains(entity.entityId))
+            positions[entity.entityType][entity.parentId.value_or(QString())].push_back(*entity.position);
+    for (auto& groups : positions)
+        for (std::vector<std::int64_t>& numbers : groups) {
+            std::sort(numbers.begin(), numbers.end());
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                if (numbers[i] != std::int64_t(i))
+                    return true;
+        }
     return false;
 }
 
-void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& allPulled, std::int64_t now)
+void mergePulled(SqlConnection& connection, std::vector<SyncEntity> allPulled, std::int64_t now)
 {
     std::int64_t cursor = 0;
     for (const SyncEntity& entity : allPulled)
@@ -500,7 +492,7 @@ void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& allPu
                            "pull_cursor=excluded.pull_cursor",
                            {stateRow, cursor});
     };
-    const std::vector<SyncEntity> pulled = withoutEchoes(connection, allPulled);
+    std::vector<SyncEntity> pulled = withoutEchoes(connection, std::move(allPulled));
     if (pulled.empty()) {
         advance();
         return;
@@ -509,9 +501,9 @@ void mergePulled(SqlConnection& connection, const std::vector<SyncEntity>& allPu
     const AppData local = VarnRepository::readSnapshot(connection);
     QHash<QString, std::size_t> index;
     std::vector<SyncEntity> localEntities = keyedEntities(local, index);
-    const std::vector<SyncEntity> accepted = acceptedRemote(connection, localEntities, pulled, now);
+    const std::vector<SyncEntity> accepted = acceptedRemote(connection, localEntities, std::move(pulled), now);
     const std::vector<SyncEntity> parked = parkedOrphans(connection);
-    const bool childrenMayMove = mayOrphanOrRenumber(localEntities, index, accepted, !parked.empty());
+    const bool childrenMayMove = mayOrphanOrRenumber(localEntities, accepted, !parked.empty());
     localEntities.insert(localEntities.end(), parked.begin(), parked.end());
 
     const AppData merged = Codec::merge(local, std::move(localEntities), accepted);
@@ -689,8 +681,9 @@ QCoro::Task<void> SyncEngine::pull()
         if (pulled.empty() || (more && pulled.size() < pullEntitiesPerTransaction))
             continue;
         const std::int64_t now = nowSeconds();
-        auto merging = database_.transaction(
-            [pulled = std::move(pulled), now](SqlConnection& connection) { mergePulled(connection, pulled, now); });
+        auto merging = database_.transaction([pulled = std::move(pulled), now](SqlConnection& connection) mutable {
+            mergePulled(connection, std::move(pulled), now);
+        });
         pulled = {};
         co_await merging;
     }
