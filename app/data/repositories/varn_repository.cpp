@@ -1,7 +1,6 @@
 #include "varn_repository.h"
 
 #include "snapshot_rebase.h"
-
 #include "stored_form.h"
 
 #include <unordered_map>
