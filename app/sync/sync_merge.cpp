@@ -1,0 +1,263 @@
+#include "sync_merge.h"
+
+#include "json_form.h"
+#include "sync_bookkeeping.h"
+#include "sync_document_codec.h"
+#include "varn_repository.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace varn::bookkeeping {
+namespace {
+
+using Codec = SyncDocumentCodec;
+
+// The pulled entities that may replace the local form: not one whose local
+// change has yet to reach the backend (queued, or made since the last
+// capture), which keeps its local form and stays queued.
+//
+// A local change kept this way is queued at once (if it is not yet), so it
+// reaches the backend in this run even if the local form later goes back to
+// what was last pulled: otherwise the remote change just passed over would be
+// lost here for good, and the two devices would differ. A local change of
+// nothing but a position gives way to the pulled form.
+std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const std::vector<SyncEntity>& local,
+                                       std::vector<SyncEntity> pulled, std::int64_t now)
+{
+    QSet<QString> queued;
+    connection.query("SELECT id FROM sync_outbox", {}, [&](const SqlRow& row) { queued.insert(row.qtext("id")); });
+    const Metadata metadata = readMetadata(connection);
+    // Nothing here yet (a new device): everything pulled is taken.
+    if (local.empty() && queued.isEmpty() && metadata.rows.empty())
+        return pulled;
+    QHash<QString, const SyncEntity*> localByKey;
+    for (const SyncEntity& entity : local)
+        localByKey.insert(Codec::key(entity), &entity);
+
+    std::vector<SyncEntity> accepted;
+    accepted.reserve(pulled.size());
+    for (const SyncEntity& entity : pulled) {
+        const QString key = Codec::key(entity);
+        const MetadataRow* known = metadata.find(key);
+        const SyncEntity* here = localByKey.value(key);
+        const std::string localFingerprint = here ? Codec::fingerprint(*here) : std::string();
+        if (here && onlyMoved(known, localFingerprint)) {
+            // The pulled form wins; the merge numbers the children again.
+            connection.execute("DELETE FROM sync_outbox WHERE id = ?", {key});
+            accepted.push_back(entity);
+            continue;
+        }
+        if (queued.contains(key))
+            continue;
+        const bool changedHere = here ? !isUnchosenAppearance(*here, known)
+                                            && (!known || known->deleted || known->fingerprint != localFingerprint)
+                                      : known && !known->deleted && !known->orphaned;
+        if (!changedHere) {
+            accepted.push_back(entity);
+            continue;
+        }
+        if (here)
+            queue(connection, *here, upsert, now, known);
+        else
+            queue(connection, SyncEntity{.entityType = entity.entityType, .entityId = entity.entityId}, deletion, now,
+                  known);
+        queued.insert(key);
+    }
+    return accepted;
+}
+
+// The parked children, as entities, so that a merge that brings their
+// record back puts them in it.
+std::vector<SyncEntity> parkedOrphans(SqlConnection& connection)
+{
+    std::vector<SyncEntity> parked;
+    connection.query("SELECT entity_type, entity_id, local_fingerprint FROM sync_metadata WHERE sync_status = ?",
+                     {orphaned}, [&](const SqlRow& row) {
+                         const Json form = parseJson(row.text("local_fingerprint"));
+                         SyncEntity entity{.entityType = row.qtext("entity_type"), .entityId = row.qtext("entity_id")};
+                         entity.payload = form.value("payload", Json::object());
+                         if (form.contains("parentId") && form["parentId"].is_string())
+                             entity.parentId = QString::fromStdString(form["parentId"].get<std::string>());
+                         if (form.contains("position") && form["position"].is_number_integer())
+                             entity.position = form["position"].get<std::int64_t>();
+                         parked.push_back(std::move(entity));
+                     });
+    return parked;
+}
+
+// Children that this merge left without their record are parked: they were
+// here before it, or arrived with it. Parked ones whose record came back are
+// known again like any other. A child that was already missing before the
+// merge was deleted by the user, with or without its record, and is left for
+// capture to send.
+void parkOrphans(SqlConnection& connection, const QHash<QString, std::size_t>& present,
+                 const QHash<QString, std::size_t>& before, const std::vector<SyncEntity>& arrived)
+{
+    QSet<QString> arrivedLive;
+    for (const SyncEntity& entity : arrived)
+        if (!entity.deletedAt)
+            arrivedLive.insert(Codec::key(entity));
+    std::vector<std::pair<QString, const char*>> changes;
+    connection.query(
+        "SELECT id, entity_type, local_fingerprint, sync_status FROM sync_metadata WHERE deleted_at IS NULL "
+        "AND entity_type IN (?, ?, ?)",
+        {Codec::stickyStep, Codec::journalAttachment, Codec::collectionItem}, [&](const SqlRow& row) {
+            const QString key = row.qtext("id");
+            const bool wasParked = row.text("sync_status") == orphaned;
+            if (present.contains(key)) {
+                if (wasParked)
+                    changes.emplace_back(key, synced);
+                return;
+            }
+            if (wasParked || (!before.contains(key) && !arrivedLive.contains(key)))
+                return;
+            const Json form = parseJson(row.text("local_fingerprint"));
+            const auto parent = form.find("parentId");
+            if (parent == form.end() || !parent->is_string())
+                return;
+            const QString parentKey = Codec::key(Codec::parentType(row.qtext("entity_type")),
+                                                 QString::fromStdString(parent->get<std::string>()));
+            if (!present.contains(parentKey))
+                changes.emplace_back(key, orphaned);
+        });
+    for (const auto& [key, status] : changes)
+        connection.execute("UPDATE sync_metadata SET sync_status = ? WHERE id = ?", {status, key});
+}
+
+// Children take their order from their positions; where two devices placed
+// children of one record at the same position, the merged record numbers
+// them afresh. Those new positions are queued at once, so every device ends
+// with the same order instead of each keeping its own.
+void queueRenumbered(SqlConnection& connection, const std::vector<SyncEntity>& merged, std::int64_t now)
+{
+    const Metadata metadata = readMetadata(connection, 0, true);
+    for (const SyncEntity& entity : merged) {
+        if (!entity.position)
+            continue;
+        const MetadataRow* known = metadata.find(Codec::key(entity));
+        if (!known || known->deleted || known->fingerprint == Codec::fingerprint(entity))
+            continue;
+        queue(connection, entity, upsert, now, known);
+    }
+}
+
+// The pulled rows that are not this device's own changes coming back: a row
+// the bookkeeping already knows in exactly this form changes nothing here.
+std::vector<SyncEntity> withoutEchoes(SqlConnection& connection, std::vector<SyncEntity> pulled)
+{
+    const Metadata metadata = readMetadata(connection);
+    if (metadata.rows.empty())
+        return pulled;
+    std::erase_if(pulled, [&](const SyncEntity& entity) {
+        const MetadataRow* known = metadata.find(Codec::key(entity));
+        return known && !known->pending && !known->moved && known->deleted == entity.deletedAt.has_value()
+               && (known->deleted || known->fingerprint == Codec::fingerprint(entity));
+    });
+    return pulled;
+}
+
+// Whether this merge can leave children without their record, bring parked
+// ones back, or number children afresh. Most merges (a new device's first
+// pull among them) cannot, and then the merged notebook is not encoded again
+// to look.
+bool mayOrphanOrRenumber(const std::vector<SyncEntity>& local, const std::vector<SyncEntity>& accepted, bool anyParked)
+{
+    if (anyParked)
+        return true;
+    // Records by type and id, as the merge will see them; ids and types are
+    // shared strings, so nothing here builds a key.
+    using Ids = QHash<QString, QSet<QString>>;
+    Ids acceptedAll;
+    Ids live;
+    for (const SyncEntity& entity : accepted) {
+        if (!local.empty())
+            acceptedAll[entity.entityType].insert(entity.entityId);
+        if (!entity.deletedAt)
+            live[entity.entityType].insert(entity.entityId);
+        else if (entity.entityType == QLatin1String(Codec::stickyTask)
+                 || entity.entityType == QLatin1String(Codec::journalEntry)
+                 || entity.entityType == QLatin1String(Codec::collection))
+            return true;
+    }
+    for (const SyncEntity& entity : local)
+        live[entity.entityType].insert(entity.entityId);
+
+    // The positions of each record's children (and of the collections).
+    QHash<QString, QHash<QString, std::vector<std::int64_t>>> positions;
+    for (const SyncEntity& entity : accepted) {
+        if (entity.deletedAt)
+            continue;
+        const QString parentType = Codec::parentType(entity.entityType);
+        if (!parentType.isEmpty() && !live.value(parentType).contains(entity.parentId.value_or(QString())))
+            return true;
+        if (entity.position)
+            positions[entity.entityType][entity.parentId.value_or(QString())].push_back(*entity.position);
+    }
+    for (const SyncEntity& entity : local)
+        if (entity.position && !acceptedAll.value(entity.entityType).contains(entity.entityId))
+            positions[entity.entityType][entity.parentId.value_or(QString())].push_back(*entity.position);
+    for (auto& groups : positions)
+        for (std::vector<std::int64_t>& numbers : groups) {
+            std::sort(numbers.begin(), numbers.end());
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                if (numbers[i] != std::int64_t(i))
+                    return true;
+        }
+    return false;
+}
+
+} // namespace
+
+void mergePulled(SqlConnection& connection, std::vector<SyncEntity> allPulled, std::int64_t now)
+{
+    std::int64_t cursor = 0;
+    for (const SyncEntity& entity : allPulled)
+        cursor = std::max(cursor, entity.changeSeq);
+    const auto advance = [&] {
+        connection.execute("INSERT INTO sync_state (id, pull_cursor) VALUES (?, ?) ON CONFLICT(id) DO UPDATE SET "
+                           "pull_cursor=excluded.pull_cursor",
+                           {stateRow, cursor});
+    };
+    std::vector<SyncEntity> pulled = withoutEchoes(connection, std::move(allPulled));
+    if (pulled.empty()) {
+        advance();
+        return;
+    }
+
+    const AppData local = VarnRepository::readSnapshot(connection);
+    QHash<QString, std::size_t> index;
+    std::vector<SyncEntity> localEntities = keyedEntities(local, index);
+    const std::vector<SyncEntity> accepted = acceptedRemote(connection, localEntities, std::move(pulled), now);
+    const std::vector<SyncEntity> parked = parkedOrphans(connection);
+    const bool childrenMayMove = mayOrphanOrRenumber(localEntities, accepted, !parked.empty());
+    localEntities.insert(localEntities.end(), parked.begin(), parked.end());
+
+    const AppData merged = Codec::merge(local, std::move(localEntities), accepted);
+    if (!(merged == local)) {
+        VarnRepository::writeSnapshot(connection, merged, now);
+        connection.countOutsideWrite();
+    }
+
+    for (const SyncEntity& entity : accepted)
+        connection.execute(
+            "INSERT INTO sync_metadata (id, entity_type, entity_id, remote_revision, sync_status, local_fingerprint, "
+            "deleted_at) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+            "remote_revision=excluded.remote_revision, sync_status=excluded.sync_status, "
+            "local_fingerprint=excluded.local_fingerprint, deleted_at=excluded.deleted_at",
+            {Codec::key(entity), entity.entityType, entity.entityId, entity.revision, synced,
+             Codec::fingerprint(entity),
+             entity.deletedAt ? SqlValue(toUnixSeconds(*entity.deletedAt)) : SqlValue(nullptr)});
+
+    if (childrenMayMove) {
+        QHash<QString, std::size_t> present;
+        const std::vector<SyncEntity> mergedEntities = keyedEntities(merged, present);
+        parkOrphans(connection, present, index, accepted);
+        queueRenumbered(connection, mergedEntities, now);
+    }
+
+    advance();
+}
+
+} // namespace varn::bookkeeping

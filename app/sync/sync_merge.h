@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sql_connection.h"
+#include "sync_entity.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace varn::bookkeeping {
+
+// Merges pulled entities into the stored notebook and records them, in the
+// caller's transaction, and moves the cursor past them. A pulled entity never
+// takes back a local change that has not reached the backend (that change is
+// queued instead, and goes out in the same run), this device's own changes
+// coming back change nothing, and children are parked while their record is
+// missing.
+void mergePulled(SqlConnection& connection, std::vector<SyncEntity> pulled, std::int64_t now);
+
+} // namespace varn::bookkeeping
