@@ -23,12 +23,12 @@ using Codec = SyncDocumentCodec;
 // what was last pulled: otherwise the remote change just passed over would be
 // lost here for good, and the two devices would differ. A local change of
 // nothing but a position gives way to the pulled form.
-std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const std::vector<SyncEntity>& local,
-                                       std::vector<SyncEntity> pulled, std::int64_t now)
+std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const Metadata& metadata,
+                                       const std::vector<SyncEntity>& local, std::vector<SyncEntity> pulled,
+                                       std::int64_t now)
 {
     QSet<QString> queued;
     connection.query("SELECT id FROM sync_outbox", {}, [&](const SqlRow& row) { queued.insert(row.qtext("id")); });
-    const Metadata metadata = readMetadata(connection);
     // Nothing here yet (a new device): everything pulled is taken.
     if (local.empty() && queued.isEmpty() && metadata.rows.empty())
         return pulled;
@@ -145,9 +145,8 @@ void queueRenumbered(SqlConnection& connection, const std::vector<SyncEntity>& m
 
 // The pulled rows that are not this device's own changes coming back: a row
 // the bookkeeping already knows in exactly this form changes nothing here.
-std::vector<SyncEntity> withoutEchoes(SqlConnection& connection, std::vector<SyncEntity> pulled)
+std::vector<SyncEntity> withoutEchoes(const Metadata& metadata, std::vector<SyncEntity> pulled)
 {
-    const Metadata metadata = readMetadata(connection);
     if (metadata.rows.empty())
         return pulled;
     std::erase_if(pulled, [&](const SyncEntity& entity) {
@@ -220,7 +219,10 @@ void mergePulled(SqlConnection& connection, std::vector<SyncEntity> allPulled, s
                            "pull_cursor=excluded.pull_cursor",
                            {stateRow, cursor});
     };
-    std::vector<SyncEntity> pulled = withoutEchoes(connection, std::move(allPulled));
+    // Read once for both: nothing changes the bookkeeping before the
+    // acceptance decides.
+    const Metadata metadata = readMetadata(connection);
+    std::vector<SyncEntity> pulled = withoutEchoes(metadata, std::move(allPulled));
     if (pulled.empty()) {
         advance();
         return;
@@ -229,7 +231,8 @@ void mergePulled(SqlConnection& connection, std::vector<SyncEntity> allPulled, s
     const AppData local = VarnRepository::readSnapshot(connection);
     QHash<QString, std::size_t> index;
     std::vector<SyncEntity> localEntities = keyedEntities(local, index);
-    const std::vector<SyncEntity> accepted = acceptedRemote(connection, localEntities, std::move(pulled), now);
+    const std::vector<SyncEntity> accepted =
+        acceptedRemote(connection, metadata, localEntities, std::move(pulled), now);
     const std::vector<SyncEntity> parked = parkedOrphans(connection);
     const bool childrenMayMove = mayOrphanOrRenumber(localEntities, accepted, !parked.empty());
     localEntities.insert(localEntities.end(), parked.begin(), parked.end());
