@@ -96,7 +96,11 @@ std::optional<QString> VarnSyncController::email() const
     return current ? current->email : std::nullopt;
 }
 
-void VarnSyncController::setStatus(VarnSyncStatus status) { status_ = status; }
+void VarnSyncController::setStatus(VarnSyncStatus status)
+{
+    status_ = status;
+    emit changed();
+}
 
 QCoro::Task<void> VarnSyncController::attach(SqliteKelpStore& store)
 {
@@ -127,7 +131,6 @@ void VarnSyncController::onAuthStateChanged(const std::optional<AuthSession>& se
     }
     options_.debounce->cancel();
     setStatus(VarnSyncStatus::localOnly);
-    emit changed();
 }
 
 void VarnSyncController::watchConnectivity()
@@ -169,7 +172,6 @@ QCoro::Task<void> VarnSyncController::captureLocal(AppData data, std::optional<s
         co_return;
     if (!signedIn()) {
         setStatus(VarnSyncStatus::localOnly);
-        emit changed();
         co_return;
     }
     options_.debounce->start(debounceDelay, [self] {
@@ -226,7 +228,6 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
 {
     QPointer<VarnSyncController> self(this);
     setStatus(VarnSyncStatus::syncing);
-    emit changed();
 
     std::exception_ptr failure;
     try {
@@ -255,7 +256,6 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
         setStatus(VarnSyncStatus::synced);
         startReload(reload_);
     }
-    emit changed();
 }
 
 QCoro::Task<void> VarnSyncController::signOut()
@@ -266,7 +266,6 @@ QCoro::Task<void> VarnSyncController::signOut()
     if (!self)
         co_return;
     setStatus(VarnSyncStatus::localOnly);
-    emit changed();
 }
 
 QCoro::Task<void> VarnSyncController::deleteAccount()

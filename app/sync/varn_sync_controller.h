@@ -101,6 +101,7 @@ private:
     QCoro::Task<void> captureForAccount(QString userId);
     void onAuthStateChanged(const std::optional<AuthSession>& session);
     void watchConnectivity();
+    // Every status change notifies the listeners.
     void setStatus(VarnSyncStatus status);
     QString emailText() const { return email().value_or(QString()); }
 
