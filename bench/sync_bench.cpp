@@ -16,6 +16,7 @@
 #include "sqlite_kelp_store.h"
 #include "supabase_client.h"
 #include "supabase_sync_backend.h"
+#include "sync_device.h"
 #include "sync_document_codec.h"
 #include "sync_engine.h"
 
@@ -213,33 +214,9 @@ struct World {
     }
 };
 
-// One installation: its notebook folder and database, its client, backend and engine.
-struct Device {
-    QTemporaryDir folder;
-    std::unique_ptr<SqliteKelpStore> store;
-    std::unique_ptr<SupabaseClient> client;
-    std::unique_ptr<SupabaseSyncBackend> backend;
-    std::unique_ptr<SyncEngine> engine;
-    QString deviceId;
-
-    explicit Device(std::unique_ptr<SupabaseClient> backendClient) : client(std::move(backendClient))
-    {
-        store = await(SqliteKelpStore::open(folder.path()));
-        backend = std::make_unique<SupabaseSyncBackend>(client->rest());
-        DeviceIdentityStore identity(store->database());
-        deviceId = await(identity.getOrCreate());
-        engine = std::make_unique<SyncEngine>(store->database(), *backend, deviceId);
-    }
-
-    std::int64_t integer(const std::string& sql)
-    {
-        auto querying = store->database().run([sql](SqlConnection& connection) {
-            std::int64_t value = -1;
-            connection.query(sql, {}, [&](const SqlRow& row) { value = row.integer("v"); });
-            return value;
-        });
-        return await(querying);
-    }
+// One installation, as the sync tests make it, on the system clock.
+struct Device : varn::test::SyncDevice {
+    explicit Device(std::unique_ptr<SupabaseClient> backendClient) : SyncDevice(std::move(backendClient), Clock::now) {}
 };
 
 struct Row {

@@ -1,6 +1,7 @@
 // The sync controller: when it syncs, what it tells the user, and whose
 // bookkeeping it keeps, against the local server.
 #include "fake_debounce.h"
+#include "server_fixture.h"
 #include "sync_device.h"
 
 #include "storage_errors.h"

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "server_fixture.h"
-
 #include "device_identity_store.h"
 #include "sqlite_kelp_store.h"
+#include "supabase_client.h"
 #include "supabase_sync_backend.h"
 #include "sync_engine.h"
+
+#include "../unit/await_task.h"
 
 #include <QTemporaryDir>
 
@@ -28,20 +29,22 @@ struct ManualClock {
 };
 
 // One installation: its own notebook folder and database, its own backend
-// client and its sync engine.
+// client and its sync engine. The sync benchmark uses it too.
 struct SyncDevice {
     QTemporaryDir folder;
     std::unique_ptr<SqliteKelpStore> store;
     std::unique_ptr<SupabaseClient> client;
     std::unique_ptr<SupabaseSyncBackend> backend;
     std::unique_ptr<SyncEngine> engine;
+    QString deviceId;
 
     SyncDevice(std::unique_ptr<SupabaseClient> backendClient, Clock::Source clock) : client(std::move(backendClient))
     {
         store = await(SqliteKelpStore::open(folder.path(), clock));
         backend = std::make_unique<SupabaseSyncBackend>(client->rest());
         DeviceIdentityStore identity(store->database(), clock);
-        engine = std::make_unique<SyncEngine>(store->database(), *backend, await(identity.getOrCreate()), clock);
+        deviceId = await(identity.getOrCreate());
+        engine = std::make_unique<SyncEngine>(store->database(), *backend, deviceId, clock);
     }
 
     // What the user does: the snapshot is written, then captured.

@@ -1,5 +1,6 @@
 // The sync engine: capture into the outbox, push, pull and their
 // bookkeeping, on real notebook files and against the local server.
+#include "server_fixture.h"
 #include "sync_device.h"
 
 #include "sync_document_codec.h"
