@@ -63,9 +63,11 @@ QCoro::Task<HttpResponse> SupabaseHttp::send(HttpRequest request)
         const bool timedOut = isTimeout(reply->error());
         // The reason names the host at most; the request's headers and body
         // (tokens, passwords) never reach the message.
-        throw NetworkError(timedOut ? std::string("The backend did not answer in time.")
-                                    : "The backend could not be reached: " + reply->errorString().toStdString(),
-                           timedOut);
+        // Worded so that the sign-in dialog's classification reads it as a network failure.
+        throw NetworkError(
+            timedOut ? std::string("The backend did not answer in time (network timeout).")
+                     : "The backend could not be reached (network error: " + reply->errorString().toStdString() + ").",
+            timedOut);
     }
     co_return HttpResponse{.status = status.toInt(), .body = reply->readAll()};
 }

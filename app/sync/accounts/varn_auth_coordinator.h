@@ -1,0 +1,103 @@
+#pragma once
+
+#include "auth_failure.h"
+#include "auth_resend_ticker.h"
+#include "clock.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace varn {
+
+class VarnAuthGateway;
+
+struct VarnAuthCoordinatorOptions {
+    // "Now" in local time, for the resend cool-down.
+    Clock::Source clock = Clock::now;
+    // Null: a QTimer.
+    std::unique_ptr<AuthResendTicker> ticker;
+};
+
+// The state machine behind the sign-in dialog: it validates what was typed,
+// runs one account operation at a time (`busy` is the only guard), keeps the
+// line shown under the fields, and turns every failure into one of a fixed
+// set of messages. Nothing the service says reaches the user, and no password
+// or code is ever logged or kept in the diagnostics.
+class VarnAuthCoordinator : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(varn::accounts::VarnAuthView view READ view NOTIFY changed)
+    Q_PROPERTY(QString message READ messageText NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(QString pendingEmail READ pendingEmailText NOTIFY changed)
+    Q_PROPERTY(bool canResend READ canResend NOTIFY changed)
+    Q_PROPERTY(int resendSecondsRemaining READ resendSecondsRemaining NOTIFY changed)
+
+public:
+    static constexpr int resendCooldownSeconds = 30;
+
+    using OnAuthenticated = std::function<QCoro::Task<void>()>;
+    using Options = VarnAuthCoordinatorOptions;
+
+    VarnAuthCoordinator(std::shared_ptr<VarnAuthGateway> gateway, OnAuthenticated onAuthenticated,
+                        QString passwordResetRedirect, Options options = {}, QObject* parent = nullptr);
+    ~VarnAuthCoordinator() override;
+
+    static bool isValidEmail(const QString& email);
+    static bool isValidCode(const QString& code);
+
+    QCoro::Task<void> signIn(QString email, QString password);
+    QCoro::Task<void> createAccount(QString email, QString password, QString confirmation);
+    QCoro::Task<void> verifyCode(QString code);
+    QCoro::Task<void> resendCode();
+    QCoro::Task<void> requestPasswordReset(QString email);
+    void switchToSignIn();
+    void switchToSignUp();
+    // Stops the resend ticker.
+    void dispose();
+
+    VarnAuthView view() const { return view_; }
+    const std::optional<QString>& message() const { return message_; }
+    const std::optional<VarnAuthFailureDiagnostics>& diagnostics() const { return diagnostics_; }
+    bool busy() const { return busy_; }
+    const std::optional<QString>& pendingEmail() const { return pendingEmail_; }
+    bool canResend() const;
+    int resendSecondsRemaining() const;
+
+signals:
+    void changed();
+
+private:
+    using Action = std::function<QCoro::Task<void>()>;
+
+    // Runs one operation: busy meanwhile, its failure classified into the
+    // message line.
+    QCoro::Task<void> run(VarnAuthOperation operation, Action action);
+    QCoro::Task<void> finishAsAuthenticated();
+    void setMessage(QString message);
+    void resetVerification();
+    void onTick();
+    QString messageText() const { return message_.value_or(QString()); }
+    QString pendingEmailText() const { return pendingEmail_.value_or(QString()); }
+
+    std::shared_ptr<VarnAuthGateway> gateway_;
+    OnAuthenticated onAuthenticated_;
+    QString passwordResetRedirect_;
+    Clock::Source clock_;
+    std::unique_ptr<AuthResendTicker> ticker_;
+
+    VarnAuthView view_ = VarnAuthView::signIn;
+    std::optional<QString> message_;
+    std::optional<VarnAuthFailureDiagnostics> diagnostics_;
+    bool busy_ = false;
+    std::optional<QString> pendingEmail_;
+    // Held in memory only, to sign in right after the code is verified.
+    std::optional<QString> pendingPassword_;
+    std::optional<Instant> resendAvailableAt_;
+};
+
+} // namespace varn
