@@ -465,11 +465,20 @@ QCoro::Task<void> SupabaseAuth::dropSession()
     QPointer<SupabaseAuth> self(this);
     session_.reset();
     refreshTimer_.stop();
-    if (storage_)
-        co_await storage_->removePersistedSession();
+    // The session has ended here even when its stored copy could not be
+    // removed: listeners hear it either way, the caller hears the failure.
+    std::exception_ptr removalFailure;
+    try {
+        if (storage_)
+            co_await storage_->removePersistedSession();
+    } catch (...) {
+        removalFailure = std::current_exception();
+    }
     if (!self)
         co_return;
     emit authStateChanged(AuthChangeEvent::signedOut, std::nullopt);
+    if (removalFailure)
+        std::rethrow_exception(removalFailure);
 }
 
 QCoro::Task<QByteArray> SupabaseAuth::startPkceFlow(QString marker)

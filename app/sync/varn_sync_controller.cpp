@@ -262,10 +262,19 @@ QCoro::Task<void> VarnSyncController::signOut()
 {
     QPointer<VarnSyncController> self(this);
     options_.debounce->cancel();
-    co_await client_.auth().signOut();
+    // The client forgets the session whatever happens; only removing its
+    // stored copy can fail, and that failure is the caller's to show.
+    std::exception_ptr failure;
+    try {
+        co_await client_.auth().signOut();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!self)
         co_return;
     setStatus(VarnSyncStatus::localOnly);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> VarnSyncController::deleteAccount()
@@ -276,7 +285,20 @@ QCoro::Task<void> VarnSyncController::deleteAccount()
     co_await client_.functions().invoke(QString::fromLatin1(deleteAccountFunction));
     if (!self)
         co_return;
-    co_await signOut();
+    // The account is gone: from here on the deletion has succeeded, and the
+    // session ends on this device even if the sign-out stumbles.
+    std::exception_ptr signOutFailure;
+    try {
+        co_await signOut();
+    } catch (...) {
+        signOutFailure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (signOutFailure)
+        qCWarning(syncLog).noquote() << "The account was deleted; ending its session here failed:"
+                                     << failureMessage(signOutFailure);
+    setStatus(VarnSyncStatus::localOnly);
 }
 
 } // namespace varn

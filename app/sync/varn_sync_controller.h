@@ -78,9 +78,13 @@ public:
     QCoro::Task<void> captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite) override;
     // Never fails: a failure becomes the status.
     QCoro::Task<void> syncNow(bool force = true) override;
+    // Ends the session on this device, also offline. Fails only when its
+    // stored copy could not be removed (the session has ended all the same).
     QCoro::Task<void> signOut();
     // Fails with StateError when nobody is signed in, and with the failure of
-    // the server's function or of the sign-out (the status then stays).
+    // the server's function (the status then stays). Once the function has
+    // deleted the account it succeeds: the session ends here even if the
+    // sign-out stumbles.
     QCoro::Task<void> deleteAccount();
 
     VarnSyncStatus status() const { return status_; }

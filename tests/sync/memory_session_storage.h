@@ -8,7 +8,7 @@ namespace varn::test {
 
 // Keeps what the client stores in plain members, so a test can look at it,
 // hand it to a second client (a restart) or plant something else in it.
-class MemorySessionStorage final : public SessionStorage {
+class MemorySessionStorage : public SessionStorage {
 public:
     std::optional<QString> session;
     std::optional<QString> verifier;

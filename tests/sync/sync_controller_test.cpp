@@ -185,4 +185,54 @@ TEST_F(SyncControllerTest, AnotherAccountOnThisNotebookGetsAllOfIt)
     EXPECT_EQ(controller->email(), second);
 }
 
+// Keeps the session, but cannot remove it (a credential store that refuses).
+struct StickySessionStorage final : MemorySessionStorage {
+    QCoro::Task<void> removePersistedSession() override
+    {
+        throw FileSystemError("The credential store refused to remove the session.");
+        co_return;
+    }
+};
+
+TEST_F(SyncControllerTest, ADeletedAccountEndsItsSessionHereEvenWhenTheSignOutStumbles)
+{
+    StickySessionStorage storage;
+    auto keeping = newClient(&storage);
+    VarnSyncController owner(*keeping, VarnSyncController::Options{.watchConnectivity = false});
+    const QString email = freshEmail("deleted");
+    createAccount(*keeping, email);
+    ASSERT_TRUE(owner.signedIn());
+
+    await(owner.deleteAccount());
+    EXPECT_FALSE(owner.signedIn());
+    EXPECT_EQ(owner.status(), Status::localOnly);
+    try {
+        await(keeping->auth().signInWithPassword(email, password));
+        ADD_FAILURE() << "the account still exists";
+    } catch (const AuthError& error) {
+        EXPECT_EQ(error.errorCode(), QString("invalid_credentials"));
+    }
+}
+
+TEST_F(SyncControllerTest, OfflineTheAccountStaysButSigningOutEndsTheSessionHere)
+{
+    MemorySessionStorage storage;
+    createAccount(*newClient(&storage), freshEmail("offline-end"));
+    ASSERT_TRUE(storage.session);
+    // The same kept session, on a device that cannot reach the service.
+    SupabaseClient offline({.url = "http://127.0.0.1:9", .anonKey = server().anonKey}, {.sessionStorage = &storage});
+    await(offline.initialize());
+    VarnSyncController owner(offline, VarnSyncController::Options{.watchConnectivity = false});
+    ASSERT_TRUE(owner.signedIn());
+
+    EXPECT_THROW(await(owner.deleteAccount()), NetworkError);
+    EXPECT_TRUE(owner.signedIn());
+    EXPECT_TRUE(storage.session);
+
+    await(owner.signOut());
+    EXPECT_FALSE(owner.signedIn());
+    EXPECT_FALSE(storage.session);
+    EXPECT_EQ(owner.status(), Status::localOnly);
+}
+
 } // namespace
