@@ -4,7 +4,9 @@
 // and once with no session bus at all (no-bus), where secrets must stay in
 // memory for the run. Without the variable the suite skips: it would
 // otherwise use the developer's own keyring.
+#include "canned_http_server.h"
 #include "keychain_secret_store.h"
+#include "varn_cloud.h"
 
 #include "../unit/await_task.h"
 #include "../unit/test_printers.h"
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <mutex>
@@ -41,6 +44,8 @@ std::optional<Mode> modeOfThisRun()
         return Mode::noBus;
     return std::nullopt;
 }
+
+constexpr std::int64_t startSeconds = 1'714'564'800; // 2024-05-01 12:00 UTC
 
 // A service name of the tests' own, so no entry of the application is hit.
 const QString service = QStringLiteral("VarnTests");
@@ -202,6 +207,43 @@ TEST_F(KeychainSecretStoreTest, SecretsNeverReachTheDiskInPlainTextNorTheLog)
     // says why, once.
     EXPECT_EQ(lines.filter("No credential store can be reached").size(), persistent() ? 0 : 1);
     await(store.remove(key("secret")));
+}
+
+TEST_F(KeychainSecretStoreTest, TheCloudKeepsTheSessionInTheCredentialStore)
+{
+    CannedHttpServer backend;
+    QTemporaryDir folder;
+    const Clock::Source fixedClock = [] { return Instant::fromMicrosSinceEpoch(startSeconds * 1'000'000, true); };
+    const SupabaseSettings settings{.url = QStringLiteral("http://127.0.0.1:%1").arg(backend.port()),
+                                    .anonKey = "anon"};
+    const auto newCloud = [&](const SupabaseSettings& with) {
+        return std::make_unique<VarnCloud>(with, SupabaseClientOptions{.clock = fixedClock, .autoRefreshToken = false},
+                                           SyncControllerOptions{.clock = fixedClock, .watchConnectivity = false},
+                                           VarnCloudOptions{.preferencesDirectory = folder.path()});
+    };
+
+    // Without a backend project the credential store is not asked, so it
+    // cannot be found missing either.
+    auto localOnly = newCloud(SupabaseSettings{});
+    await(localOnly->initialize());
+    EXPECT_FALSE(localOnly->sessionKeptInMemoryOnly());
+
+    const Json answer{{"access_token", "access-1"},   {"token_type", "bearer"},
+                      {"expires_in", 3600},           {"expires_at", startSeconds + 3600},
+                      {"refresh_token", "refresh-1"}, {"user", {{"id", "user-1"}}}};
+    backend.answerWith(200, QByteArray::fromStdString(encodeJson(answer)));
+    {
+        auto cloud = newCloud(settings);
+        QSignalSpy switched(cloud.get(), &VarnCloud::sessionKeptInMemoryOnlyChanged);
+        await(cloud->initialize());
+        EXPECT_EQ(cloud->sessionKeptInMemoryOnly(), !persistent());
+        EXPECT_EQ(switched.count(), persistent() ? 0 : 1);
+        await(cloud->client().auth().signInWithPassword("kept@varn.test", "password1"));
+    }
+    auto restarted = newCloud(settings);
+    await(restarted->initialize());
+    EXPECT_EQ(restarted->client().auth().currentSession().has_value(), persistent());
+    await(restarted->client().auth().signOut());
 }
 
 // Locking the keyring lasts for the rest of the process, so this suite runs

@@ -1,8 +1,12 @@
-// The "Keep me logged in" choice, the session storage that obeys it, and the
-// move of a session out of preferences.json. Secrets live in a map here.
+// The "Keep me logged in" choice, the session storage that obeys it, the move
+// of a session out of preferences.json, and the cloud that wires them to the
+// backend client. Secrets live in a map here; loopback only (a canned HTTP
+// answer stands in for the service).
+#include "canned_http_server.h"
 #include "memory_secret_store.h"
 #include "preferences_store.h"
 #include "storage_errors.h"
+#include "varn_cloud.h"
 #include "varn_session_local_storage.h"
 #include "varn_session_preference.h"
 
@@ -16,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +28,30 @@ using namespace varn;
 using namespace varn::test;
 
 namespace {
+
+constexpr std::int64_t startSeconds = 1'714'564'800; // 2024-05-01 12:00 UTC
+const char* const keyName = VarnSessionPreference::preferenceKey;
+
+Clock::Source fixedClock()
+{
+    return [] { return Instant::fromMicrosSinceEpoch(startSeconds * 1'000'000, true); };
+}
+
+QByteArray tokenAnswer(const char* accessToken, std::int64_t expiresAt = startSeconds + 3600)
+{
+    const Json answer{{"access_token", accessToken},
+                      {"token_type", "bearer"},
+                      {"expires_in", 3600},
+                      {"expires_at", expiresAt},
+                      {"refresh_token", std::string(accessToken) + "-refresh"},
+                      {"user", {{"id", "user-1"}, {"email", "kept@varn.test"}}}};
+    return QByteArray::fromStdString(encodeJson(answer));
+}
+
+QString sessionText(const char* accessToken, std::int64_t expiresAt = startSeconds + 3600)
+{
+    return QString::fromUtf8(tokenAnswer(accessToken, expiresAt));
+}
 
 // preferences.json as it is on disk, or none when there is no file.
 std::optional<Json> preferencesFile(const QString& directory)
@@ -274,4 +303,153 @@ TEST_F(SessionLocalStorageTest, ASessionTheSecretStoreRefusesStillLeavesThePrefe
     EXPECT_THROW(await(storage.initialize()), SecretStoreError);
     EXPECT_EQ(preferencesFile(directory()), Json::object());
     EXPECT_TRUE(secrets.values.empty());
+}
+
+// --- The cloud -----------------------------------------------------------
+
+class CloudSessionTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    CannedHttpServer backend;
+    MemorySecretStore secrets;
+
+    QString directory() const { return folder.filePath("support"); }
+    SupabaseSettings settings() const
+    {
+        return {.url = QStringLiteral("http://127.0.0.1:%1").arg(backend.port()), .anonKey = "anon"};
+    }
+    QString sessionKey() const { return settings().sessionStorageKey(); }
+
+    std::unique_ptr<VarnCloud> newCloud(SupabaseSettings with)
+    {
+        return std::make_unique<VarnCloud>(std::move(with),
+                                           SupabaseClientOptions{.clock = fixedClock(), .autoRefreshToken = false},
+                                           SyncControllerOptions{.clock = fixedClock(), .watchConnectivity = false},
+                                           VarnCloudOptions{.preferencesDirectory = directory(), .secrets = &secrets});
+    }
+    std::unique_ptr<VarnCloud> newCloud() { return newCloud(settings()); }
+
+    int logoutRequests() const
+    {
+        int count = 0;
+        for (const QByteArray& line : backend.requests())
+            count += line.startsWith("POST /auth/v1/logout");
+        return count;
+    }
+};
+
+TEST_F(CloudSessionTest, ASignInSurvivesARestartOnlyWhenTheUserKeepsIt)
+{
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "not kept");
+        secrets.values.clear();
+        QDir(directory()).removeRecursively();
+        {
+            auto cloud = newCloud();
+            await(cloud->initialize());
+            // What the sign-in dialog does: the choice counts for the sign-in it
+            // submits, and is stored once signed in.
+            cloud->sessionPreference().setCached(keep);
+            backend.answerWith(200, tokenAnswer("access-1"));
+            await(cloud->client().auth().signInWithPassword("kept@varn.test", "password1"));
+            cloud->sessionPreference().save(keep);
+            EXPECT_TRUE(cloud->client().auth().currentSession());
+            EXPECT_EQ(valueOf(secrets, sessionKey()).has_value(), keep);
+        }
+        auto restarted = newCloud();
+        await(restarted->initialize());
+        const auto& session = restarted->client().auth().currentSession();
+        ASSERT_EQ(session.has_value(), keep);
+        if (keep) {
+            EXPECT_EQ(session->accessToken, "access-1");
+        }
+        EXPECT_EQ(preferencesFile(directory())->value(keyName, !keep), keep);
+        EXPECT_FALSE(restarted->sessionKeptInMemoryOnly());
+    }
+}
+
+TEST_F(CloudSessionTest, AStartWithTheChoiceOffRestoresNothingAndForgetsTheKeptSession)
+{
+    secrets.values[sessionKey()] = sessionText("left-over");
+    VarnSessionPreference(directory()).save(false);
+    auto cloud = newCloud();
+    await(cloud->initialize());
+    EXPECT_FALSE(cloud->client().auth().currentSession());
+    EXPECT_TRUE(secrets.values.empty());
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(CloudSessionTest, AStartRestoresASessionAnOlderBuildLeftInThePreferencesFile)
+{
+    Json file = Json::object();
+    file[sessionKey().toStdString()] = sessionText("legacy").toStdString();
+    file["theme"] = "dark";
+    writePreferencesFile(directory(), QByteArray::fromStdString(encodeJson(file)));
+
+    auto cloud = newCloud();
+    await(cloud->initialize());
+    ASSERT_TRUE(cloud->client().auth().currentSession());
+    EXPECT_EQ(cloud->client().auth().currentSession()->accessToken, "legacy");
+    EXPECT_EQ(valueOf(secrets, sessionKey()), sessionText("legacy"));
+    EXPECT_EQ(preferencesFile(directory()), Json::parse(R"({"theme":"dark"})"));
+}
+
+TEST_F(CloudSessionTest, EnforcingEndsASessionOnlyWhenTheUserDidNotKeepIt)
+{
+    const struct {
+        bool keep;
+        bool signedIn;
+        bool signedOut;
+    } cases[] = {
+        {true, true, false},
+        {false, true, true},
+        {false, false, false},
+        {true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keep " << c.keep << ", signed in " << c.signedIn);
+        secrets.values.clear();
+        if (c.signedIn)
+            secrets.values[sessionKey()] = sessionText("restored");
+        auto cloud = newCloud();
+        await(cloud->initialize());
+        ASSERT_EQ(cloud->client().auth().currentSession().has_value(), c.signedIn);
+        const int logoutsBefore = logoutRequests();
+        backend.answerWith(204, {});
+
+        cloud->sessionPreference().setCached(c.keep);
+        await(cloud->sessionPreference().enforce(cloud->client().auth()));
+        EXPECT_EQ(cloud->client().auth().currentSession().has_value(), c.signedIn && !c.signedOut);
+        EXPECT_EQ(logoutRequests() - logoutsBefore, c.signedOut ? 1 : 0);
+        EXPECT_EQ(valueOf(secrets, sessionKey()).has_value(), c.signedIn && !c.signedOut);
+    }
+}
+
+TEST_F(CloudSessionTest, AChoiceTurnedOffWhileTheSessionIsRestoredEndsItOnStartUp)
+{
+    // Due for a refresh, so the start-up waits for the service.
+    secrets.values[sessionKey()] = sessionText("restored", startSeconds + 30);
+    auto cloud = newCloud();
+    backend.answerWith(200, tokenAnswer("refreshed"));
+    backend.holdAnswers = true;
+    QCoro::Task<void> starting = cloud->initialize();
+    ASSERT_TRUE(backend.waitForRequests(1));
+
+    cloud->sessionPreference().setCached(false);
+    backend.holdAnswers = false;
+    backend.release();
+    await(starting);
+    EXPECT_FALSE(cloud->client().auth().currentSession());
+    EXPECT_EQ(logoutRequests(), 1);
+    EXPECT_TRUE(secrets.values.empty());
+}
+
+TEST_F(CloudSessionTest, WithoutABackendProjectNeitherSecretsNorPreferencesAreTouched)
+{
+    auto cloud = newCloud(SupabaseSettings{});
+    await(cloud->initialize());
+    EXPECT_TRUE(secrets.calls.isEmpty());
+    EXPECT_FALSE(QFile::exists(directory()));
+    EXPECT_FALSE(cloud->sessionKeptInMemoryOnly());
+    EXPECT_FALSE(cloud->client().auth().currentSession());
 }
