@@ -14,8 +14,12 @@ packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qttest
   # libraries
   qcoro-qt6-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev
+  # the credential store that keeps the sign-in: QtKeychain over the Secret Service (libsecret)
+  qtkeychain-qt6-dev libsecret-1-0
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # a Secret Service of the tests' own: a private session bus and an unlocked keyring
+  dbus-daemon dbus-bin gnome-keyring
   # the format check (scripts/format.sh)
   clang-format
   # headless window for screenshots and the run check
