@@ -10,6 +10,7 @@
 #include "supabase_sync_backend.h"
 #include "sync_engine.h"
 
+#include <QCoroSignal>
 #include <QLoggingCategory>
 #include <QNetworkInformation>
 
@@ -69,7 +70,12 @@ VarnSyncController::VarnSyncController(SupabaseClient& client, Options options, 
         options_.debounce = std::make_unique<TimerDebounce>();
 }
 
-VarnSyncController::~VarnSyncController() = default;
+VarnSyncController::~VarnSyncController()
+{
+    // Callers waiting for a follow-up wake and end.
+    if (running_)
+        emit idle();
+}
 
 QString VarnSyncController::statusText(VarnSyncStatus status)
 {
@@ -157,9 +163,12 @@ void VarnSyncController::detach()
     engine_.reset();
     backend_.reset();
     store_ = nullptr;
+    const bool wasRunning = running_;
     running_ = false;
     followUp_ = false;
     followUpForced_ = false;
+    if (wasRunning)
+        emit idle();
 }
 
 QCoro::Task<void> VarnSyncController::captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite)
@@ -187,6 +196,9 @@ QCoro::Task<void> VarnSyncController::syncNow(bool force)
     if (running_) {
         followUp_ = true;
         followUpForced_ = followUpForced_ || force;
+        // Done when the follow-up it asked for is: the sign-in dialog waits
+        // for the run that brings the notebook.
+        co_await qCoro(this, &VarnSyncController::idle);
         co_return;
     }
     QPointer<VarnSyncController> self(this);
@@ -194,9 +206,9 @@ QCoro::Task<void> VarnSyncController::syncNow(bool force)
     bool forced = force;
     for (;;) {
         co_await runOnce(forced);
-        if (!self || !engine_)
+        if (!self)
             co_return;
-        if (!followUp_ || !signedIn())
+        if (!engine_ || !followUp_ || !signedIn())
             break;
         forced = followUpForced_;
         followUp_ = false;
@@ -205,6 +217,7 @@ QCoro::Task<void> VarnSyncController::syncNow(bool force)
     running_ = false;
     followUp_ = false;
     followUpForced_ = false;
+    emit idle();
 }
 
 QCoro::Task<void> VarnSyncController::captureForAccount(QString userId)

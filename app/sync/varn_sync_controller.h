@@ -76,7 +76,8 @@ public:
     // way ends at its next step.
     void detach() override;
     QCoro::Task<void> captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite) override;
-    // Never fails: a failure becomes the status.
+    // Never fails: a failure becomes the status. Asked during a run, it
+    // makes one follow-up run and finishes when that has.
     QCoro::Task<void> syncNow(bool force = true) override;
     // Ends the session on this device, also offline. Fails only when its
     // stored copy could not be removed (the session has ended all the same).
@@ -99,6 +100,8 @@ public:
 
 signals:
     void changed();
+    // No run is under way any more (also when the controller goes).
+    void idle();
 
 private:
     QCoro::Task<void> runOnce(bool force);

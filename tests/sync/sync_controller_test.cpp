@@ -137,9 +137,11 @@ TEST_F(SyncControllerTest, RequestsDuringARunMakeExactlyOneFollowUp)
     controller->syncNow(false);
     EXPECT_TRUE(controller->running());
     controller->syncNow(false);
-    controller->syncNow(true);
-    settlesAt(Status::synced);
+    // A request made during a run is done only when its follow-up is.
+    await(controller->syncNow(true));
+    EXPECT_FALSE(controller->running());
     EXPECT_EQ(reloads, 2);
+    settlesAt(Status::synced);
 }
 
 TEST_F(SyncControllerTest, AFailedRunSaysWhyAndTheOutboxRecordsTheAttempt)
