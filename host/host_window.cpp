@@ -1,5 +1,6 @@
 #include "host_window.h"
 
+#include "account_controller.h"
 #include "kelp_app.h"
 #include "launch_arguments.h"
 #include "scene.h"
@@ -53,9 +54,9 @@ QList<QByteArray> utf8Arguments(const QStringList& arguments)
     return result;
 }
 
-OpenedWindow::OpenedWindow(std::unique_ptr<VarnCloud> cloud, std::unique_ptr<KelpAppState> app,
-                           std::unique_ptr<HostWindow> window)
-    : cloud(std::move(cloud)), app(std::move(app)), window(std::move(window))
+OpenedWindow::OpenedWindow(std::unique_ptr<VarnCloud> cloud, std::unique_ptr<AccountController> account,
+                           std::unique_ptr<KelpAppState> app, std::unique_ptr<HostWindow> window)
+    : cloud(std::move(cloud)), account(std::move(account)), app(std::move(app)), window(std::move(window))
 {
 }
 
@@ -72,9 +73,11 @@ std::optional<OpenedWindow> openWindow(const QStringList& arguments, const QUrl&
     // A kept session is restored while the notebook opens; whichever ends
     // first, sync starts once both have.
     cloud->initialize();
+    auto account = std::make_unique<AccountController>(*cloud);
     auto app = varn::createKelpApp(&cloud->sync());
-    OpenedWindow opened(std::move(cloud), std::move(app), std::make_unique<HostWindow>());
-    opened.window->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(opened.app.get())}});
+    OpenedWindow opened(std::move(cloud), std::move(account), std::move(app), std::make_unique<HostWindow>());
+    opened.window->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(opened.app.get())},
+                                         {QStringLiteral("account"), QVariant::fromValue(opened.account.get())}});
     if (!opened.window->load(scene)) {
         errors << kSceneFailureMessage << '\n' << std::flush;
         return std::nullopt;

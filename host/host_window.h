@@ -11,6 +11,7 @@
 #include <ostream>
 
 namespace varn {
+class AccountController;
 class KelpAppState;
 class VarnCloud;
 } // namespace varn
@@ -43,13 +44,14 @@ QList<QByteArray> utf8Arguments(const QStringList& arguments);
 
 // The root state and the window that shows it, loaded and started but not yet shown.
 struct OpenedWindow {
-    OpenedWindow(std::unique_ptr<VarnCloud> cloud, std::unique_ptr<KelpAppState> app,
-                 std::unique_ptr<HostWindow> window);
+    OpenedWindow(std::unique_ptr<VarnCloud> cloud, std::unique_ptr<AccountController> account,
+                 std::unique_ptr<KelpAppState> app, std::unique_ptr<HostWindow> window);
     OpenedWindow(OpenedWindow&&) noexcept;
     ~OpenedWindow();
 
     // Destroyed in reverse: the window first, the backend client and sync last.
     std::unique_ptr<VarnCloud> cloud;
+    std::unique_ptr<AccountController> account;
     std::unique_ptr<KelpAppState> app;
     std::unique_ptr<HostWindow> window;
 };

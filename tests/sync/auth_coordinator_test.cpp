@@ -1,11 +1,14 @@
 // The sign-in coordinator: validation, the classification of failures into
 // messages, the resend countdown and the flows, against a scripted gateway
 // and against the local server.
+#include "auth_dialog_state.h"
+#include "preferences_store.h"
 #include "server_fixture.h"
 #include "supabase_varn_auth_gateway.h"
 #include "sync_device.h"
 #include "varn_auth_coordinator.h"
 #include "varn_auth_gateway.h"
+#include "varn_session_preference.h"
 
 #include "storage_errors.h"
 
@@ -345,6 +348,87 @@ TEST(AuthCoordinatorTest, WhileBusyNothingElseRuns)
     await(coordinator.resendCode());
     EXPECT_TRUE(checked);
     EXPECT_FALSE(coordinator.busy());
+}
+
+// The dialog's own rules over the coordinator: what it draws per view, the
+// fields it empties, and when the "Keep me logged in" choice is applied and
+// stored.
+class AuthDialogStateTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    VarnSessionPreference preference{folder.path()};
+    std::shared_ptr<ScriptedGateway> gateway = std::make_shared<ScriptedGateway>();
+    std::optional<bool> cachedDuringOperation;
+
+    std::unique_ptr<AuthDialogState> open(bool createAccount)
+    {
+        return std::make_unique<AuthDialogState>(gateway, AuthDialogState::OnAuthenticated(), "https://varn.test",
+                                                 preference, createAccount);
+    }
+    std::optional<bool> storedChoice() const
+    {
+        return PreferencesStore::open(folder.path()).boolean(VarnSessionPreference::preferenceKey);
+    }
+};
+
+TEST_F(AuthDialogStateTest, EachViewHasItsTitleIntroductionAndButtons)
+{
+    auto dialog = open(true);
+    EXPECT_EQ(dialog->title(), "Create your Varn account");
+    EXPECT_TRUE(dialog->signUpForm());
+    EXPECT_TRUE(dialog->introduction().startsWith("Create an account to sync Varn"));
+    EXPECT_EQ(dialog->modeText(), "Use existing account");
+    EXPECT_EQ(dialog->primaryText(), "Create account");
+
+    dialog->setFields("ada@example.org", "eight888", "eight888", {});
+    std::vector<QString> primaryWhileBusy;
+    gateway->answers.push_back([&] {
+        primaryWhileBusy.push_back(dialog->primaryText());
+        return false;
+    });
+    await(dialog->submitted());
+    EXPECT_EQ(primaryWhileBusy, std::vector<QString>{"Please wait…"});
+    EXPECT_EQ(dialog->title(), "Verify your email");
+    EXPECT_EQ(dialog->modeText(), "Change email");
+    EXPECT_EQ(dialog->primaryText(), "Verify");
+    EXPECT_EQ(dialog->resendText(), "Resend code");
+
+    dialog->setFields(dialog->property("email").toString(), "eight888", "eight888", "123456");
+    dialog->switchMode(); // "Change email"
+    EXPECT_EQ(dialog->title(), "Create your Varn account");
+    EXPECT_EQ(dialog->property("email").toString(), "ada@example.org");
+    EXPECT_EQ(dialog->property("password").toString(), "");
+    EXPECT_EQ(dialog->property("confirmation").toString(), "");
+
+    dialog->switchMode(); // "Use existing account"
+    EXPECT_EQ(dialog->title(), "Sign in to Varn Sync");
+    EXPECT_EQ(dialog->modeText(), "Create account");
+    EXPECT_EQ(dialog->primaryText(), "Sign in");
+    EXPECT_EQ(dialog->property("code").toString(), "");
+}
+
+TEST_F(AuthDialogStateTest, TheChoiceCountsForTheSignInAndIsStoredOnlyWhenItSucceeds)
+{
+    auto dialog = open(false);
+    EXPECT_TRUE(dialog->keepLoggedIn()); // nothing stored yet: kept
+    dialog->setProperty("keepLoggedIn", false);
+    dialog->setFields("ada@example.org", "a password", {}, {});
+    gateway->answers.push_back([&]() -> bool {
+        cachedDuringOperation = preference.cached();
+        throw AuthError("Invalid login credentials", 400, QString("invalid_credentials"));
+    });
+    int authenticated = 0;
+    QObject::connect(dialog.get(), &AuthDialogState::authenticated, [&] { ++authenticated; });
+    await(dialog->submitted());
+    EXPECT_EQ(cachedDuringOperation, false);
+    EXPECT_EQ(storedChoice(), std::nullopt);
+    EXPECT_EQ(authenticated, 0);
+
+    gateway->answers.push_back([&] { return gateway->session = true; });
+    await(dialog->submitted());
+    EXPECT_EQ(authenticated, 1);
+    EXPECT_EQ(storedChoice(), false);
+    EXPECT_FALSE(open(false)->keepLoggedIn());
 }
 
 // Against the real Auth service of the local server.

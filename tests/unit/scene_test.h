@@ -4,6 +4,7 @@
 #include "notebook_on_disk.h"
 #include "page.h"
 #include "scene.h"
+#include "scene_driver.h"
 
 #include "test_printers.h"
 
@@ -64,58 +65,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return item("workspace")->size() == QSizeF(size); }, timeoutMs));
     }
 
-    // Searches the visual tree, which also holds list delegates and pop-ups.
-    static QQuickItem* find(QQuickItem* from, const QString& name)
-    {
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem* child : from->childItems()) {
-            if (QQuickItem* found = find(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
+    QQuickItem* item(const QString& name) const { return scene::find(window.contentItem(), name); }
     QObject* controller() const { return item("workspace")->property("controller").value<QObject*>(); }
     Page page() const { return static_cast<Page>(controller()->property("selectedPageIndex").toInt()); }
 
     // What assistive technology calls the item of `name`.
-    QString accessibleName(const QString& name) const
-    {
-        QQuickItem* found = item(name);
-        QAccessibleInterface* accessible = found ? QAccessible::queryAccessibleInterface(found) : nullptr;
-        return accessible ? accessible->text(QAccessible::Name) : QString();
-    }
+    QString accessibleName(const QString& name) const { return scene::accessibleName(item(name)); }
 
-    // The shown controls, fields and cards that assistive technology cannot name:
-    // every button and text field, and every item that says it can be operated.
-    QStringList unnamedControls() const
-    {
-        QStringList unnamed;
-        collectUnnamed(window.contentItem(), unnamed);
-        return unnamed;
-    }
-
-    static void collectUnnamed(QQuickItem* from, QStringList& unnamed)
-    {
-        if (!from->isVisible())
-            return;
-        static const QAccessible::Role operable[] = {
-            QAccessible::Button,  QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::EditableText,
-            QAccessible::PageTab, QAccessible::ListItem, QAccessible::MenuItem,    QAccessible::ComboBox,
-            QAccessible::Slider,  QAccessible::SpinBox,  QAccessible::Link};
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(from);
-        const bool control =
-            from->inherits("QQuickAbstractButton") || from->inherits("QQuickTextInput")
-            || from->inherits("QQuickTextEdit")
-            || (accessible
-                && std::find(std::begin(operable), std::end(operable), accessible->role()) != std::end(operable));
-        if (control && (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty()))
-            unnamed.append(from->objectName().isEmpty() ? QString::fromUtf8(from->metaObject()->className())
-                                                        : from->objectName());
-        for (QQuickItem* child : from->childItems())
-            collectUnnamed(child, unnamed);
-    }
+    // The shown controls, fields and cards that assistive technology cannot name.
+    QStringList unnamedControls() { return scene::unnamedControls(window); }
 
     bool shown(const QString& name) const
     {
@@ -141,37 +99,11 @@ protected:
         return stored;
     }
 
-    // The item of `name` once a drawn frame holds it: lists and positioners lay
-    // out on the next frame, and a synchronous frame makes the delegates and
-    // puts every item where it is drawn. Null (and a failure) when it never comes.
-    QQuickItem* laidOut(const QString& name)
-    {
-        QQuickItem* target = nullptr;
-        const bool found = QTest::qWaitFor(
-            [&] {
-                window.grabWindow();
-                target = item(name);
-                return target != nullptr && target->isVisible() && target->width() > 0;
-            },
-            timeoutMs);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found ? target : nullptr;
-    }
-
-    // The window point at the centre of the item of `name`.
-    QPoint centreOf(const QString& name)
-    {
-        QQuickItem* target = laidOut(name);
-        if (!target)
-            return {};
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    }
-
+    QQuickItem* laidOut(const QString& name) { return scene::laidOut(window, name, timeoutMs); }
+    QPoint centreOf(const QString& name) { return scene::centreOf(window, name, timeoutMs); }
     void click(const QString& name, Qt::MouseButton button = Qt::LeftButton)
     {
-        const QPoint centre = centreOf(name);
-        if (!centre.isNull())
-            QTest::mouseClick(&window, button, Qt::NoModifier, centre);
+        scene::click(window, name, timeoutMs, button);
     }
 };
 

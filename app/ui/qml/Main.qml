@@ -9,6 +9,7 @@ Rectangle {
     id: root
 
     property KelpAppState app: null
+    property AccountController account: null
 
     readonly property bool ready: app !== null && app.loaded
     readonly property bool failed: app !== null && app.loadFailure !== ""
@@ -68,6 +69,7 @@ Rectangle {
         active: root.ready
         sourceComponent: Workspace {
             app: root.app
+            account: root.account
         }
     }
 

@@ -7,6 +7,8 @@ Item {
     id: workspace
 
     property KelpAppState app
+    // The account and sync card's controller; null where the application has no backend client.
+    property AccountController account: null
     readonly property alias controller: workspaceController
     readonly property bool mobile: DesignKit.isMobile(width)
     readonly property real viewportWidth: DesignKit.effectiveViewportWidth(
@@ -92,13 +94,24 @@ Item {
     Component {
         id: page
         Loader {
-            sourceComponent: workspaceController.selectedPageIndex === Page.Stickyboard ? stickyboardPage : comingSoonPage
+            sourceComponent: workspaceController.selectedPageIndex === Page.Stickyboard ? stickyboardPage
+                           : workspaceController.selectedPageIndex === Page.Settings ? settingsPage
+                           : comingSoonPage
         }
     }
     Component {
         id: stickyboardPage
         StickyboardPage {
             controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+    Component {
+        id: settingsPage
+        SettingsPage {
+            controller: workspaceController
+            account: workspace.account
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -118,6 +131,12 @@ Item {
         entries: workspaceController.moreSheetEntries
         selectedPage: workspaceController.selectedPageIndex
         onChosen: page => workspaceController.selectTab(page)
+    }
+
+    // Account outcomes arrive after their page may be gone; the message still shows.
+    Connections {
+        target: workspace.account
+        function onNotice(message) { workspaceController.snack(message); }
     }
 
     VarnSnackBar {

@@ -1,0 +1,133 @@
+import QtQuick
+import Varn.Ui
+
+// The account and sync card: who is signed in and how sync is doing, and the
+// account actions for that state.
+Rectangle {
+    id: card
+
+    property AccountController account
+
+    objectName: "varn-sync-settings"
+    implicitHeight: column.implicitHeight + 2 * 20
+    radius: 16
+    color: Theme.colors.surfaceContainer
+    border.width: 1
+    border.color: Theme.colors.divider
+
+    Column {
+        id: column
+        x: 20
+        y: 20
+        width: card.width - 40
+        spacing: 0
+
+        Text {
+            width: parent.width
+            text: "Varn Sync"
+            font.family: Theme.displayFont
+            font.pixelSize: 22
+            font.weight: Font.ExtraBold
+            color: Theme.colors.onSurface
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            objectName: "varn-sync-primary-line"
+            width: parent.width
+            topPadding: 6
+            text: card.account ? card.account.primaryLine : ""
+            font.family: Theme.interfaceFont
+            font.pixelSize: 15
+            color: Theme.colors.onSurface
+            wrapMode: Text.WrapAnywhere
+        }
+        Text {
+            objectName: "varn-sync-status-line"
+            width: parent.width
+            visible: text !== ""
+            topPadding: 3
+            text: card.account ? card.account.secondaryLine : ""
+            font.family: Theme.interfaceFont
+            font.pixelSize: 13
+            color: Theme.colors.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "varn-sync-session-notice"
+            width: parent.width
+            visible: text !== ""
+            topPadding: 8
+            text: card.account ? card.account.sessionNotice : ""
+            font.family: Theme.interfaceFont
+            font.pixelSize: 13
+            color: Theme.colors.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "varn-sync-not-configured"
+            width: parent.width
+            visible: card.account !== null && !card.account.configured
+            topPadding: 8
+            text: "This build of Varn has no sync service set up, so accounts are not available."
+            font.family: Theme.interfaceFont
+            font.pixelSize: 13
+            color: Theme.colors.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 12 }
+        Flow {
+            width: parent.width
+            spacing: 8
+            visible: card.account !== null && card.account.configured
+
+            VarnButton {
+                objectName: "varn-sync-create-account"
+                visible: !card.account.signedIn
+                kind: "outlined"
+                iconName: "person_add"
+                text: "Create account"
+                onClicked: card.account.openAuthDialog(true)
+            }
+            VarnButton {
+                objectName: "varn-sync-sign-in"
+                visible: !card.account.signedIn
+                kind: "filled"
+                iconName: "person"
+                text: "Sign in"
+                onClicked: card.account.openAuthDialog(false)
+            }
+            VarnButton {
+                objectName: "varn-sync-now"
+                visible: card.account.signedIn
+                kind: "filled"
+                iconName: "sync"
+                text: "Sync now"
+                enabled: card.account.canSyncNow
+                onClicked: card.account.syncNow()
+            }
+            VarnButton {
+                objectName: "varn-sync-sign-out"
+                visible: card.account.signedIn
+                kind: "text"
+                text: "Sign out"
+                onClicked: card.account.signOut()
+            }
+            VarnButton {
+                objectName: "varn-sync-delete-account"
+                visible: card.account.signedIn
+                kind: "text"
+                text: "Delete account"
+                onClicked: deletion.open()
+            }
+        }
+    }
+
+    VarnAuthDialog {
+        account: card.account
+    }
+    AccountDeletionDialog {
+        id: deletion
+        onConfirmed: card.account.deleteAccount()
+    }
+}

@@ -1,0 +1,228 @@
+import QtQuick
+import QtQuick.Templates as T
+import Varn.Ui
+
+// The sign-in dialog: sign in, create an account and verify it with the
+// mailed code, or ask for a password-reset e-mail. Its state and rules live
+// in the account controller's dialog state; this draws them.
+VarnDialog {
+    id: dialog
+
+    property AccountController account
+    readonly property AuthDialogState form: account ? account.authDialog : null
+    readonly property bool busy: form !== null && form.busy
+
+    objectName: "varn-auth-dialog"
+    title: form ? form.title : ""
+    width: Math.min(parent ? parent.width - 32 : 508, 508)
+    leftPadding: 20
+    rightPadding: 20
+    topPadding: 24
+    bottomPadding: 24
+    // A click beside the dialog must not throw away a verification under way;
+    // Escape and "Cancel" close it.
+    closePolicy: T.Popup.CloseOnEscape
+    onClosed: if (account) account.closeAuthDialog()
+
+    Connections {
+        target: dialog.account
+        function onAuthDialogChanged() {
+            if (dialog.account.authDialog)
+                dialog.open();
+            else
+                dialog.close();
+        }
+    }
+    Connections {
+        target: dialog.form
+        function onAuthenticated() { dialog.close(); }
+    }
+
+    contentItem: Flickable {
+        implicitHeight: content.implicitHeight
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: content
+            width: Math.min(parent.width, 460)
+            spacing: 0
+
+            // Credentials: sign-in and account creation.
+            Column {
+                width: parent.width
+                visible: dialog.form !== null && !dialog.form.verifying
+                spacing: 12
+
+                Text {
+                    width: parent.width
+                    text: dialog.form ? dialog.form.introduction : ""
+                    font.family: Theme.interfaceFont
+                    font.pixelSize: 14
+                    color: Theme.colors.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                    bottomPadding: 6
+                }
+                AuthField {
+                    id: emailField
+                    width: parent.width
+                    label: "Email"
+                    fieldName: "varn-sync-email"
+                    text: dialog.form ? dialog.form.email : ""
+                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    enabled: !dialog.busy
+                    onEdited: value => dialog.form.email = value
+                    onAccepted: passwordField.focusField()
+                }
+                AuthField {
+                    id: passwordField
+                    width: parent.width
+                    label: "Password"
+                    fieldName: "varn-sync-password"
+                    text: dialog.form ? dialog.form.password : ""
+                    echoMode: TextInput.Password
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    enabled: !dialog.busy
+                    onEdited: value => dialog.form.password = value
+                    onAccepted: {
+                        if (dialog.form.signUpForm)
+                            confirmationField.focusField();
+                        else
+                            dialog.form.submit();
+                    }
+                }
+                AuthField {
+                    id: confirmationField
+                    width: parent.width
+                    visible: dialog.form !== null && dialog.form.signUpForm
+                    label: "Confirm password"
+                    fieldName: "varn-sync-password-confirmation"
+                    text: dialog.form ? dialog.form.confirmation : ""
+                    echoMode: TextInput.Password
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    enabled: !dialog.busy
+                    onEdited: value => dialog.form.confirmation = value
+                    onAccepted: dialog.form.submit()
+                }
+                VarnCheckBox {
+                    objectName: "varn-keep-me-logged-in"
+                    visible: dialog.form !== null && !dialog.form.signUpForm
+                    text: "Keep me logged in"
+                    checked: dialog.form ? dialog.form.keepLoggedIn : true
+                    enabled: !dialog.busy
+                    onToggled: dialog.form.keepLoggedIn = checked
+                }
+                VarnButton {
+                    objectName: "varn-sync-password-reset"
+                    visible: dialog.form !== null && !dialog.form.signUpForm
+                    kind: "text"
+                    text: "Forgot password?"
+                    enabled: !dialog.busy
+                    onClicked: dialog.form.requestPasswordReset()
+                }
+            }
+
+            // Verification of a new account with the mailed code.
+            Column {
+                width: parent.width
+                visible: dialog.form !== null && dialog.form.verifying
+                spacing: 4
+
+                onVisibleChanged: if (visible) codeField.focusField()
+
+                Text {
+                    width: parent.width
+                    text: "We sent a verification code to:"
+                    font.family: Theme.interfaceFont
+                    font.pixelSize: 14
+                    color: Theme.colors.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    objectName: "varn-sync-pending-email"
+                    width: parent.width
+                    text: dialog.form ? dialog.form.verificationEmail : ""
+                    font.family: Theme.interfaceFont
+                    font.pixelSize: 15
+                    font.weight: Font.ExtraBold
+                    color: Theme.colors.onSurface
+                    wrapMode: Text.WrapAnywhere
+                    bottomPadding: 14
+                }
+                AuthField {
+                    id: codeField
+                    width: parent.width
+                    label: "Verification code"
+                    placeholderText: "6 digits"
+                    fieldName: "varn-sync-verification-code"
+                    text: dialog.form ? dialog.form.code : ""
+                    maximumLength: dialog.form ? dialog.form.codeLength : 6
+                    validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    enabled: !dialog.busy
+                    onEdited: value => dialog.form.code = value
+                    onAccepted: dialog.form.submit()
+                }
+                Item { width: 1; height: 8 }
+            }
+
+            Text {
+                objectName: "varn-sync-auth-message"
+                width: parent.width
+                visible: dialog.form !== null && dialog.form.message !== ""
+                topPadding: dialog.form && dialog.form.verifying ? 4 : 14
+                text: dialog.form ? dialog.form.message : ""
+                font.family: Theme.interfaceFont
+                font.pixelSize: 14
+                color: Theme.colors.onSurface
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            VarnButton {
+                objectName: "varn-sync-resend"
+                visible: dialog.form !== null && dialog.form.verifying
+                kind: "text"
+                text: dialog.form ? dialog.form.resendText : ""
+                enabled: dialog.form !== null && dialog.form.canResend
+                onClicked: dialog.form.resendCode()
+            }
+        }
+    }
+
+    footer: Item {
+        implicitHeight: actions.implicitHeight + 24
+        Row {
+            id: actions
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.top: parent.top
+            spacing: 8
+
+            VarnButton {
+                objectName: dialog.form && dialog.form.verifying ? "varn-sync-change-email" : "varn-sync-auth-mode"
+                kind: "text"
+                text: dialog.form ? dialog.form.modeText : ""
+                enabled: !dialog.busy
+                onClicked: dialog.form.switchMode()
+            }
+            VarnButton {
+                objectName: "varn-sync-auth-cancel"
+                visible: dialog.form !== null && !dialog.form.verifying
+                kind: "text"
+                text: "Cancel"
+                enabled: !dialog.busy
+                onClicked: dialog.close()
+            }
+            VarnButton {
+                objectName: dialog.form && dialog.form.verifying ? "varn-sync-verify" : "varn-sync-auth-submit"
+                kind: "filled"
+                text: dialog.form ? dialog.form.primaryText : ""
+                enabled: !dialog.busy
+                onClicked: dialog.form.submit()
+            }
+        }
+    }
+}
