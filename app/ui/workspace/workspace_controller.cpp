@@ -1,5 +1,6 @@
 #include "workspace_controller.h"
 
+#include "journal_controller.h"
 #include "kelp_app_state.h"
 #include "stickyboard_controller.h"
 #include "workspace_pages.h"
@@ -37,8 +38,22 @@ WorkspaceController::WorkspaceController(QObject* parent)
 WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaRepositoryFactory createMediaRepository,
                                          QObject* parent)
     : QObject(parent), dates_(std::move(dates)), createMediaRepository_(std::move(createMediaRepository)),
-      journalMonth_(dates_.currentMonth()), journalSelectedDay_(dates_.today()), board_(new StickyboardController(this))
+      board_(new StickyboardController(this))
 {
+    journal_ = new JournalController(
+        dates_,
+        JournalServices{
+            .data = [this]() -> const AppData& { return data(); },
+            .update = [this](AppData next) { update(std::move(next)); },
+            .persist = [this](AppData next) { return persist(std::move(next)); },
+            .snack = [this](const QString& message) { snack(message); },
+            .media = [this]() -> const JournalMediaRepository* {
+                return mediaRepository_ ? &*mediaRepository_ : nullptr;
+            },
+            .removePhotoFile = [this](JournalAttachment photo) { return mediaRepository_->remove(std::move(photo)); },
+        },
+        this);
+    connect(journal_, &JournalController::dayChanged, this, &WorkspaceController::journalDayChanged);
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
@@ -58,6 +73,7 @@ void WorkspaceController::setApp(KelpAppState* app)
         connect(app_, &KelpAppState::snapshotChanged, this, &WorkspaceController::onSnapshotChanged);
     }
     board_->setNotes(data().notes);
+    journal_->snapshotChanged();
     emit appChanged();
     emit selectedPageIndexChanged();
     emit snapshotChanged();
@@ -69,6 +85,7 @@ void WorkspaceController::onSnapshotChanged()
 {
     // The board first, so the page redraws from notes the board already shows.
     board_->setNotes(data().notes);
+    journal_->snapshotChanged();
     emit snapshotChanged();
 }
 
@@ -128,11 +145,8 @@ void WorkspaceController::selectTab(Page page)
 {
     if (!isPage(page))
         return;
-    if (page == Page::Journal) {
-        journalMonth_ = dates_.currentMonth();
-        journalSelectedDay_ = dates_.today();
-        emit journalDayChanged();
-    }
+    if (page == Page::Journal)
+        journal_->openFromNavigation();
     openPage(page);
     if (page == Page::Journal)
         requestMediaRepository();
@@ -220,11 +234,16 @@ QCoro::Task<void> WorkspaceController::createMediaRepository()
         co_return;
     }
     mediaRepository_ = std::move(repository);
+    journal_->mediaChanged();
     emit mediaRepositoryChanged();
 }
 
-QDate WorkspaceController::journalMonthDate() const { return journalMonth_.date(); }
+const Instant& WorkspaceController::journalMonth() const { return journal_->month(); }
 
-QDate WorkspaceController::journalSelectedDayDate() const { return journalSelectedDay_.date(); }
+const Instant& WorkspaceController::journalSelectedDay() const { return journal_->selectedDay(); }
+
+QDate WorkspaceController::journalMonthDate() const { return journalMonth().date(); }
+
+QDate WorkspaceController::journalSelectedDayDate() const { return journalSelectedDay().date(); }
 
 } // namespace varn

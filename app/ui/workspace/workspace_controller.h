@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 Q_MOC_INCLUDE("stickyboard_controller.h")
+Q_MOC_INCLUDE("journal_controller.h")
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ Q_MOC_INCLUDE("stickyboard_controller.h")
 
 namespace varn {
 
+class JournalController;
 class KelpAppState;
 class StickyboardController;
 
@@ -46,6 +48,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(int snackSerial READ snackSerial NOTIFY snackShown)
     Q_PROPERTY(bool hasMediaRepository READ hasMediaRepository NOTIFY mediaRepositoryChanged)
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
+    Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
 
 public:
     using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
@@ -64,8 +67,8 @@ public:
     int mobileSelectedPosition() const;
     static QVariantList mobileDestinations();
     static QVariantList moreSheetEntries();
-    const Instant& journalMonth() const { return journalMonth_; }
-    const Instant& journalSelectedDay() const { return journalSelectedDay_; }
+    const Instant& journalMonth() const;
+    const Instant& journalSelectedDay() const;
     QVariantList pinnedCollections() const;
     QString displayFont() const;
     bool compactSidebarStyle() const;
@@ -75,6 +78,8 @@ public:
     const std::optional<JournalMediaRepository>& mediaRepository() const { return mediaRepository_; }
     // The sticky board's state, kept while the workspace lives.
     StickyboardController* board() const { return board_; }
+    // The journal page's state, kept while the workspace lives.
+    JournalController* journal() const { return journal_; }
 
     // Switches the page; the journal opens on the current month and today.
     Q_INVOKABLE void selectTab(varn::pages::Page page);
@@ -118,13 +123,12 @@ private:
     RuntimeDateProvider dates_;
     MediaRepositoryFactory createMediaRepository_;
     Page selectedPage_ = Page::Stickyboard;
-    Instant journalMonth_;
-    Instant journalSelectedDay_;
     std::optional<JournalMediaRepository> mediaRepository_;
     bool creatingMediaRepository_ = false;
     QString snackMessage_;
     int snackSerial_ = 0;
     StickyboardController* board_ = nullptr;
+    JournalController* journal_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

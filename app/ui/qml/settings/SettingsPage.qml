@@ -31,10 +31,14 @@ Item {
                 title: settings.controller ? settings.controller.pageTitle(Page.Settings, settings.mobile) : ""
                 subtitle: settings.controller ? settings.controller.pageSubtitle(Page.Settings, false) : ""
             }
-            SyncSettingsCard {
+            // Only where the application has a backend client.
+            Loader {
                 width: Math.min(parent.width, 720)
-                visible: settings.account !== null
-                account: settings.account
+                active: settings.account !== null
+                visible: active
+                sourceComponent: SyncSettingsCard {
+                    account: settings.account
+                }
             }
             VarnV3EmptyState {
                 objectName: "coming-soon"

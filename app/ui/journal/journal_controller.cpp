@@ -1,0 +1,447 @@
+#include "journal_controller.h"
+
+#include "journal_moods.h"
+#include "storage_errors.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+#include <QVariantMap>
+
+namespace varn {
+
+namespace {
+
+const char* const monthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+
+JournalDraft freshDay()
+{
+    return {.text = {}, .mood = JournalMoods::defaultMood, .moodEmoji = JournalMoods::defaultEmoji()};
+}
+
+Instant firstOfMonth(int year, int month) { return Instant::localDay(QDate(year, month, 1)); }
+
+} // namespace
+
+QList<JournalAttachment> JournalDaySplit::photos() const
+{
+    QList<JournalAttachment> photos;
+    QSet<QString> seen;
+    for (const JournalEntry& entry : onDay) {
+        for (const JournalAttachment& attachment : entry.attachments) {
+            if (!seen.contains(attachment.id)) {
+                seen.insert(attachment.id);
+                photos.append(attachment);
+            }
+        }
+    }
+    return photos;
+}
+
+JournalDaySplit splitJournalDay(const QList<JournalEntry>& entries, const Instant& day)
+{
+    JournalDaySplit split;
+    for (const JournalEntry& entry : entries)
+        (isSameDate(entry.date, day) ? split.onDay : split.others).append(entry);
+    return split;
+}
+
+JournalController::JournalController(RuntimeDateProvider dates, JournalServices services, QObject* parent)
+    : QObject(parent), dates_(std::move(dates)), services_(std::move(services)), selectedDay_(dates_.today()),
+      month_(dates_.currentMonth())
+{
+    lastEntries_ = services_.data().entries.constData();
+    loadEditor();
+}
+
+JournalController::~JournalController() = default;
+
+QString JournalController::dayKey(const Instant& day)
+{
+    const QDate date = day.date();
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString JournalController::shortDate(const Instant& day)
+{
+    const QDate date = day.date();
+    return QStringLiteral("%1 %2 %3")
+        .arg(date.day())
+        .arg(QString::fromLatin1(monthNames[date.month() - 1]))
+        .arg(date.year());
+}
+
+Instant JournalController::dayOfKey(const QString& key) const
+{
+    const QDate date = QDate::fromString(key, Qt::ISODate);
+    return date.isValid() ? Instant::localDay(date) : selectedDay_;
+}
+
+std::optional<JournalDraft> JournalController::draftOf(const Instant& day) const
+{
+    const auto found = drafts_.constFind(dayKey(day));
+    return found == drafts_.constEnd() ? std::nullopt : std::optional<JournalDraft>(*found);
+}
+
+std::optional<JournalEntry> JournalController::entryFor(const Instant& day) const
+{
+    for (const JournalEntry& entry : services_.data().entries) {
+        if (isSameDate(entry.date, day))
+            return entry;
+    }
+    return std::nullopt;
+}
+
+JournalDraft JournalController::savedStateOf(const Instant& day) const
+{
+    const std::optional<JournalEntry> entry = entryFor(day);
+    if (!entry)
+        return freshDay();
+    return {.text = entry->text, .mood = entry->mood, .moodEmoji = entry->displayEmoji()};
+}
+
+void JournalController::loadEditor()
+{
+    saved_ = savedStateOf(selectedDay_);
+    const std::optional<JournalDraft> draft = draftOf(selectedDay_);
+    const QString previousText = editor_.text;
+    editor_ = draft.value_or(saved_);
+    dirty_ = draft.has_value() && *draft != saved_;
+    if (draft && !dirty_)
+        drafts_.remove(dayKey(selectedDay_)); // the day now holds exactly what the draft did
+    if (editor_.text != previousText)
+        emit editorLoaded();
+    emit changed();
+}
+
+void JournalController::editorEdited()
+{
+    dirty_ = editor_ != saved_;
+    if (dirty_)
+        drafts_.insert(dayKey(selectedDay_), editor_);
+    else
+        drafts_.remove(dayKey(selectedDay_));
+    emit changed();
+}
+
+void JournalController::editText(const QString& text)
+{
+    // The view reports its text also when the editor itself replaced it, and
+    // a caret move reports nothing new: neither is a change.
+    if (text == editor_.text)
+        return;
+    editor_.text = text;
+    editorEdited();
+}
+
+void JournalController::selectMoodEmoji(const QString& emoji)
+{
+    editor_.moodEmoji = emoji;
+    editor_.mood = JournalMoods::moodForEmoji(emoji);
+    editorEdited();
+}
+
+void JournalController::openFromNavigation()
+{
+    month_ = dates_.currentMonth();
+    setSelectedDay(dates_.today());
+    loadEditor();
+    emit dayChanged();
+}
+
+void JournalController::snapshotChanged()
+{
+    const QList<JournalEntry>& entries = services_.data().entries;
+    if (entries.constData() == lastEntries_)
+        return;
+    lastEntries_ = entries.constData();
+    if (!dirty_) {
+        loadEditor();
+        return;
+    }
+    // The typed text stays; whether it still is a change depends on what the day holds now.
+    saved_ = savedStateOf(selectedDay_);
+    editorEdited();
+}
+
+void JournalController::mediaChanged() { emit changed(); }
+
+void JournalController::setSelectedDay(const Instant& day) { selectedDay_ = dateOnly(day); }
+
+void JournalController::selectDay(const Instant& day)
+{
+    if (isSameDate(day, selectedDay_))
+        return;
+    setSelectedDay(day);
+    loadEditor();
+    emit dayChanged();
+}
+
+void JournalController::selectDayKey(const QString& key) { selectDay(dayOfKey(key)); }
+
+void JournalController::jumpToToday()
+{
+    const Instant today = dates_.today();
+    const bool moves = !isSameDate(today, selectedDay_);
+    month_ = dates_.currentMonth();
+    if (moves) {
+        setSelectedDay(today);
+        loadEditor();
+    }
+    emit dayChanged();
+}
+
+void JournalController::nextMonth()
+{
+    const QDate shown = month_.date();
+    month_ = shown.month() == 12 ? firstOfMonth(shown.year() + 1, 1) : firstOfMonth(shown.year(), shown.month() + 1);
+    if (!isInMonth(selectedDay_, month_)) {
+        setSelectedDay(month_);
+        loadEditor();
+    }
+    emit dayChanged();
+}
+
+void JournalController::previousMonth()
+{
+    const QDate shown = month_.date();
+    month_ = shown.month() == 1 ? firstOfMonth(shown.year() - 1, 12) : firstOfMonth(shown.year(), shown.month() - 1);
+    if (!isInMonth(selectedDay_, month_)) {
+        setSelectedDay(month_);
+        loadEditor();
+    }
+    emit dayChanged();
+}
+
+QCoro::Task<void> JournalController::saveEntry()
+{
+    const QPointer<JournalController> self(this);
+    const Instant day = selectedDay_;
+    const QString key = dayKey(day);
+    const JournalDraft saving = editor_;
+    const QString text = saving.text.trimmed();
+
+    AppData next = services_.data();
+    const JournalDaySplit split = splitJournalDay(next.entries, day);
+    // Every entry of the day collapses into this one: their photos all stay.
+    const QList<JournalAttachment> photos = split.photos();
+    next.entries = split.others;
+    if (!text.isEmpty() || !photos.isEmpty()) {
+        next.entries.append(JournalEntry{
+            .date = day, .text = text, .mood = saving.mood, .moodEmoji = saving.moodEmoji, .attachments = photos});
+    }
+    bool saved = false;
+    try {
+        co_await services_.persist(std::move(next));
+        saved = true;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!saved) {
+        // The snapshot on screen shows the entry although it was not stored:
+        // the typed state stays a draft for another try.
+        if (!drafts_.contains(key))
+            drafts_.insert(key, saving);
+        if (isSameDate(day, selectedDay_) && editor_ == saving) {
+            dirty_ = true;
+            emit changed();
+        }
+        services_.snack(QStringLiteral("Could not save this journal entry yet."));
+        co_return;
+    }
+    // Only what was saved is done: text typed meanwhile, here or after a
+    // switch of days, keeps its draft.
+    if (drafts_.value(key) == saving)
+        drafts_.remove(key);
+    if (isSameDate(day, selectedDay_) && editor_ == saving) {
+        saved_ = saving;
+        dirty_ = false;
+        drafts_.remove(key);
+        emit changed();
+    }
+    services_.snack(text.isEmpty() ? QStringLiteral("Entry cleared.") : QStringLiteral("Journal entry saved."));
+}
+
+QCoro::Task<void> JournalController::addPhotoFile(QString path)
+{
+    const JournalMediaRepository* media = services_.media();
+    if (!media || path.isEmpty())
+        co_return;
+    const QPointer<JournalController> self(this);
+    // The photo belongs to the day it was added on, whatever is selected when the copy is done.
+    const Instant day = selectedDay_;
+    const QString key = dayKey(day);
+    const JournalMediaRepository repository = *media;
+    std::optional<JournalAttachment> attachment;
+    try {
+        auto importing = repository.importFile(key, path, QFileInfo(path).fileName());
+        attachment = co_await importing;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!attachment) {
+        services_.snack(QStringLiteral("Could not copy that photo into local storage."));
+        co_return;
+    }
+    AppData next = services_.data();
+    const JournalDaySplit split = splitJournalDay(next.entries, day);
+    JournalEntry entry;
+    if (!split.onDay.isEmpty()) {
+        entry = split.onDay.first();
+        entry.attachments = split.photos();
+    } else {
+        const JournalDraft values = isSameDate(day, selectedDay_) ? editor_ : drafts_.value(key, freshDay());
+        entry = JournalEntry{
+            .date = day, .text = values.text.trimmed(), .mood = values.mood, .moodEmoji = values.moodEmoji};
+    }
+    entry.attachments.append(*attachment);
+    next.entries = split.others;
+    next.entries.append(entry);
+    services_.update(std::move(next));
+    services_.snack(QStringLiteral("Photo added to this entry."));
+}
+
+QCoro::Task<void> JournalController::removePhotoById(QString attachmentId)
+{
+    const QPointer<JournalController> self(this);
+    const Instant day = selectedDay_;
+    const QList<JournalAttachment> photos = splitJournalDay(services_.data().entries, day).photos();
+    const auto found = std::find_if(photos.cbegin(), photos.cend(),
+                                    [&](const JournalAttachment& photo) { return photo.id == attachmentId; });
+    if (found == photos.cend())
+        co_return;
+    if (services_.media()) {
+        bool removed = false;
+        try {
+            auto removing = services_.removePhotoFile(*found);
+            co_await removing;
+            removed = true;
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        if (!removed) {
+            services_.snack(QStringLiteral("Could not remove that photo from this device."));
+            co_return;
+        }
+    }
+    AppData next = services_.data();
+    const JournalDaySplit split = splitJournalDay(next.entries, day);
+    if (split.onDay.isEmpty())
+        co_return;
+    JournalEntry entry = split.onDay.first();
+    entry.attachments.clear();
+    for (const JournalAttachment& photo : split.photos()) {
+        if (photo.id != attachmentId)
+            entry.attachments.append(photo);
+    }
+    // In the place of the day's first entry; the day's other entries are folded into it.
+    QList<JournalEntry> entries;
+    bool placed = false;
+    for (const JournalEntry& existing : next.entries) {
+        if (!isSameDate(existing.date, day))
+            entries.append(existing);
+        else if (!placed) {
+            entries.append(entry);
+            placed = true;
+        }
+    }
+    next.entries = entries;
+    services_.update(std::move(next));
+}
+
+QString JournalController::deletionText(const QString& key) const
+{
+    return shortDate(dayOfKey(key)) + QStringLiteral(" and its local photo attachments will be removed.");
+}
+
+QCoro::Task<void> JournalController::deleteEntryOf(Instant day)
+{
+    const QPointer<JournalController> self(this);
+    AppData next = services_.data();
+    const JournalDaySplit split = splitJournalDay(next.entries, day);
+    if (split.onDay.isEmpty())
+        co_return;
+    const QList<JournalAttachment> photos = split.photos();
+    next.entries = split.others;
+    // The record goes first: no entry may ever point at a photo already deleted.
+    bool saved = false;
+    try {
+        co_await services_.persist(std::move(next));
+        saved = true;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!saved) {
+        services_.snack(QStringLiteral("Could not delete this journal entry yet."));
+        co_return;
+    }
+    int kept = 0;
+    if (services_.media()) {
+        const std::function<QCoro::Task<void>(JournalAttachment)> removePhotoFile = services_.removePhotoFile;
+        for (const JournalAttachment& photo : photos) {
+            try {
+                auto removing = removePhotoFile(photo);
+                co_await removing;
+            } catch (...) {
+                ++kept;
+            }
+        }
+    }
+    if (!self)
+        co_return;
+    if (kept > 0)
+        services_.snack(
+            QStringLiteral("Journal entry deleted, but %1 of its photos could not be removed from this device.")
+                .arg(kept));
+    else
+        services_.snack(QStringLiteral("Journal entry deleted."));
+}
+
+QString JournalController::moodLabel() const { return MoodLabel::label(editor_.mood); }
+
+QString JournalController::heading() const
+{
+    return isToday(selectedDay_, dates_) ? QStringLiteral("Today") : shortDate(selectedDay_);
+}
+
+QString JournalController::subheading() const
+{
+    return hasEntry() ? QStringLiteral("Your saved check-in.")
+                      : QStringLiteral("A blank page is still a place to begin.");
+}
+
+QString JournalController::calendarCaption() const
+{
+    return isToday(selectedDay_, dates_) ? QStringLiteral("Today is selected") : QStringLiteral("Tap a day to write");
+}
+
+QVariantList JournalController::photos() const
+{
+    const JournalMediaRepository* media = services_.media();
+    QVariantList list;
+    for (const JournalAttachment& photo : splitJournalDay(services_.data().entries, selectedDay_).photos()) {
+        const std::optional<QString> path = media ? media->resolve(photo) : std::nullopt;
+        list.append(QVariantMap{{QStringLiteral("id"), photo.id},
+                                {QStringLiteral("fileName"), photo.fileName},
+                                {QStringLiteral("path"), path.value_or(QString())}});
+    }
+    return list;
+}
+
+QString JournalController::mediaNote() const
+{
+    return mediaReady() ? QStringLiteral("Photos are copied into this app profile and stay local.")
+                        : QStringLiteral("Preparing local photo storage…");
+}
+
+QStringList JournalController::pickerEmoji() { return JournalMoods::pickerEmoji(); }
+
+} // namespace varn

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "app_models.h"
+#include "dates.h"
+#include "journal_media_repository.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace varn {
+
+// What the journal needs of the workspace that shows it.
+struct JournalServices {
+    // The snapshot as it is now.
+    std::function<const AppData&()> data;
+    // Hands a changed snapshot over and returns at once.
+    std::function<void(AppData)> update;
+    // The same, finished when the save is; a failed save fails.
+    std::function<QCoro::Task<void>(AppData)> persist;
+    std::function<void(const QString&)> snack;
+    // The photo store once it is ready, else null.
+    std::function<const JournalMediaRepository*()> media;
+    // Deletes a photo's file through that store (only called while it is there).
+    std::function<QCoro::Task<void>(JournalAttachment)> removePhotoFile;
+};
+
+// The unsaved state of one day's editor: the text as typed, the mood and the emoji.
+struct JournalDraft {
+    QString text;
+    Mood mood = Mood::calm;
+    QString moodEmoji;
+
+    friend bool operator==(const JournalDraft&, const JournalDraft&) = default;
+};
+
+// The journal page's state: the selected day and month, the editor with its
+// per-day drafts, and the changes the page makes to the journal — saving a
+// day, deleting it, adding and removing photos. Every change is built from
+// the snapshot as it is when the change is applied.
+//
+// A day is dirty only while its editor differs from what the day holds, so a
+// click in the text keeps a newer version that sync brings; a draft leaves
+// only through a save of exactly what it holds.
+class JournalController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the workspace.")
+    Q_PROPERTY(QString editorText READ editorText NOTIFY editorLoaded)
+    Q_PROPERTY(QString moodEmoji READ moodEmoji NOTIFY changed)
+    Q_PROPERTY(QString moodLabel READ moodLabel NOTIFY changed)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY changed)
+    Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY changed)
+    Q_PROPERTY(QString heading READ heading NOTIFY changed)
+    Q_PROPERTY(QString subheading READ subheading NOTIFY changed)
+    Q_PROPERTY(QString calendarCaption READ calendarCaption NOTIFY changed)
+    Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY changed)
+    Q_PROPERTY(QVariantList photos READ photos NOTIFY changed)
+    Q_PROPERTY(bool mediaReady READ mediaReady NOTIFY changed)
+    Q_PROPERTY(QString mediaNote READ mediaNote NOTIFY changed)
+    Q_PROPERTY(QStringList pickerEmoji READ pickerEmoji CONSTANT)
+
+public:
+    JournalController(RuntimeDateProvider dates, JournalServices services, QObject* parent = nullptr);
+    ~JournalController() override;
+
+    // "YYYY-MM-DD" of the day.
+    static QString dayKey(const Instant& day);
+
+    const Instant& selectedDay() const { return selectedDay_; }
+    const Instant& month() const { return month_; }
+    const JournalDraft& editor() const { return editor_; }
+    std::optional<JournalDraft> draftOf(const Instant& day) const;
+    // The first entry of the day in list order.
+    std::optional<JournalEntry> entryFor(const Instant& day) const;
+
+    // The navigation opened the journal: this month, today.
+    void openFromNavigation();
+    // The workspace has a new snapshot.
+    void snapshotChanged();
+    // The photo store became ready.
+    void mediaChanged();
+
+    Q_INVOKABLE void editText(const QString& text);
+    Q_INVOKABLE void selectMoodEmoji(const QString& emoji);
+    void selectDay(const Instant& day);
+    Q_INVOKABLE void selectDayKey(const QString& key);
+    Q_INVOKABLE void jumpToToday();
+    Q_INVOKABLE void nextMonth();
+    Q_INVOKABLE void previousMonth();
+
+    Q_INVOKABLE void save() { saveEntry(); }
+    QCoro::Task<void> saveEntry();
+    Q_INVOKABLE void addPhoto(const QUrl& picked) { addPhotoFile(picked.toLocalFile()); }
+    QCoro::Task<void> addPhotoFile(QString path);
+    Q_INVOKABLE void removePhoto(const QString& attachmentId) { removePhotoById(attachmentId); }
+    QCoro::Task<void> removePhotoById(QString attachmentId);
+    // The confirmation's text for deleting the day of `key`.
+    Q_INVOKABLE QString deletionText(const QString& key) const;
+    // After the user confirmed.
+    Q_INVOKABLE void deleteDay(const QString& key) { deleteEntryOf(dayOfKey(key)); }
+    QCoro::Task<void> deleteEntryOf(Instant day);
+
+    QString editorText() const { return editor_.text; }
+    QString moodEmoji() const { return editor_.moodEmoji; }
+    QString moodLabel() const;
+    bool dirty() const { return dirty_; }
+    QString selectedDayKey() const { return dayKey(selectedDay_); }
+    QString heading() const;
+    QString subheading() const;
+    QString calendarCaption() const;
+    bool hasEntry() const { return entryFor(selectedDay_).has_value(); }
+    QVariantList photos() const;
+    bool mediaReady() const { return services_.media() != nullptr; }
+    QString mediaNote() const;
+    static QStringList pickerEmoji();
+    static QString shortDate(const Instant& day);
+
+signals:
+    // The editor shows another text than the one typed: the view replaces its field.
+    void editorLoaded();
+    void changed();
+    void dayChanged();
+
+private:
+    // Loads the editor from the selected day's draft or entry.
+    void loadEditor();
+    // What the day holds: its entry's values, or the defaults.
+    JournalDraft savedStateOf(const Instant& day) const;
+    // The editor changed: a draft exactly while it differs from what the day holds.
+    void editorEdited();
+    void setSelectedDay(const Instant& day);
+    Instant dayOfKey(const QString& key) const;
+
+    RuntimeDateProvider dates_;
+    JournalServices services_;
+    Instant selectedDay_;
+    Instant month_;
+    JournalDraft editor_;
+    // What the editor is compared with to tell whether it holds a change.
+    JournalDraft saved_;
+    bool dirty_ = false;
+    QHash<QString, JournalDraft> drafts_;
+    const JournalEntry* lastEntries_ = nullptr;
+};
+
+// The entries of one calendar day, and everything else.
+struct JournalDaySplit {
+    QList<JournalEntry> onDay;
+    QList<JournalEntry> others;
+    // The photos of every entry of the day, in order, each id once.
+    QList<JournalAttachment> photos() const;
+};
+JournalDaySplit splitJournalDay(const QList<JournalEntry>& entries, const Instant& day);
+
+} // namespace varn
