@@ -4,6 +4,7 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cctype>
 
 namespace varn {
@@ -53,17 +54,38 @@ QDateTime localDateTime(std::int64_t seconds)
     return zone ? QDateTime::fromSecsSinceEpoch(seconds, *zone) : QDateTime::fromSecsSinceEpoch(seconds);
 }
 
+int offsetAt(std::int64_t seconds) { return localDateTime(seconds).offsetFromUtc(); }
+
+// Where zone files stop listing changes (the end of 32-bit time, 2038-01-19)
+// and rules take over. In the year after it Qt 6.4 turns some wall-clock
+// times into moments that it reads back as other wall-clock times (in
+// Santiago, midnight of 4 April 2038 as 23:00 the day before).
+constexpr std::int64_t listedChangesEnd = 2'147'483'647;
+
 std::int64_t localSeconds(QDate day, int hour, int minute, int second)
 {
+    const std::int64_t asUtc = utcSeconds(day, hour, minute, second);
+    // Whether the moment reads back as the wall-clock time asked for.
+    const auto readsBack = [asUtc](std::int64_t seconds) { return seconds + offsetAt(seconds) == asUtc; };
     const auto& zone = localZone();
     const QDateTime local =
         zone ? QDateTime(day, QTime(hour, minute, second), *zone) : QDateTime(day, QTime(hour, minute, second));
-    if (local.isValid())
+    // Before the end of the listed changes Qt's answer is read back the same,
+    // and checking it would cost a second conversion on every instant read.
+    if (local.isValid() && (asUtc < listedChangesEnd - secondsPerDay || readsBack(local.toSecsSinceEpoch())))
         return local.toSecsSinceEpoch();
+    // Qt found no such time, or one that reads back as another: try the
+    // offsets in force a day before and after, the earlier moment first.
+    const int offsetBefore = offsetAt(asUtc - secondsPerDay);
+    const int offsetAfter = offsetAt(asUtc + secondsPerDay);
+    const std::int64_t earlier = asUtc - std::max(offsetBefore, offsetAfter);
+    const std::int64_t later = asUtc - std::min(offsetBefore, offsetAfter);
+    if (readsBack(earlier))
+        return earlier;
+    if (readsBack(later))
+        return later;
     // A wall-clock time skipped by a daylight-saving change: read it with the
     // offset in force before the change, which lands just after the gap.
-    const std::int64_t asUtc = utcSeconds(day, hour, minute, second);
-    const int offsetBefore = localDateTime(asUtc - secondsPerDay).offsetFromUtc();
     return asUtc - offsetBefore;
 }
 

@@ -281,6 +281,14 @@ TEST(DatesMonthGrid, DaylightSavingDaysAppearExactlyOnce)
         {"America/Santiago", 2026, 9, QDate(2026, 9, 6), true},
         {"Asia/Beirut", 2026, 3, QDate(2026, 3, 29), true},
         {"Asia/Beirut", 2026, 10, QDate(2026, 10, 25), false},
+        // Summer time started a week late that year, on the 11th.
+        {"America/Santiago", 2022, 9, QDate(2022, 9, 11), true},
+        {"America/Santiago", 2022, 4, QDate(2022, 4, 3), false},
+        {"Asia/Beirut", 2022, 3, QDate(2022, 3, 27), true},
+        // Past the zone file's last listed change, where Qt 6.4 turns wall
+        // times into moments by rules other than those it reads them back with.
+        {"America/Santiago", 2038, 4, QDate(2038, 4, 4), false},
+        {"Asia/Beirut", 2038, 3, QDate(2038, 3, 28), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2-%3").arg(c.zone).arg(c.year).arg(c.month).toStdString());
@@ -299,6 +307,34 @@ TEST(DatesMonthGrid, DaylightSavingDaysAppearExactlyOnce)
             EXPECT_EQ(civil.minute, 0);
         }
         EXPECT_EQ(seen, 1);
+    }
+}
+
+TEST(DatesDay, EveryDayAroundAClockChangeStartsOnItsOwnDate)
+{
+    struct Case {
+        const char* zone;
+        QDate changeDay;
+    };
+    const std::vector<Case> cases = {
+        {"America/Santiago", QDate(2022, 9, 11)}, {"America/Santiago", QDate(2022, 4, 3)},
+        {"Asia/Beirut", QDate(2022, 3, 27)},      {"Asia/Beirut", QDate(2022, 10, 30)},
+        {"America/Santiago", QDate(2038, 4, 4)},  {"Asia/Beirut", QDate(2038, 3, 28)},
+        {"Africa/Cairo", QDate(2038, 4, 30)},
+    };
+    for (const Case& c : cases) {
+        const ScopedTimeZone zone(c.zone);
+        for (int offset = -1; offset <= 1; ++offset) {
+            const QDate date = c.changeDay.addDays(offset);
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.zone, date.toString(Qt::ISODate)).toStdString());
+            const Instant start = Instant::localDay(date);
+            EXPECT_EQ(start.date(), date);
+            EXPECT_EQ(dateOnly(start), start);
+            // A moment before the day's start lies on the day before.
+            EXPECT_EQ(Instant::fromMicrosSinceEpoch(start.microsSinceEpoch() - 1).date(), date.addDays(-1));
+            // The text of a day reads back as the same moment (journal dates travel as this text).
+            EXPECT_EQ(Instant::parseIso8601(start.toIso8601Utf8()), start) << start.toIso8601Utf8();
+        }
     }
 }
 

@@ -4,11 +4,13 @@
 #include "app_models.h"
 #include "instant.h"
 
+#include <QDate>
 #include <QString>
 
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QDate& date, std::ostream* out) { *out << date.toString(Qt::ISODate).toStdString(); }
 
 namespace varn {
 inline void PrintTo(const Instant& instant, std::ostream* out) { *out << instant.toIso8601Utf8(); }
