@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -363,7 +364,8 @@ protected:
 
     QTemporaryDir temp;
     Clock::Override clock{[] { return importTime(); }};
-    JournalMediaRepository repository{root()};
+    // A source of its own, so the ids do not depend on the imports of other tests.
+    JournalMediaRepository repository{root(), &Clock::now, std::make_shared<AttachmentIdSource>()};
 };
 
 // Binary bytes over several copy chunks.
@@ -406,16 +408,45 @@ TEST_F(JournalMediaRepositoryTest, TheStoredNameComesFromThePathAndTheShownNameF
     EXPECT_EQ(attachment.fileName, QString::fromUtf8("Strand ☀.jpg"));
 }
 
-TEST_F(JournalMediaRepositoryTest, ImportingTheSameNameAtTheSameMomentReplacesTheCopy)
+TEST_F(JournalMediaRepositoryTest, ImportsInTheSameMicrosecondGetTheirOwnIdsAndFiles)
 {
     writeFile(picked("a.jpg"), "a much longer first version");
     const JournalAttachment first = test::await(repository.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
     writeFile(picked("a.jpg"), "second");
     const JournalAttachment second = test::await(repository.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
 
-    ASSERT_EQ(first.relativePath, second.relativePath);
+    EXPECT_EQ(first.id, importId);
+    EXPECT_GT(second.id.toLongLong(), first.id.toLongLong());
+    EXPECT_EQ(readFile(*repository.resolve(first)), "a much longer first version");
     EXPECT_EQ(readFile(*repository.resolve(second)), "second");
-    EXPECT_EQ(treeOf(root() + "/journal-media/2026-03-01"), QStringList{"1772353815123456_a.jpg"});
+    EXPECT_EQ(treeOf(root() + "/journal-media/2026-03-01").size(), 2);
+}
+
+TEST_F(JournalMediaRepositoryTest, RepositoriesOfOneProcessNeverShareAnId)
+{
+    writeFile(picked("a.jpg"), "jpeg");
+    const JournalMediaRepository one(root());
+    const JournalMediaRepository other(root());
+
+    const JournalAttachment first = test::await(one.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
+    const JournalAttachment second = test::await(other.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
+
+    EXPECT_NE(first.id, second.id);
+    EXPECT_TRUE(QFileInfo::exists(*one.resolve(first)));
+    EXPECT_TRUE(QFileInfo::exists(*other.resolve(second)));
+}
+
+TEST(AttachmentIdSource, IncreasesStrictlyWhateverTheClockSays)
+{
+    AttachmentIdSource ids;
+    std::vector<std::int64_t> given;
+    for (const std::int64_t now : {100, 100, 100, 50, 500, 499})
+        given.push_back(ids.next(now));
+
+    EXPECT_EQ(given.front(), 100);
+    EXPECT_EQ(given[4], 500) << "a later clock is followed again";
+    for (std::size_t i = 1; i < given.size(); ++i)
+        EXPECT_GT(given[i], given[i - 1]) << i;
 }
 
 struct FailedImport {

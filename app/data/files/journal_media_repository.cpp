@@ -68,8 +68,25 @@ void deleteFile(const QString& path)
 
 } // namespace
 
-JournalMediaRepository::JournalMediaRepository(QString rootDirectory, Clock::Source clock)
-    : root_(std::move(rootDirectory)), clock_(std::move(clock))
+std::int64_t AttachmentIdSource::next(std::int64_t nowMicros)
+{
+    std::int64_t last = last_.load();
+    std::int64_t id = 0;
+    do {
+        id = std::max(nowMicros, last + 1);
+    } while (!last_.compare_exchange_weak(last, id));
+    return id;
+}
+
+std::shared_ptr<AttachmentIdSource> AttachmentIdSource::shared()
+{
+    static const auto process = std::make_shared<AttachmentIdSource>();
+    return process;
+}
+
+JournalMediaRepository::JournalMediaRepository(QString rootDirectory, Clock::Source clock,
+                                               std::shared_ptr<AttachmentIdSource> ids)
+    : root_(std::move(rootDirectory)), clock_(std::move(clock)), ids_(std::move(ids))
 {
 }
 
@@ -134,8 +151,8 @@ QCoro::Task<JournalAttachment> JournalMediaRepository::importFile(QString entryK
 {
     // Everything taken from the repository is read before the first
     // suspension: the caller need not keep it alive while the copy runs.
-    const Clock::Source clock = clock_;
-    const QString id = QString::number(clock().microsSinceEpoch());
+    const Instant started = clock_();
+    const QString id = QString::number(ids_->next(started.microsSinceEpoch()));
     const QString relative = attachmentRelativePath(id, entryKey, baseName(pickedFilePath));
     const std::optional<QString> resolved = resolveAttachmentPath(root_, relative);
     if (!resolved)
@@ -152,7 +169,7 @@ QCoro::Task<JournalAttachment> JournalMediaRepository::importFile(QString entryK
         .id = id,
         .fileName = baseName(displayName),
         .relativePath = relative,
-        .addedAt = clock(),
+        .addedAt = started,
     };
 }
 
