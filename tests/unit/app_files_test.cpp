@@ -22,6 +22,11 @@
 #include <string>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace varn;
 
 namespace {
@@ -448,6 +453,78 @@ TEST(AttachmentIdSource, IncreasesStrictlyWhateverTheClockSays)
     for (std::size_t i = 1; i < given.size(); ++i)
         EXPECT_GT(given[i], given[i - 1]) << i;
 }
+
+TEST_F(JournalMediaRepositoryTest, AnExistingFileIsNeverReplaced)
+{
+    const QString occupied = root() + "/journal-media/2026-03-01/1772353815123456_a.jpg";
+    writeFile(occupied, "another photo");
+    writeFile(picked("a.jpg"), "jpeg");
+
+    try {
+        test::await(repository.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
+        FAIL() << "imported over another file";
+    } catch (const FileSystemError& error) {
+        EXPECT_NE(std::string(error.what()).find("exists"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(readFile(occupied), "another photo");
+    EXPECT_EQ(treeOf(root() + "/journal-media/2026-03-01"), QStringList{"1772353815123456_a.jpg"});
+}
+
+#ifdef Q_OS_LINUX
+// A copy that breaks off after the target side was opened: the picked file
+// fails to read, or the disk refuses more bytes halfway through.
+struct BrokenCopy {
+    const char* name;
+    friend void PrintTo(const BrokenCopy& c, std::ostream* out) { *out << c.name; }
+    std::function<QString(const QString& picked)> prepare; // gives the picked path
+    std::function<void()> restore;
+};
+
+rlimit savedFileSizeLimit{};
+
+class BrokenCopyTest : public JournalMediaRepositoryTest, public ::testing::WithParamInterface<BrokenCopy> {};
+
+TEST_P(BrokenCopyTest, LeavesNeitherTheTargetNorATemporaryFile)
+{
+    writeFile(picked("a.jpg"), photoBytes());
+    const QString pickedPath = GetParam().prepare(picked("a.jpg"));
+    bool failed = false;
+    try {
+        test::await(repository.importFile("2026-03-01", pickedPath, "a.jpg"));
+    } catch (const FileSystemError&) {
+        failed = true;
+    }
+    GetParam().restore();
+
+    EXPECT_TRUE(failed);
+    QStringList files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root().toStdString()))
+        if (!entry.is_directory())
+            files << QString::fromStdString(entry.path().string());
+    EXPECT_EQ(files, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, BrokenCopyTest,
+                         ::testing::Values(
+                             // Opens like a file but every read fails (nothing is mapped at address 0).
+                             BrokenCopy{"ReadError", [](const QString&) { return QStringLiteral("/proc/self/mem"); },
+                                        [] {}},
+                             // Files of this process may not grow past 100,000 bytes: the second chunk fails.
+                             BrokenCopy{"WriteStopsHalfway",
+                                        [](const QString& picked) {
+                                            std::signal(SIGXFSZ, SIG_IGN);
+                                            getrlimit(RLIMIT_FSIZE, &savedFileSizeLimit);
+                                            rlimit limit = savedFileSizeLimit;
+                                            limit.rlim_cur = 100'000;
+                                            setrlimit(RLIMIT_FSIZE, &limit);
+                                            return picked;
+                                        },
+                                        [] {
+                                            setrlimit(RLIMIT_FSIZE, &savedFileSizeLimit);
+                                            std::signal(SIGXFSZ, SIG_DFL);
+                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 struct FailedImport {
     const char* name;

@@ -7,12 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace varn {
 
@@ -29,9 +33,23 @@ QString baseName(const QString& path)
     return path.mid(cut + 1);
 }
 
-// Runs on a worker thread. The source is opened before anything is created,
-// and QSaveFile only puts the target in place once every byte is written, so
-// a failure leaves no partial file behind.
+// The written bytes reach the disk before the file gets its name, so a crash
+// cannot leave a named photo without its contents.
+bool flushToDisk(QFile& file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+// Runs on a worker thread. The bytes go to a temporary file beside the target,
+// which takes the target's name only when complete: a failure removes the
+// temporary file and leaves no partial photo. The rename never replaces a
+// file, so a copy cannot destroy another photo of the same name.
 void copyFile(const QString& source, const QString& target)
 {
     QFile input(source);
@@ -42,8 +60,8 @@ void copyFile(const QString& source, const QString& target)
     if (!QDir().mkpath(folder))
         throw FileSystemError("Cannot create the folder " + shown(folder) + ".");
 
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
+    QTemporaryFile output(folder + QStringLiteral("/.import-XXXXXX.part"));
+    if (!output.open())
         throw FileSystemError("Cannot write " + shown(target) + ": " + output.errorString().toStdString());
     constexpr qint64 chunkSize = 1 << 16;
     for (QByteArray chunk = input.read(chunkSize); !chunk.isEmpty(); chunk = input.read(chunkSize)) {
@@ -52,8 +70,15 @@ void copyFile(const QString& source, const QString& target)
     }
     if (input.error() != QFileDevice::NoError)
         throw FileSystemError("Cannot read " + shown(source) + ": " + input.errorString().toStdString());
-    if (!output.commit())
+    if (!flushToDisk(output))
         throw FileSystemError("Cannot write " + shown(target) + ": " + output.errorString().toStdString());
+    if (!output.rename(target)) {
+        if (QFileInfo::exists(target))
+            throw FileSystemError("Cannot write " + shown(target) + ": a file of that name exists.");
+        throw FileSystemError("Cannot write " + shown(target) + ": " + output.errorString().toStdString());
+    }
+    // The file now has its final name and is no longer temporary.
+    output.setAutoRemove(false);
 }
 
 // Runs on a worker thread. A folder at the path is not an attachment file and stays.

@@ -55,14 +55,18 @@ public:
     // lead outside `root`.
     static std::optional<QString> resolveAttachmentPath(const QString& root, const QString& relativePath);
 
-    // Copies the picked file into the media folder of `entryKey` (replacing a
-    // file of the same name) and describes the copy. `entryKey` is the day key (YYYY-MM-DD) of the entry
+    // Copies the picked file into the media folder of `entryKey` and
+    // describes the copy. `entryKey` is the day key (YYYY-MM-DD) of the entry
     // the photo is for, taken by the caller when the import starts: the day
     // shown may change while the copy runs, and the photo belongs to the day it
     // was picked for. The id comes from the id source.
-    // Fails with FileSystemError when the path would be unsafe, the picked
-    // file cannot be read or the copy cannot be written; then nothing is left
-    // in the media folder. The copy runs on the thread pool.
+    //
+    // The bytes go to a temporary file in the target folder that is renamed
+    // into place only when complete, and never over an existing file. Fails
+    // with FileSystemError when the path would be unsafe, the picked file
+    // cannot be read, the copy cannot be written or a file of the target name
+    // exists; then no file is left in the media folder (folders made on the
+    // way may stay). The copy runs on the thread pool.
     QCoro::Task<JournalAttachment> importFile(QString entryKey, QString pickedFilePath, QString displayName) const;
 
     std::optional<QString> resolve(const JournalAttachment& attachment) const;
