@@ -5,6 +5,8 @@
 #include "runtime_paths.h"
 #include "storage_errors.h"
 #include "test_printers.h"
+#include "varn_database.h"
+#include "varn_repository.h"
 
 #include <gtest/gtest.h>
 
@@ -393,7 +395,7 @@ TEST_F(JournalMediaRepositoryTest, ImportCopiesThePickedFileIntoTheDayFolder)
                               .id = importId,
                               .fileName = "Holiday 2026.jpg",
                               .relativePath = native("journal-media/2026-03-01/1772353815123456_Holiday_2026.jpg"),
-                              .addedAt = importTime(),
+                              .addedAt = Instant::utc(2026, 3, 1, 8, 30, 15),
                               .mimeType = std::nullopt,
                           }));
     const QString stored = root() + "/journal-media/2026-03-01/1772353815123456_Holiday_2026.jpg";
@@ -468,6 +470,24 @@ TEST_F(JournalMediaRepositoryTest, AnExistingFileIsNeverReplaced)
     }
     EXPECT_EQ(readFile(occupied), "another photo");
     EXPECT_EQ(treeOf(root() + "/journal-media/2026-03-01"), QStringList{"1772353815123456_a.jpg"});
+}
+
+TEST_F(JournalMediaRepositoryTest, AnImportedAttachmentReadsBackFromTheDatabaseAsItWasMade)
+{
+    writeFile(picked("a.jpg"), "jpeg");
+    const JournalAttachment attachment = test::await(repository.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
+    AppData data;
+    data.entries.append(JournalEntry{.date = Instant::localDay(QDate(2026, 3, 1)), .attachments = {attachment}});
+
+    VarnDatabase database([folder = temp.filePath("database")] { return folder; });
+    VarnRepository notebook(database);
+    test::await(notebook.write(data));
+    const AppData read = test::await(notebook.read());
+
+    ASSERT_EQ(read.entries.size(), 1);
+    ASSERT_EQ(read.entries[0].attachments.size(), 1);
+    EXPECT_EQ(read.entries[0].attachments[0], attachment);
+    EXPECT_EQ(read.entries[0].attachments[0].toJsonText(), attachment.toJsonText());
 }
 
 #ifdef Q_OS_LINUX

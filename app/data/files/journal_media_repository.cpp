@@ -2,6 +2,7 @@
 
 #include "background.h"
 #include "runtime_paths.h"
+#include "sql_connection.h"
 #include "storage_errors.h"
 
 #include <QDir>
@@ -194,7 +195,9 @@ QCoro::Task<JournalAttachment> JournalMediaRepository::importFile(QString entryK
         .id = id,
         .fileName = baseName(displayName),
         .relativePath = relative,
-        .addedAt = started,
+        // Sync sends the time as UTC and the database keeps whole seconds: a
+        // time in another form would read back changed and be sent again.
+        .addedAt = fromUnixSeconds(toUnixSeconds(started)).toUtc(),
     };
 }
 

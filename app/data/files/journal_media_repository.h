@@ -59,7 +59,9 @@ public:
     // describes the copy. `entryKey` is the day key (YYYY-MM-DD) of the entry
     // the photo is for, taken by the caller when the import starts: the day
     // shown may change while the copy runs, and the photo belongs to the day it
-    // was picked for. The id comes from the id source.
+    // was picked for. The id comes from the id source, `addedAt` is the start
+    // of the import in whole UTC seconds (the form the database keeps, so the
+    // record reads back as it was made).
     //
     // The bytes go to a temporary file in the target folder that is renamed
     // into place only when complete, and never over an existing file. Fails
