@@ -1,9 +1,12 @@
 // Journal photos on screen: the decode plan, the decoder (size, EXIF
 // orientation, photos too large to decode whole), the image provider with its
-// cache, and the zoom of the large view.
+// cache, the zoom of the large view, and the thumbnail and the large view as
+// scenes of their own.
 #include "journal_photo_decoder.h"
 #include "journal_photo_provider.h"
 #include "journal_photo_viewport.h"
+#include "scene.h"
+#include "scene_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +18,17 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickTextureFactory>
+#include <QQuickView>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -481,6 +491,146 @@ TEST(JournalPhotoViewport, FitsInsideWithoutEnlarging)
     EXPECT_EQ(JournalPhotoViewport::fitInside({1600, 800}, {720, 520}), QSizeF(720, 360));
     EXPECT_EQ(JournalPhotoViewport::fitInside({600, 1200}, {720, 520}), QSizeF(260, 520));
     EXPECT_EQ(JournalPhotoViewport::fitInside({300, 200}, {720, 520}), QSizeF(300, 200));
+}
+
+// ---------------------------------------------------------------------------
+// The thumbnail and the large view as scenes
+
+// A folder below the media folder of the application-support directory, where
+// the engine's provider shows photos from.
+class MediaFolder {
+public:
+    MediaFolder()
+    {
+        QDir().mkpath(JournalPhotoProvider::appMediaFolder());
+        folder_ = std::make_unique<QTemporaryDir>(JournalPhotoProvider::appMediaFolder() + "/scene-XXXXXX");
+    }
+    QString filePath(const QString& name) const { return folder_->filePath(name); }
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+struct ThumbnailCase {
+    const char* name;
+    friend void PrintTo(const ThumbnailCase& c, std::ostream* out) { *out << c.name; }
+    enum Kind { photo, missingFile, noPath } kind;
+};
+
+class JournalThumbnailSceneTest : public ::testing::TestWithParam<ThumbnailCase> {
+protected:
+    void show()
+    {
+        QString path;
+        if (GetParam().kind == ThumbnailCase::photo) {
+            path = media.filePath("2026-03-01/1_a.jpg");
+            writeImage(path, halves({300, 200}, Qt::red, Qt::blue));
+        } else if (GetParam().kind == ThumbnailCase::missingFile) {
+            path = media.filePath("2026-03-01/gone.jpg");
+        }
+        ui::prepareEngine(*view.engine());
+        view.setInitialProperties({{"path", path}, {"fileName", "Beach day.jpg"}});
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Varn/Ui/qml/journal/JournalThumbnail.qml")));
+        ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+        view.resize(92, 92);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    QQuickItem* item(const QString& name) const { return test::scene::find(view.contentItem(), name); }
+
+    // The shown text "Missing", if any.
+    bool showsMissing() const
+    {
+        QQuickItem* tile = item("journal-missing-tile");
+        if (tile == nullptr || !tile->isVisible())
+            return false;
+        const QList<QQuickItem*> children = tile->childItems().value(0)->childItems();
+        return std::any_of(children.begin(), children.end(), [](QQuickItem* child) {
+            return child->property("text").toString() == "Missing" && child->isVisible();
+        });
+    }
+
+    MediaFolder media;
+    QQuickView view;
+};
+
+TEST_P(JournalThumbnailSceneTest, ShowsThePhotoOrMissingAndOpensOnlyAShownPhoto)
+{
+    show();
+    QObject* root = view.rootObject();
+    QSignalSpy opened(root, SIGNAL(opened()));
+    QSignalSpy removeRequested(root, SIGNAL(removeRequested()));
+    const bool photo = GetParam().kind == ThumbnailCase::photo;
+
+    if (photo) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root->property("ready").toBool(); }, timeoutMs));
+        QQuickItem* image = item("journal-thumbnail-image");
+        EXPECT_EQ(image->property("sourceSize").toSize(), QSize(92, 92));
+        EXPECT_FALSE(showsMissing());
+        EXPECT_EQ(test::scene::accessibleName(view.rootObject()), "Photo Beach day.jpg");
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return showsMissing(); }, timeoutMs));
+        EXPECT_EQ(test::scene::accessibleName(view.rootObject()), "Missing photo Beach day.jpg");
+    }
+
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(46, 60));
+    EXPECT_EQ(opened.count(), photo ? 1 : 0);
+    EXPECT_EQ(removeRequested.count(), 0);
+
+    QQuickItem* remove = item("journal-thumbnail-remove");
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(test::scene::accessibleName(remove), "Remove photo Beach day.jpg");
+    const QPoint centre = remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2)).toPoint();
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(removeRequested.count(), 1);
+    EXPECT_EQ(opened.count(), photo ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JournalThumbnailSceneTest,
+                         ::testing::Values(ThumbnailCase{"Photo", ThumbnailCase::photo},
+                                           ThumbnailCase{"MissingFile", ThumbnailCase::missingFile},
+                                           ThumbnailCase{"NoPath", ThumbnailCase::noPath}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JournalPhotoViewerScene, ShowsThePhotoWithinItsBoxZoomsAndCloses)
+{
+    MediaFolder media;
+    const QString path = media.filePath("2026-03-01/1_wide.jpg");
+    writeImage(path, halves({1600, 800}, Qt::red, Qt::blue));
+
+    QQmlEngine engine;
+    ui::prepareEngine(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Varn.Ui\nItem { property alias viewer: viewer\n"
+                      "JournalPhotoViewer { id: viewer } }",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+    QQuickWindow window;
+    window.resize(1100, 800);
+    auto* rootItem = qobject_cast<QQuickItem*>(root.get());
+    rootItem->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QObject* viewer = root->property("viewer").value<QObject*>();
+    QMetaObject::invokeMethod(viewer, "show", Q_ARG(QVariant, path), Q_ARG(QVariant, "Wide.jpg"));
+    QQuickItem* image = test::scene::laidOut(window, "journal-photo-image", timeoutMs);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() == 1; }, timeoutMs)); // Image.Ready
+    EXPECT_EQ(viewer->property("title").toString(), "Wide.jpg");
+
+    QQuickItem* frame = test::scene::find(window.contentItem(), "journal-photo-frame");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == QSizeF(720, 360); }, timeoutMs))
+        << frame->width() << "x" << frame->height();
+
+    frame->forceActiveFocus();
+    QTest::keyClick(&window, Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(image->width(), 720 * JournalPhotoViewport::zoomStep);
+
+    test::scene::click(window, "journal-photo-close", timeoutMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer->property("visible").toBool(); }, timeoutMs));
 }
 
 } // namespace
