@@ -12,6 +12,8 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qttest
+  # image formats beyond Qt's own (WebP photos in the journal)
+  qt6-image-formats-plugins
   # libraries
   qcoro-qt6-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev
   # the credential store that keeps the sign-in: QtKeychain over the Secret Service (libsecret)

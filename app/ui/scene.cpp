@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include "journal_photo_provider.h"
 #include "soft_shadow_provider.h"
 
 #include <QQmlEngine>
@@ -12,6 +13,8 @@ void prepareEngine(QQmlEngine& engine)
 {
     engine.addImportPath(QString::fromLatin1(kQmlImportPath));
     engine.addImageProvider(QString::fromLatin1(SoftShadowProvider::id), new SoftShadowProvider);
+    engine.addImageProvider(QString::fromLatin1(JournalPhotoProvider::id),
+                            new JournalPhotoProvider(JournalPhotoProvider::appMediaFolder()));
 }
 
 } // namespace varn::ui

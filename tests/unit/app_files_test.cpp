@@ -5,6 +5,8 @@
 #include "runtime_paths.h"
 #include "storage_errors.h"
 #include "test_printers.h"
+#include "varn_database.h"
+#include "varn_repository.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +18,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 using namespace varn;
 
@@ -363,7 +371,8 @@ protected:
 
     QTemporaryDir temp;
     Clock::Override clock{[] { return importTime(); }};
-    JournalMediaRepository repository{root()};
+    // A source of its own, so the ids do not depend on the imports of other tests.
+    JournalMediaRepository repository{root(), &Clock::now, std::make_shared<AttachmentIdSource>()};
 };
 
 // Binary bytes over several copy chunks.
@@ -386,7 +395,7 @@ TEST_F(JournalMediaRepositoryTest, ImportCopiesThePickedFileIntoTheDayFolder)
                               .id = importId,
                               .fileName = "Holiday 2026.jpg",
                               .relativePath = native("journal-media/2026-03-01/1772353815123456_Holiday_2026.jpg"),
-                              .addedAt = importTime(),
+                              .addedAt = Instant::utc(2026, 3, 1, 8, 30, 15),
                               .mimeType = std::nullopt,
                           }));
     const QString stored = root() + "/journal-media/2026-03-01/1772353815123456_Holiday_2026.jpg";
@@ -406,17 +415,136 @@ TEST_F(JournalMediaRepositoryTest, TheStoredNameComesFromThePathAndTheShownNameF
     EXPECT_EQ(attachment.fileName, QString::fromUtf8("Strand ☀.jpg"));
 }
 
-TEST_F(JournalMediaRepositoryTest, ImportingTheSameNameAtTheSameMomentReplacesTheCopy)
+TEST_F(JournalMediaRepositoryTest, ImportsInTheSameMicrosecondGetTheirOwnIdsAndFiles)
 {
     writeFile(picked("a.jpg"), "a much longer first version");
     const JournalAttachment first = test::await(repository.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
     writeFile(picked("a.jpg"), "second");
     const JournalAttachment second = test::await(repository.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
 
-    ASSERT_EQ(first.relativePath, second.relativePath);
+    EXPECT_EQ(first.id, importId);
+    EXPECT_GT(second.id.toLongLong(), first.id.toLongLong());
+    EXPECT_EQ(readFile(*repository.resolve(first)), "a much longer first version");
     EXPECT_EQ(readFile(*repository.resolve(second)), "second");
+    EXPECT_EQ(treeOf(root() + "/journal-media/2026-03-01").size(), 2);
+}
+
+TEST_F(JournalMediaRepositoryTest, RepositoriesOfOneProcessNeverShareAnId)
+{
+    writeFile(picked("a.jpg"), "jpeg");
+    const JournalMediaRepository one(root());
+    const JournalMediaRepository other(root());
+
+    const JournalAttachment first = test::await(one.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
+    const JournalAttachment second = test::await(other.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
+
+    EXPECT_NE(first.id, second.id);
+    EXPECT_TRUE(QFileInfo::exists(*one.resolve(first)));
+    EXPECT_TRUE(QFileInfo::exists(*other.resolve(second)));
+}
+
+TEST(AttachmentIdSource, IncreasesStrictlyWhateverTheClockSays)
+{
+    AttachmentIdSource ids;
+    std::vector<std::int64_t> given;
+    for (const std::int64_t now : {100, 100, 100, 50, 500, 499})
+        given.push_back(ids.next(now));
+
+    EXPECT_EQ(given.front(), 100);
+    EXPECT_EQ(given[4], 500) << "a later clock is followed again";
+    for (std::size_t i = 1; i < given.size(); ++i)
+        EXPECT_GT(given[i], given[i - 1]) << i;
+}
+
+TEST_F(JournalMediaRepositoryTest, AnExistingFileIsNeverReplaced)
+{
+    const QString occupied = root() + "/journal-media/2026-03-01/1772353815123456_a.jpg";
+    writeFile(occupied, "another photo");
+    writeFile(picked("a.jpg"), "jpeg");
+
+    try {
+        test::await(repository.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
+        FAIL() << "imported over another file";
+    } catch (const FileSystemError& error) {
+        EXPECT_NE(std::string(error.what()).find("exists"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(readFile(occupied), "another photo");
     EXPECT_EQ(treeOf(root() + "/journal-media/2026-03-01"), QStringList{"1772353815123456_a.jpg"});
 }
+
+TEST_F(JournalMediaRepositoryTest, AnImportedAttachmentReadsBackFromTheDatabaseAsItWasMade)
+{
+    writeFile(picked("a.jpg"), "jpeg");
+    const JournalAttachment attachment = test::await(repository.importFile("2026-03-01", picked("a.jpg"), "a.jpg"));
+    AppData data;
+    data.entries.append(JournalEntry{.date = Instant::localDay(QDate(2026, 3, 1)), .attachments = {attachment}});
+
+    VarnDatabase database([folder = temp.filePath("database")] { return folder; });
+    VarnRepository notebook(database);
+    test::await(notebook.write(data));
+    const AppData read = test::await(notebook.read());
+
+    ASSERT_EQ(read.entries.size(), 1);
+    ASSERT_EQ(read.entries[0].attachments.size(), 1);
+    EXPECT_EQ(read.entries[0].attachments[0], attachment);
+    EXPECT_EQ(read.entries[0].attachments[0].toJsonText(), attachment.toJsonText());
+}
+
+#ifdef Q_OS_LINUX
+// A copy that breaks off after the target side was opened: the picked file
+// fails to read, or the disk refuses more bytes halfway through.
+struct BrokenCopy {
+    const char* name;
+    friend void PrintTo(const BrokenCopy& c, std::ostream* out) { *out << c.name; }
+    std::function<QString(const QString& picked)> prepare; // gives the picked path
+    std::function<void()> restore;
+};
+
+rlimit savedFileSizeLimit{};
+
+class BrokenCopyTest : public JournalMediaRepositoryTest, public ::testing::WithParamInterface<BrokenCopy> {};
+
+TEST_P(BrokenCopyTest, LeavesNeitherTheTargetNorATemporaryFile)
+{
+    writeFile(picked("a.jpg"), photoBytes());
+    const QString pickedPath = GetParam().prepare(picked("a.jpg"));
+    bool failed = false;
+    try {
+        test::await(repository.importFile("2026-03-01", pickedPath, "a.jpg"));
+    } catch (const FileSystemError&) {
+        failed = true;
+    }
+    GetParam().restore();
+
+    EXPECT_TRUE(failed);
+    QStringList files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root().toStdString()))
+        if (!entry.is_directory())
+            files << QString::fromStdString(entry.path().string());
+    EXPECT_EQ(files, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, BrokenCopyTest,
+                         ::testing::Values(
+                             // Opens like a file but every read fails (nothing is mapped at address 0).
+                             BrokenCopy{"ReadError", [](const QString&) { return QStringLiteral("/proc/self/mem"); },
+                                        [] {}},
+                             // Files of this process may not grow past 100,000 bytes: the second chunk fails.
+                             BrokenCopy{"WriteStopsHalfway",
+                                        [](const QString& picked) {
+                                            std::signal(SIGXFSZ, SIG_IGN);
+                                            getrlimit(RLIMIT_FSIZE, &savedFileSizeLimit);
+                                            rlimit limit = savedFileSizeLimit;
+                                            limit.rlim_cur = 100'000;
+                                            setrlimit(RLIMIT_FSIZE, &limit);
+                                            return picked;
+                                        },
+                                        [] {
+                                            setrlimit(RLIMIT_FSIZE, &savedFileSizeLimit);
+                                            std::signal(SIGXFSZ, SIG_DFL);
+                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 struct FailedImport {
     const char* name;

@@ -2,17 +2,22 @@
 
 #include "background.h"
 #include "runtime_paths.h"
+#include "sql_connection.h"
 #include "storage_errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace varn {
 
@@ -29,9 +34,23 @@ QString baseName(const QString& path)
     return path.mid(cut + 1);
 }
 
-// Runs on a worker thread. The source is opened before anything is created,
-// and QSaveFile only puts the target in place once every byte is written, so
-// a failure leaves no partial file behind.
+// The written bytes reach the disk before the file gets its name, so a crash
+// cannot leave a named photo without its contents.
+bool flushToDisk(QFile& file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+// Runs on a worker thread. The bytes go to a temporary file beside the target,
+// which takes the target's name only when complete: a failure removes the
+// temporary file and leaves no partial photo. The rename never replaces a
+// file, so a copy cannot destroy another photo of the same name.
 void copyFile(const QString& source, const QString& target)
 {
     QFile input(source);
@@ -42,8 +61,8 @@ void copyFile(const QString& source, const QString& target)
     if (!QDir().mkpath(folder))
         throw FileSystemError("Cannot create the folder " + shown(folder) + ".");
 
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
+    QTemporaryFile output(folder + QStringLiteral("/.import-XXXXXX.part"));
+    if (!output.open())
         throw FileSystemError("Cannot write " + shown(target) + ": " + output.errorString().toStdString());
     constexpr qint64 chunkSize = 1 << 16;
     for (QByteArray chunk = input.read(chunkSize); !chunk.isEmpty(); chunk = input.read(chunkSize)) {
@@ -52,8 +71,15 @@ void copyFile(const QString& source, const QString& target)
     }
     if (input.error() != QFileDevice::NoError)
         throw FileSystemError("Cannot read " + shown(source) + ": " + input.errorString().toStdString());
-    if (!output.commit())
+    if (!flushToDisk(output))
         throw FileSystemError("Cannot write " + shown(target) + ": " + output.errorString().toStdString());
+    if (!output.rename(target)) {
+        if (QFileInfo::exists(target))
+            throw FileSystemError("Cannot write " + shown(target) + ": a file of that name exists.");
+        throw FileSystemError("Cannot write " + shown(target) + ": " + output.errorString().toStdString());
+    }
+    // The file now has its final name and is no longer temporary.
+    output.setAutoRemove(false);
 }
 
 // Runs on a worker thread. A folder at the path is not an attachment file and stays.
@@ -68,8 +94,25 @@ void deleteFile(const QString& path)
 
 } // namespace
 
-JournalMediaRepository::JournalMediaRepository(QString rootDirectory, Clock::Source clock)
-    : root_(std::move(rootDirectory)), clock_(std::move(clock))
+std::int64_t AttachmentIdSource::next(std::int64_t nowMicros)
+{
+    std::int64_t last = last_.load();
+    std::int64_t id = 0;
+    do {
+        id = std::max(nowMicros, last + 1);
+    } while (!last_.compare_exchange_weak(last, id));
+    return id;
+}
+
+std::shared_ptr<AttachmentIdSource> AttachmentIdSource::shared()
+{
+    static const auto process = std::make_shared<AttachmentIdSource>();
+    return process;
+}
+
+JournalMediaRepository::JournalMediaRepository(QString rootDirectory, Clock::Source clock,
+                                               std::shared_ptr<AttachmentIdSource> ids)
+    : root_(std::move(rootDirectory)), clock_(std::move(clock)), ids_(std::move(ids))
 {
 }
 
@@ -134,8 +177,8 @@ QCoro::Task<JournalAttachment> JournalMediaRepository::importFile(QString entryK
 {
     // Everything taken from the repository is read before the first
     // suspension: the caller need not keep it alive while the copy runs.
-    const Clock::Source clock = clock_;
-    const QString id = QString::number(clock().microsSinceEpoch());
+    const Instant started = clock_();
+    const QString id = QString::number(ids_->next(started.microsSinceEpoch()));
     const QString relative = attachmentRelativePath(id, entryKey, baseName(pickedFilePath));
     const std::optional<QString> resolved = resolveAttachmentPath(root_, relative);
     if (!resolved)
@@ -152,7 +195,9 @@ QCoro::Task<JournalAttachment> JournalMediaRepository::importFile(QString entryK
         .id = id,
         .fileName = baseName(displayName),
         .relativePath = relative,
-        .addedAt = clock(),
+        // Sync sends the time as UTC and the database keeps whole seconds: a
+        // time in another form would read back changed and be sent again.
+        .addedAt = fromUnixSeconds(toUnixSeconds(started)).toUtc(),
     };
 }
 

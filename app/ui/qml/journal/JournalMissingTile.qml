@@ -1,0 +1,27 @@
+import QtQuick
+import Varn.Ui
+
+// Stands in for a photo whose file is not there or cannot be shown.
+Rectangle {
+    objectName: "journal-missing-tile"
+    color: Theme.colors.surfaceContainerHighest
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 3
+
+        VarnIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "hide_image"
+            size: 24
+            color: Theme.colors.onSurfaceVariant
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Missing"
+            font.family: Theme.interfaceFont
+            font.pixelSize: 11
+            color: Theme.colors.onSurfaceVariant
+        }
+    }
+}
