@@ -12,6 +12,8 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qttest
+  # the file picker of the journal's "Add photo"
+  qml6-module-qtquick-dialogs
   # image formats beyond Qt's own (WebP photos in the journal)
   qt6-image-formats-plugins
   # libraries

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 // Finds items of a scene by their keys and clicks and types into them, as a
@@ -81,20 +82,25 @@ inline QQuickItem* laidOut(QQuickWindow& window, const QString& name, int timeou
     return found ? target : nullptr;
 }
 
-// Scrolls a view whose `target` lies wholly outside it until the target is
-// inside, as a user scrolls to a control before clicking it. A target partly
-// in view stays where it is.
+// Scrolls the views around `target` until its centre is well inside them, as
+// a user scrolls to a control before clicking it.
 inline void reveal(QQuickWindow& window, QQuickItem* target)
 {
     for (QQuickItem* view = target->parentItem(); view != nullptr; view = view->parentItem()) {
         if (!view->inherits("QQuickFlickable"))
             continue;
         const QRectF inView = target->mapRectToItem(view, target->boundingRect());
+        // Clicked at its centre: that must lie well inside the view. An item
+        // taller than the view (a lane, a canvas) stays where it is.
+        const qreal margin = 48;
+        const bool centreShown = inView.center().y() > margin && inView.center().y() < view->height() - margin;
+        if (centreShown || inView.height() > view->height() - 2 * margin)
+            continue;
+        // Into the middle of the view, away from bars and messages at its edges.
         const qreal contentY = view->property("contentY").toReal();
-        if (inView.top() >= view->height())
-            view->setProperty("contentY", contentY + inView.bottom() - view->height());
-        else if (inView.bottom() <= 0)
-            view->setProperty("contentY", contentY + inView.top());
+        const qreal last = std::max<qreal>(0, view->property("contentHeight").toReal() - view->height());
+        const qreal wanted = contentY + inView.center().y() - view->height() / 2;
+        view->setProperty("contentY", std::clamp<qreal>(wanted, 0, last));
     }
     window.grabWindow();
 }

@@ -1,6 +1,8 @@
 #include "journal_controller.h"
 
+#include "journal_days.h"
 #include "journal_moods.h"
+#include "model_operations.h"
 #include "storage_errors.h"
 
 #include <QFileInfo>
@@ -11,9 +13,6 @@
 namespace varn {
 
 namespace {
-
-const char* const monthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                  "July",    "August",   "September", "October", "November", "December"};
 
 JournalDraft freshDay()
 {
@@ -49,36 +48,26 @@ JournalDaySplit splitJournalDay(const QList<JournalEntry>& entries, const Instan
 
 JournalController::JournalController(RuntimeDateProvider dates, JournalServices services, QObject* parent)
     : QObject(parent), dates_(std::move(dates)), services_(std::move(services)), selectedDay_(dates_.today()),
-      month_(dates_.currentMonth())
+      month_(dates_.currentMonth()), calendar_(new JournalCalendarModel(dates_, this)),
+      history_(new JournalHistoryModel(this))
 {
     lastEntries_ = services_.data().entries.constData();
+    index_ = std::make_shared<const JournalIndex>(services_.data().entries);
+    calendar_->setIndex(index_);
+    calendar_->setMonth(month_);
+    calendar_->setSelectedDay(selectedDay_);
+    history_->setIndex(index_);
     loadEditor();
 }
 
 JournalController::~JournalController() = default;
 
-QString JournalController::dayKey(const Instant& day)
-{
-    const QDate date = day.date();
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
-QString JournalController::shortDate(const Instant& day)
-{
-    const QDate date = day.date();
-    return QStringLiteral("%1 %2 %3")
-        .arg(date.day())
-        .arg(QString::fromLatin1(monthNames[date.month() - 1]))
-        .arg(date.year());
-}
+QString JournalController::selectedDayKey() const { return dayKey(selectedDay_); }
 
 Instant JournalController::dayOfKey(const QString& key) const
 {
-    const QDate date = QDate::fromString(key, Qt::ISODate);
-    return date.isValid() ? Instant::localDay(date) : selectedDay_;
+    const std::optional<QDate> date = dateFromDayKey(key);
+    return date ? Instant::localDay(*date) : selectedDay_;
 }
 
 std::optional<JournalDraft> JournalController::draftOf(const Instant& day) const
@@ -89,11 +78,8 @@ std::optional<JournalDraft> JournalController::draftOf(const Instant& day) const
 
 std::optional<JournalEntry> JournalController::entryFor(const Instant& day) const
 {
-    for (const JournalEntry& entry : services_.data().entries) {
-        if (isSameDate(entry.date, day))
-            return entry;
-    }
-    return std::nullopt;
+    const JournalEntry* entry = index_->entryFor(day);
+    return entry ? std::optional<JournalEntry>(*entry) : std::nullopt;
 }
 
 JournalDraft JournalController::savedStateOf(const Instant& day) const
@@ -115,6 +101,7 @@ void JournalController::loadEditor()
         drafts_.remove(dayKey(selectedDay_)); // the day now holds exactly what the draft did
     if (editor_.text != previousText)
         emit editorLoaded();
+    updateMoodFilter();
     emit changed();
 }
 
@@ -125,6 +112,7 @@ void JournalController::editorEdited()
         drafts_.insert(dayKey(selectedDay_), editor_);
     else
         drafts_.remove(dayKey(selectedDay_));
+    updateMoodFilter();
     emit changed();
 }
 
@@ -147,7 +135,8 @@ void JournalController::selectMoodEmoji(const QString& emoji)
 
 void JournalController::openFromNavigation()
 {
-    month_ = dates_.currentMonth();
+    calendar_->refreshToday();
+    setMonth(dates_.currentMonth());
     setSelectedDay(dates_.today());
     loadEditor();
     emit dayChanged();
@@ -159,6 +148,9 @@ void JournalController::snapshotChanged()
     if (entries.constData() == lastEntries_)
         return;
     lastEntries_ = entries.constData();
+    index_ = std::make_shared<const JournalIndex>(entries);
+    calendar_->setIndex(index_);
+    history_->setIndex(index_);
     if (!dirty_) {
         loadEditor();
         return;
@@ -170,7 +162,17 @@ void JournalController::snapshotChanged()
 
 void JournalController::mediaChanged() { emit changed(); }
 
-void JournalController::setSelectedDay(const Instant& day) { selectedDay_ = dateOnly(day); }
+void JournalController::setSelectedDay(const Instant& day)
+{
+    selectedDay_ = dateOnly(day);
+    calendar_->setSelectedDay(selectedDay_);
+}
+
+void JournalController::setMonth(const Instant& month)
+{
+    month_ = month;
+    calendar_->setMonth(month_);
+}
 
 void JournalController::selectDay(const Instant& day)
 {
@@ -187,7 +189,7 @@ void JournalController::jumpToToday()
 {
     const Instant today = dates_.today();
     const bool moves = !isSameDate(today, selectedDay_);
-    month_ = dates_.currentMonth();
+    setMonth(dates_.currentMonth());
     if (moves) {
         setSelectedDay(today);
         loadEditor();
@@ -198,7 +200,7 @@ void JournalController::jumpToToday()
 void JournalController::nextMonth()
 {
     const QDate shown = month_.date();
-    month_ = shown.month() == 12 ? firstOfMonth(shown.year() + 1, 1) : firstOfMonth(shown.year(), shown.month() + 1);
+    setMonth(shown.month() == 12 ? firstOfMonth(shown.year() + 1, 1) : firstOfMonth(shown.year(), shown.month() + 1));
     if (!isInMonth(selectedDay_, month_)) {
         setSelectedDay(month_);
         loadEditor();
@@ -209,7 +211,7 @@ void JournalController::nextMonth()
 void JournalController::previousMonth()
 {
     const QDate shown = month_.date();
-    month_ = shown.month() == 1 ? firstOfMonth(shown.year() - 1, 12) : firstOfMonth(shown.year(), shown.month() - 1);
+    setMonth(shown.month() == 1 ? firstOfMonth(shown.year() - 1, 12) : firstOfMonth(shown.year(), shown.month() - 1));
     if (!isInMonth(selectedDay_, month_)) {
         setSelectedDay(month_);
         loadEditor();
@@ -425,15 +427,55 @@ QString JournalController::calendarCaption() const
 
 QVariantList JournalController::photos() const
 {
-    const JournalMediaRepository* media = services_.media();
     QVariantList list;
     for (const JournalAttachment& photo : splitJournalDay(services_.data().entries, selectedDay_).photos()) {
-        const std::optional<QString> path = media ? media->resolve(photo) : std::nullopt;
         list.append(QVariantMap{{QStringLiteral("id"), photo.id},
                                 {QStringLiteral("fileName"), photo.fileName},
-                                {QStringLiteral("path"), path.value_or(QString())}});
+                                {QStringLiteral("path"), photoPath(photo)}});
     }
     return list;
+}
+
+void JournalController::setQuery(const QString& text)
+{
+    if (text == query_)
+        return;
+    query_ = text;
+    history_->setQuery(text);
+    emit changed();
+}
+
+void JournalController::toggleMoodFilter()
+{
+    moodFilterOn_ = !moodFilterOn_;
+    updateMoodFilter();
+    emit changed();
+}
+
+void JournalController::updateMoodFilter()
+{
+    history_->setMoodFilter(moodFilterOn_ ? std::optional<Mood>(editor_.mood) : std::nullopt);
+}
+
+QVariantMap JournalController::detailAt(int row) const
+{
+    const JournalEntry* entry = history_->entryAt(row);
+    if (!entry)
+        return {};
+    return historyDetailForQml(journalHistoryDetail(*entry),
+                               [this](const JournalAttachment& photo) { return photoPath(photo); });
+}
+
+QString JournalController::dayKeyAt(int row) const
+{
+    const JournalEntry* entry = history_->entryAt(row);
+    return entry ? dayKey(entry->date) : QString();
+}
+
+QString JournalController::photoPath(const JournalAttachment& photo) const
+{
+    const JournalMediaRepository* media = services_.media();
+    return media ? media->resolve(photo).value_or(QString()) : QString();
 }
 
 QString JournalController::mediaNote() const

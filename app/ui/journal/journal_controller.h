@@ -2,6 +2,9 @@
 
 #include "app_models.h"
 #include "dates.h"
+#include "journal_calendar_model.h"
+#include "journal_history_model.h"
+#include "journal_index.h"
 #include "journal_media_repository.h"
 
 #include <QCoroTask>
@@ -11,9 +14,11 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace varn {
 
@@ -66,13 +71,15 @@ class JournalController : public QObject {
     Q_PROPERTY(bool mediaReady READ mediaReady NOTIFY changed)
     Q_PROPERTY(QString mediaNote READ mediaNote NOTIFY changed)
     Q_PROPERTY(QStringList pickerEmoji READ pickerEmoji CONSTANT)
+    Q_PROPERTY(varn::JournalCalendarModel* calendar READ calendar CONSTANT)
+    Q_PROPERTY(varn::JournalHistoryModel* history READ history CONSTANT)
+    Q_PROPERTY(bool moodFilterOn READ moodFilterOn NOTIFY changed)
+    // The history's search as typed, shared by the wide pane and the narrow section.
+    Q_PROPERTY(QString query READ query NOTIFY changed)
 
 public:
     JournalController(RuntimeDateProvider dates, JournalServices services, QObject* parent = nullptr);
     ~JournalController() override;
-
-    // "YYYY-MM-DD" of the day.
-    static QString dayKey(const Instant& day);
 
     const Instant& selectedDay() const { return selectedDay_; }
     const Instant& month() const { return month_; }
@@ -80,6 +87,8 @@ public:
     std::optional<JournalDraft> draftOf(const Instant& day) const;
     // The first entry of the day in list order.
     std::optional<JournalEntry> entryFor(const Instant& day) const;
+    JournalCalendarModel* calendar() const { return calendar_; }
+    JournalHistoryModel* history() const { return history_; }
 
     // The navigation opened the journal: this month, today.
     void openFromNavigation();
@@ -95,6 +104,17 @@ public:
     Q_INVOKABLE void jumpToToday();
     Q_INVOKABLE void nextMonth();
     Q_INVOKABLE void previousMonth();
+
+    // The history's search, as typed.
+    Q_INVOKABLE void setQuery(const QString& text);
+    // The history's mood filter (the editor's mood) on or off.
+    Q_INVOKABLE void toggleMoodFilter();
+    bool moodFilterOn() const { return moodFilterOn_; }
+    QString query() const { return query_; }
+    // The reading view's fields of a history row.
+    Q_INVOKABLE QVariantMap detailAt(int row) const;
+    // The day key of a history row; "" when there is none.
+    Q_INVOKABLE QString dayKeyAt(int row) const;
 
     Q_INVOKABLE void save() { saveEntry(); }
     QCoro::Task<void> saveEntry();
@@ -112,7 +132,7 @@ public:
     QString moodEmoji() const { return editor_.moodEmoji; }
     QString moodLabel() const;
     bool dirty() const { return dirty_; }
-    QString selectedDayKey() const { return dayKey(selectedDay_); }
+    QString selectedDayKey() const;
     QString heading() const;
     QString subheading() const;
     QString calendarCaption() const;
@@ -121,7 +141,6 @@ public:
     bool mediaReady() const { return services_.media() != nullptr; }
     QString mediaNote() const;
     static QStringList pickerEmoji();
-    static QString shortDate(const Instant& day);
 
 signals:
     // The editor shows another text than the one typed: the view replaces its field.
@@ -137,7 +156,11 @@ private:
     // The editor changed: a draft exactly while it differs from what the day holds.
     void editorEdited();
     void setSelectedDay(const Instant& day);
+    void setMonth(const Instant& month);
     Instant dayOfKey(const QString& key) const;
+    // The history follows the editor's mood while its filter is on.
+    void updateMoodFilter();
+    QString photoPath(const JournalAttachment& photo) const;
 
     RuntimeDateProvider dates_;
     JournalServices services_;
@@ -149,6 +172,12 @@ private:
     bool dirty_ = false;
     QHash<QString, JournalDraft> drafts_;
     const JournalEntry* lastEntries_ = nullptr;
+    // Rebuilt once per snapshot: the calendar's marks and the history's search read it.
+    std::shared_ptr<const JournalIndex> index_;
+    JournalCalendarModel* calendar_ = nullptr;
+    JournalHistoryModel* history_ = nullptr;
+    bool moodFilterOn_ = false;
+    QString query_;
 };
 
 // The entries of one calendar day, and everything else.

@@ -95,6 +95,7 @@ Item {
         id: page
         Loader {
             sourceComponent: workspaceController.selectedPageIndex === Page.Stickyboard ? stickyboardPage
+                           : workspaceController.selectedPageIndex === Page.Journal ? journalPage
                            : workspaceController.selectedPageIndex === Page.Settings ? settingsPage
                            : comingSoonPage
         }
@@ -102,6 +103,14 @@ Item {
     Component {
         id: stickyboardPage
         StickyboardPage {
+            controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+    Component {
+        id: journalPage
+        JournalPage {
             controller: workspaceController
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth

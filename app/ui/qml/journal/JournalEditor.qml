@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Dialogs
+import Varn.Ui
+
+// The editor of the selected day: heading, "Add photo", the mood picker, the
+// text, the day's photos and "Save entry". The journal controller holds the
+// text; the field shows it and reports every edit.
+Column {
+    id: editor
+
+    property JournalController journal
+    readonly property bool wide: width >= 500
+
+    spacing: 14
+
+    Connections {
+        target: editor.journal
+        function onEditorLoaded() {
+            field.text = editor.journal.editorText;
+            field.cursorPosition = field.length;
+        }
+    }
+
+    Flow {
+        width: parent.width
+        spacing: 8
+
+        Column {
+            width: editor.wide ? editor.width - addPhoto.width - 8 : editor.width
+            spacing: 4
+            Text {
+                objectName: "journal-editor-heading"
+                width: parent.width
+                text: editor.journal ? editor.journal.heading : ""
+                font.family: Theme.displayFont
+                font.pixelSize: 24
+                font.weight: Font.Bold
+                color: Theme.colors.onSurface
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                width: parent.width
+                text: editor.journal ? editor.journal.subheading : ""
+                font.family: Theme.interfaceFont
+                font.pixelSize: 13
+                color: Theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+        }
+        VarnButton {
+            id: addPhoto
+            objectName: "journal-add-photo"
+            kind: "outlined"
+            iconName: "add_photo_alternate"
+            text: "Add photo"
+            enabled: editor.journal !== null && editor.journal.mediaReady
+            onClicked: picker.open()
+        }
+    }
+
+    JournalMoodPicker {
+        journal: editor.journal
+    }
+
+    VarnTextArea {
+        id: field
+        objectName: "journal-editor-field"
+        width: parent.width
+        visibleLines: 3
+        placeholderText: "What is here for you?"
+        Component.onCompleted: text = editor.journal ? editor.journal.editorText : ""
+        onTextChanged: if (editor.journal) editor.journal.editText(text)
+    }
+
+    Column {
+        width: parent.width
+        spacing: 10
+        visible: editor.journal !== null && editor.journal.photos.length > 0
+
+        Text {
+            text: "Photos"
+            font.family: Theme.displayFont
+            font.pixelSize: 17
+            font.weight: Font.Bold
+            color: Theme.colors.onSurface
+        }
+        ListView {
+            objectName: "journal-photo-strip"
+            width: parent.width
+            height: 92
+            orientation: ListView.Horizontal
+            spacing: 8
+            clip: true
+            model: editor.journal ? editor.journal.photos : []
+            delegate: JournalThumbnail {
+                required property var modelData
+                objectName: "journal-photo-" + modelData.id
+                path: modelData.path
+                fileName: modelData.fileName
+                onOpened: viewer.show(modelData.path, modelData.fileName)
+                onRemoveRequested: editor.journal.removePhoto(modelData.id)
+            }
+        }
+    }
+
+    VarnButton {
+        objectName: "journal-save-entry"
+        kind: "filled"
+        iconName: "save"
+        text: "Save entry"
+        onClicked: editor.journal.save()
+    }
+
+    VarnV3StateCaption {
+        objectName: "journal-media-note"
+        width: parent.width
+        text: editor.journal ? editor.journal.mediaNote : ""
+        wrapMode: Text.Wrap
+    }
+
+    FileDialog {
+        id: picker
+        title: "Add photo"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Images (*.jpg *.jpeg *.png *.webp *.gif)"]
+        onAccepted: editor.journal.addPhoto(selectedFile)
+    }
+
+    JournalPhotoViewer {
+        id: viewer
+    }
+}

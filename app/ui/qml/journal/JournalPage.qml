@@ -1,0 +1,266 @@
+import QtQuick
+import Varn.Ui
+
+// The journal: the month calendar, the editor of the selected day and the
+// history — three panes side by side on a wide page, stacked below 1050, and
+// one scrolling column on a narrow window.
+Item {
+    id: page
+
+    property WorkspaceController controller
+    property bool mobile: false
+    property real viewportWidth: width
+    readonly property JournalController journal: controller ? controller.journal : null
+    readonly property bool threePanes: width >= 1050
+
+    objectName: "page-" + Page.Journal
+
+    function askToDelete(key) {
+        deletion.dayKey = key;
+        deletion.open();
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: page.mobile ? narrowPage : widePage
+    }
+
+    Component {
+        id: widePage
+        Flickable {
+            objectName: "journal-reference-composition"
+            contentHeight: wideColumn.implicitHeight + 24
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: wideColumn
+                width: parent.width
+                spacing: 22
+
+                VarnV3PageHeader {
+                    width: parent.width
+                    viewportWidth: page.viewportWidth
+                    title: page.controller ? page.controller.pageTitle(Page.Journal, false) : ""
+                    subtitle: page.controller ? page.controller.pageSubtitle(Page.Journal, false) : ""
+
+                    VarnIconButton {
+                        objectName: "journal-previous-month"
+                        iconName: "chevron_left"
+                        toolTip: "Previous month"
+                        onClicked: page.journal.previousMonth()
+                    }
+                    VarnIconButton {
+                        objectName: "journal-next-month"
+                        iconName: "chevron_right"
+                        toolTip: "Next month"
+                        onClicked: page.journal.nextMonth()
+                    }
+                    VarnButton {
+                        objectName: "journal-jump-today"
+                        kind: "outlined"
+                        text: "Today"
+                        onClicked: page.journal.jumpToToday()
+                    }
+                }
+
+                Grid {
+                    width: parent.width
+                    columns: page.threePanes ? 3 : 1
+                    spacing: page.threePanes ? 20 : 16
+
+                    VarnV3Surface {
+                        objectName: "journal-main-calendar"
+                        width: page.threePanes ? 260 : parent.width
+                        height: page.threePanes ? 620 : implicitHeight
+                        Column {
+                            width: parent.width
+                            spacing: 6
+                            Text {
+                                text: "Your month"
+                                font.family: Theme.interfaceFont
+                                font.pixelSize: 15
+                                font.weight: Font.Bold
+                                color: Theme.colors.onSurface
+                            }
+                            Text {
+                                text: page.journal ? page.journal.calendar.monthLabel : ""
+                                font.family: Theme.interfaceFont
+                                font.pixelSize: 12
+                                color: Theme.colors.onSurfaceVariant
+                            }
+                            JournalCalendar {
+                                width: parent.width
+                                model: page.journal ? page.journal.calendar : null
+                                desktop: true
+                                compact: !page.threePanes
+                                Accessible.name: "Main journal calendar"
+                                onDaySelected: key => page.journal.selectDayKey(key)
+                            }
+                            VarnV3StateCaption {
+                                text: page.journal ? page.journal.calendarCaption : ""
+                            }
+                        }
+                    }
+                    VarnV3Surface {
+                        objectName: "journal-v3-editor-pane"
+                        width: page.threePanes ? parent.width - 260 - 247 - 40 : parent.width
+                        height: page.threePanes ? 620 : implicitHeight
+                        JournalEditor {
+                            width: parent.width
+                            journal: page.journal
+                        }
+                    }
+                    JournalHistoryPane {
+                        objectName: "journal-v3-history-pane"
+                        width: page.threePanes ? 247 : parent.width
+                        height: page.threePanes ? 620 : 360
+                        model: page.journal ? page.journal.history : null
+                        query: page.journal ? page.journal.query : ""
+                        filterEmoji: page.journal ? page.journal.moodEmoji : ""
+                        filterLabel: page.journal ? page.journal.moodLabel : ""
+                        onQueryEdited: text => page.journal.setQuery(text)
+                        onFilterToggled: page.journal.toggleMoodFilter()
+                        onEntryOpened: row => detail.show(page.journal.detailAt(row))
+                        onDeleteRequested: row => page.askToDelete(page.journal.dayKeyAt(row))
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: narrowPage
+        Flickable {
+            id: narrowFlickable
+            objectName: "journal-mobile-layout"
+            contentHeight: narrowColumn.implicitHeight + 16
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: narrowColumn
+                width: parent.width
+                spacing: 14
+
+                VarnV3PageHeader {
+                    width: parent.width
+                    viewportWidth: page.viewportWidth
+                    title: page.controller ? page.controller.pageTitle(Page.Journal, true) : ""
+                    subtitle: page.controller ? page.controller.pageSubtitle(Page.Journal, true) : ""
+                }
+                Row {
+                    objectName: "journal-mobile-month-controls"
+                    width: parent.width
+                    spacing: 4
+                    VarnIconButton {
+                        id: previous
+                        objectName: "journal-mobile-previous-month"
+                        iconName: "chevron_left"
+                        toolTip: "Previous month"
+                        onClicked: page.journal.previousMonth()
+                    }
+                    Text {
+                        width: parent.width - previous.width - next.width - today.width - 12
+                        height: previous.height
+                        text: page.journal ? page.journal.calendar.monthLabel : ""
+                        font.family: Theme.interfaceFont
+                        font.pixelSize: 16
+                        font.weight: Font.ExtraBold
+                        color: Theme.colors.onSurface
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    VarnIconButton {
+                        id: next
+                        objectName: "journal-mobile-next-month"
+                        iconName: "chevron_right"
+                        toolTip: "Next month"
+                        onClicked: page.journal.nextMonth()
+                    }
+                    VarnButton {
+                        id: today
+                        objectName: "journal-mobile-today"
+                        kind: "outlined"
+                        text: "Today"
+                        onClicked: page.journal.jumpToToday()
+                    }
+                }
+                JournalCalendar {
+                    objectName: "journal-mobile-calendar"
+                    width: parent.width
+                    model: page.journal ? page.journal.calendar : null
+                    Accessible.name: "Journal calendar"
+                    onDaySelected: key => page.journal.selectDayKey(key)
+                }
+                MobileSurface {
+                    width: parent.width
+                    JournalEditor {
+                        width: parent.width
+                        journal: page.journal
+                    }
+                }
+                JournalHistorySection {
+                    width: parent.width
+                    model: page.journal ? page.journal.history : null
+                    query: page.journal ? page.journal.query : ""
+                    scrollView: narrowFlickable
+                    filterEmoji: page.journal ? page.journal.moodEmoji : ""
+                    filterLabel: page.journal ? page.journal.moodLabel : ""
+                    onQueryEdited: text => page.journal.setQuery(text)
+                    onFilterToggled: page.journal.toggleMoodFilter()
+                    onEntryOpened: row => detail.show(page.journal.detailAt(row))
+                    onDeleteRequested: row => page.askToDelete(page.journal.dayKeyAt(row))
+                }
+            }
+        }
+    }
+
+    JournalHistoryDetail {
+        id: detail
+        photoDelegate: JournalThumbnail {
+            removable: false
+        }
+    }
+
+    VarnDialog {
+        id: deletion
+        property string dayKey
+
+        objectName: "journal-delete-dialog"
+        title: "Delete journal entry?"
+        contentItem: Text {
+            text: page.journal && deletion.dayKey !== "" ? page.journal.deletionText(deletion.dayKey) : ""
+            font.family: Theme.interfaceFont
+            font.pixelSize: 14
+            color: Theme.colors.onSurface
+            wrapMode: Text.Wrap
+        }
+        footer: Item {
+            implicitHeight: deletionActions.implicitHeight + 24
+            Row {
+                id: deletionActions
+                anchors.right: parent.right
+                anchors.rightMargin: 24
+                spacing: 8
+                VarnButton {
+                    objectName: "journal-delete-cancel"
+                    kind: "text"
+                    text: "Cancel"
+                    onClicked: deletion.close()
+                }
+                VarnButton {
+                    objectName: "journal-delete-confirm"
+                    kind: "filled"
+                    text: "Delete"
+                    onClicked: {
+                        deletion.close();
+                        page.journal.deleteDay(deletion.dayKey);
+                    }
+                }
+            }
+        }
+    }
+}

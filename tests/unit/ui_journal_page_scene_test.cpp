@@ -1,0 +1,167 @@
+// The journal page on the real root scene: writing a day with its mood,
+// drafts across days, saving across a restart, photos, deleting a day and
+// searching the history, on a wide and a narrow window.
+#include "host_window.h"
+#include "journal_controller.h"
+#include "journal_history_model.h"
+#include "kelp_app_state.h"
+#include "notebook_on_disk.h"
+#include "page.h"
+#include "scene.h"
+#include "scene_driver.h"
+#include "sqlite_kelp_store.h"
+#include "test_printers.h"
+#include "workspace_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace varn;
+using namespace varn::test;
+
+namespace {
+
+constexpr int timeoutMs = 10000;
+const QSize wide(1280, 720);
+const QSize narrow(600, 900);
+
+Instant at(int year, int month, int dayOfMonth, int hour = 0) { return Instant::local(year, month, dayOfMonth, hour); }
+
+// One run of the program over the notebook in `folder`, shown in its window.
+struct ShownNotebook {
+    std::unique_ptr<KelpAppState> app;
+    std::unique_ptr<host::HostWindow> window;
+
+    ShownNotebook(const QString& folder, QSize size)
+    {
+        app = std::make_unique<KelpAppState>([folder] { return SqliteKelpStore::open(folder); }, nullptr, folder);
+        window = std::make_unique<host::HostWindow>();
+        window->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
+        EXPECT_TRUE(window->load(ui::mainSceneUrl()));
+        window->resize(size);
+        app->start();
+        window->present();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(waitFor([&] { return item("workspace") != nullptr; }));
+    }
+    ~ShownNotebook()
+    {
+        window.reset();
+        app.reset();
+    }
+
+    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, timeoutMs); }
+    QQuickItem* item(const QString& name) const { return scene::find(window->contentItem(), name); }
+    bool shown(const QString& name) const { return item(name) != nullptr && item(name)->isVisible(); }
+    QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
+    void click(const QString& name) { scene::click(*window, name, timeoutMs); }
+    WorkspaceController* workspace() const
+    {
+        return item("workspace")->property("controller").value<WorkspaceController*>();
+    }
+    JournalController* journal() const { return workspace()->journal(); }
+    QString snack() const { return workspace()->snackMessage(); }
+
+    void openJournal()
+    {
+        workspace()->selectTab(Page::Journal);
+        EXPECT_TRUE(waitFor([&] { return shown("journal-editor-field"); }));
+    }
+    void type(const QString& name, const QString& typed)
+    {
+        click(name);
+        for (const QChar character : typed)
+            QTest::keyClick(window.get(), character.toLatin1());
+    }
+};
+
+class JournalPageSceneTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    // Wednesday 15 March 2026, mid-morning.
+    Clock::Override clock{[] { return at(2026, 3, 15, 10); }};
+};
+
+TEST_F(JournalPageSceneTest, AWrittenDayWithItsMoodSurvivesADayTripAndARestart)
+{
+    {
+        ShownNotebook notebook(folder.path(), wide);
+        notebook.openJournal();
+        EXPECT_EQ(notebook.text("journal-editor-heading"), "Today");
+        notebook.type("journal-editor-field", "Slow morning");
+        notebook.click("journal-mood-button");
+        notebook.click("journal-mood-option-😴");
+        ASSERT_TRUE(notebook.waitFor([&] { return notebook.journal()->moodEmoji() == "😴"; }));
+        EXPECT_EQ(notebook.journal()->moodLabel(), "Low");
+
+        notebook.click("journal-day-2026-03-14");
+        ASSERT_TRUE(notebook.waitFor([&] { return notebook.text("journal-editor-heading") == "14 March 2026"; }));
+        EXPECT_EQ(notebook.text("journal-editor-field"), "");
+        notebook.click("journal-day-2026-03-15");
+        ASSERT_TRUE(notebook.waitFor([&] { return notebook.text("journal-editor-field") == "Slow morning"; }));
+        EXPECT_TRUE(notebook.journal()->dirty());
+
+        notebook.click("journal-save-entry");
+        ASSERT_TRUE(notebook.waitFor([&] { return notebook.snack() == "Journal entry saved."; }));
+        EXPECT_EQ(scene::unnamedControls(*notebook.window), QStringList());
+    }
+    ShownNotebook restarted(folder.path(), wide);
+    restarted.openJournal();
+    EXPECT_EQ(restarted.text("journal-editor-field"), "Slow morning");
+    EXPECT_EQ(restarted.journal()->moodEmoji(), "😴");
+    EXPECT_EQ(restarted.journal()->subheading(), "Your saved check-in.");
+}
+
+TEST_F(JournalPageSceneTest, OnANarrowWindowPhotosComeAndGoAndTheHistoryFindsAndDeletesADay)
+{
+    AppData notebook;
+    notebook.entries.append({.date = at(2026, 3, 2), .text = "Tea and steady rain", .mood = Mood::calm});
+    notebook.entries.append({.date = at(2026, 3, 9), .text = "Long walk", .mood = Mood::bright});
+    writeNotebook(folder.path(), notebook);
+    ShownNotebook shown(folder.path(), narrow);
+    shown.openJournal();
+    ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->mediaReady(); }));
+    EXPECT_EQ(shown.text("journal-media-note"), "Photos are copied into this app profile and stay local.");
+
+    // A real photo, as the file picker hands it over.
+    QImage image(1200, 800, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 60));
+    const QString picked = folder.filePath("beach.jpg");
+    ASSERT_TRUE(image.save(picked, "JPG"));
+    shown.type("journal-editor-field", "Beach");
+    shown.journal()->addPhoto(QUrl::fromLocalFile(picked));
+    ASSERT_TRUE(shown.waitFor([&] { return shown.snack() == "Photo added to this entry."; }));
+    ASSERT_EQ(shown.journal()->photos().size(), 1);
+    const QVariantMap added = shown.journal()->photos().at(0).toMap();
+    const QString thumbnail = "journal-photo-" + added.value("id").toString();
+    ASSERT_TRUE(
+        shown.waitFor([&] { return shown.item(thumbnail) && shown.item(thumbnail)->property("ready").toBool(); }));
+    const QString stored = added.value("path").toString();
+    EXPECT_TRUE(QFile::exists(stored));
+
+    shown.click("journal-thumbnail-remove");
+    ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->photos().isEmpty(); }));
+    EXPECT_FALSE(QFile::exists(stored));
+
+    // The history finds a word inside another and deletes a day after asking.
+    shown.type("journal-mobile-search", "tea");
+
+    ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->history()->count() == 1; }));
+    EXPECT_EQ(shown.journal()->history()->data(shown.journal()->history()->index(0), JournalHistoryModel::TextRole),
+              "Tea and steady rain");
+    const QString key = "delete-journal-" + at(2026, 3, 2).toIso8601();
+    shown.click(key);
+    ASSERT_TRUE(shown.waitFor([&] { return shown.shown("journal-delete-confirm"); }));
+    shown.click("journal-delete-confirm");
+    ASSERT_TRUE(shown.waitFor([&] { return shown.snack() == "Journal entry deleted."; }));
+    ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->history()->count() == 0; }));
+    EXPECT_FALSE(shown.journal()->entryFor(at(2026, 3, 2)));
+    EXPECT_TRUE(shown.journal()->entryFor(at(2026, 3, 9)));
+}
+
+} // namespace
