@@ -1,6 +1,7 @@
 #include "dates.h"
 #include "journal_days.h"
 #include "journal_history_model.h"
+#include "model_recorder.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>
@@ -49,27 +50,7 @@ QList<JournalEntry> entriesOf(const JournalHistoryModel& model)
     return shown;
 }
 
-// What a view is told, one line per signal.
-class Recorder {
-public:
-    explicit Recorder(JournalHistoryModel& model)
-    {
-        QObject::connect(&model, &QAbstractItemModel::modelReset, &context, [this] { told.append("reset"); });
-        QObject::connect(
-            &model, &QAbstractItemModel::rowsRemoved, &context,
-            [this](const QModelIndex&, int from, int to) { told.append(QString("remove %1..%2").arg(from).arg(to)); });
-        QObject::connect(
-            &model, &QAbstractItemModel::rowsInserted, &context,
-            [this](const QModelIndex&, int from, int to) { told.append(QString("insert %1..%2").arg(from).arg(to)); });
-        QObject::connect(&model, &QAbstractItemModel::dataChanged, &context,
-                         [this](const QModelIndex& from, const QModelIndex& to) {
-                             told.append(QString("change %1..%2").arg(from.row()).arg(to.row()));
-                         });
-    }
-
-    QObject context;
-    QStringList told;
-};
+using Recorder = varn::test::ModelRecorder;
 
 // Made in the test's own zone (the tests fix it in main, after static initialisation).
 QList<JournalEntry> sampleEntries()
@@ -212,7 +193,7 @@ TEST(JournalHistory, ChangesRowsInPlace)
         {"no words brings them back", [&] { model.setQuery(""); }, {"insert 2..4"}},
         {"a mood keeps a middle run", [&] { model.setMoodFilter(Mood::calm); }, {"remove 0..1", "remove 2..2"}},
         {"no mood", [&] { model.setMoodFilter(std::nullopt); }, {"insert 0..1", "insert 4..4"}},
-        {"a new snapshot: one entry new, one changed", [&] { snapshot(edited); }, {"insert 1..1", "change 3..3"}},
+        {"a new snapshot: one entry new, one changed", [&] { snapshot(edited); }, {"insert 1..1", "change 3"}},
         {"the same entries again", [&] { snapshot(edited); }, {}},
         {"all gone", [&] { snapshot({}); }, {"remove 0..5"}},
     };

@@ -1,4 +1,5 @@
 #include "mobile_stickyboard_model.h"
+#include "model_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +19,7 @@ StickyNote note(const QString& id, NoteStatus status, QList<TaskStep> steps = {}
     return made;
 }
 
-// What a view is told, one line per signal.
-class Recorder {
-public:
-    explicit Recorder(MobileStickyboardModel& model)
-    {
-        QObject::connect(&model, &QAbstractItemModel::modelReset, &context, [this] { told.append("reset"); });
-        QObject::connect(
-            &model, &QAbstractItemModel::rowsRemoved, &context,
-            [this](const QModelIndex&, int from, int to) { told.append(QString("remove %1..%2").arg(from).arg(to)); });
-        QObject::connect(
-            &model, &QAbstractItemModel::rowsInserted, &context,
-            [this](const QModelIndex&, int from, int to) { told.append(QString("insert %1..%2").arg(from).arg(to)); });
-        QObject::connect(
-            &model, &QAbstractItemModel::dataChanged, &context, [this](const QModelIndex& from, const QModelIndex& to) {
-                told.append(from.row() == to.row() ? QString("change %1").arg(from.row())
-                                                   : QString("change %1..%2").arg(from.row()).arg(to.row()));
-            });
-    }
-
-    QObject context;
-    QStringList told;
-};
+using Recorder = varn::test::ModelRecorder;
 
 // Every row with every role, to compare a model updated in place with one filled at once.
 QList<QVariantList> contents(const MobileStickyboardModel& model)
