@@ -252,8 +252,9 @@ TEST_F(AccountSceneTest, AnAccountMadeWithTheMailedCodeSyncsAtOnceAndItsSessionI
     device.click("varn-sync-sign-out");
     ASSERT_TRUE(device.waitFor([&] { return device.shown("varn-sync-sign-in"); }));
     EXPECT_EQ(device.text("varn-sync-primary-line"), "Local-only — changes saved on this device");
-    if (credentialStoreExpected())
+    if (credentialStoreExpected()) {
         EXPECT_EQ(keptSession(server().settings()), std::nullopt);
+    }
 }
 
 TEST_F(AccountSceneTest, AWrongPasswordIsSaidAndASessionNotKeptEndsWithTheRun)
