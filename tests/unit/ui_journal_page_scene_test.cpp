@@ -4,6 +4,7 @@
 #include "host_window.h"
 #include "journal_controller.h"
 #include "journal_history_model.h"
+#include "journal_photo_provider.h"
 #include "kelp_app_state.h"
 #include "notebook_on_disk.h"
 #include "page.h"
@@ -17,7 +18,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -162,6 +165,40 @@ TEST_F(JournalPageSceneTest, OnANarrowWindowPhotosComeAndGoAndTheHistoryFindsAnd
     ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->history()->count() == 0; }));
     EXPECT_FALSE(shown.journal()->entryFor(at(2026, 3, 2)));
     EXPECT_TRUE(shown.journal()->entryFor(at(2026, 3, 9)));
+}
+
+TEST_F(JournalPageSceneTest, TypingGoesOnWhileAPhotoDecodes)
+{
+    ShownNotebook shown(folder.path(), wide);
+    shown.openJournal();
+    ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->mediaReady(); }));
+    // The decoding threads are held: a thumbnail cannot be finished until the test lets go.
+    auto* provider =
+        static_cast<JournalPhotoProvider*>(shown.window->engine()->imageProvider(JournalPhotoProvider::id));
+    ASSERT_NE(provider, nullptr);
+    // Shared with the held thread, which may still be waking when the test ends.
+    const auto hold = std::make_shared<QSemaphore>();
+    // Let go also when an assertion ends the test early: the window waits for its decoders.
+    const std::shared_ptr<void> letGo(nullptr, [hold](void*) { hold->release(); });
+    provider->pool().setMaxThreadCount(1);
+    provider->pool().start([hold] { hold->acquire(); });
+
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    image.fill(QColor(60, 120, 200));
+    const QString picked = folder.filePath("lake.jpg");
+    ASSERT_TRUE(image.save(picked, "JPG"));
+    shown.journal()->addPhoto(QUrl::fromLocalFile(picked));
+    ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->photos().size() == 1; }));
+    const QString thumbnail = "journal-photo-" + shown.journal()->photos().at(0).toMap().value("id").toString();
+    ASSERT_TRUE(shown.waitFor([&] { return shown.item(thumbnail) != nullptr; }));
+
+    shown.type("journal-editor-field", "Calm lake");
+    EXPECT_EQ(shown.text("journal-editor-field"), "Calm lake");
+    EXPECT_EQ(shown.journal()->editorText(), "Calm lake");
+    EXPECT_FALSE(shown.item(thumbnail)->property("ready").toBool());
+
+    hold->release();
+    EXPECT_TRUE(shown.waitFor([&] { return shown.item(thumbnail)->property("ready").toBool(); }));
 }
 
 } // namespace

@@ -74,6 +74,9 @@ public:
     // The folder of the journal photos in the application-support directory.
     static QString appMediaFolder();
 
+    // The threads that decode; tests hold them to show the interface does not wait.
+    QThreadPool& pool() { return pool_; }
+
 private:
     QString mediaFolder_;
     std::shared_ptr<JournalPhotoCache> cache_;
