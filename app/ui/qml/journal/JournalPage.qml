@@ -220,7 +220,9 @@ Item {
 
     JournalHistoryDetail {
         id: detail
+        // Read only here: the photos neither open nor go.
         photoDelegate: JournalThumbnail {
+            size: 112
             removable: false
         }
     }
