@@ -43,9 +43,11 @@ Json BackupManifest::toJson() const
     };
 }
 
-QString encodeBackup(const AppData& data)
+QString encodeBackup(const AppData& data) { return encodeBackup(data, Clock::now()); }
+
+QString encodeBackup(const AppData& data, const Instant& exportedAt)
 {
-    const BackupManifest manifest = BackupManifest::forSnapshot(data, Clock::now());
+    const BackupManifest manifest = BackupManifest::forSnapshot(data, exportedAt);
     const Json backup{{"manifest", manifest.toJson()}, {"data", data.toJson()}};
     return QString::fromStdString(encodeJsonIndented(backup));
 }

@@ -42,5 +42,8 @@ struct BackupManifest {
 
 // {manifest, data} indented by two spaces, exported now (Clock::now, in UTC).
 QString encodeBackup(const AppData& data);
+// The same with the export time given, for work on another thread (the
+// clock is read on the caller's).
+QString encodeBackup(const AppData& data, const Instant& exportedAt);
 
 } // namespace varn

@@ -2,6 +2,7 @@
 
 #include "journal_controller.h"
 #include "kelp_app_state.h"
+#include "settings_controller.h"
 #include "stickyboard_controller.h"
 #include "workspace_pages.h"
 
@@ -54,6 +55,13 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
         },
         this);
     connect(journal_, &JournalController::dayChanged, this, &WorkspaceController::journalDayChanged);
+    settings_ = new SettingsController(SettingsServices{
+                                           .data = [this]() -> const AppData& { return data(); },
+                                           .update = [this](AppData next) { update(std::move(next)); },
+                                           .snack = [this](const QString& message) { snack(message); },
+                                           .copyToClipboard = &copyToSystemClipboard,
+                                       },
+                                       this);
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
@@ -86,6 +94,7 @@ void WorkspaceController::onSnapshotChanged()
     // The board first, so the page redraws from notes the board already shows.
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
+    settings_->snapshotChanged();
     emit snapshotChanged();
 }
 

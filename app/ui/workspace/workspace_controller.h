@@ -14,6 +14,7 @@
 
 Q_MOC_INCLUDE("stickyboard_controller.h")
 Q_MOC_INCLUDE("journal_controller.h")
+Q_MOC_INCLUDE("settings_controller.h")
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ namespace varn {
 
 class JournalController;
 class KelpAppState;
+class SettingsController;
 class StickyboardController;
 
 // The workspace screen's state: which of the nine pages is shown, the
@@ -49,6 +51,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(bool hasMediaRepository READ hasMediaRepository NOTIFY mediaRepositoryChanged)
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
+    Q_PROPERTY(varn::SettingsController* settings READ settings CONSTANT)
 
 public:
     using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
@@ -80,6 +83,7 @@ public:
     StickyboardController* board() const { return board_; }
     // The journal page's state, kept while the workspace lives.
     JournalController* journal() const { return journal_; }
+    SettingsController* settings() const { return settings_; }
 
     // Switches the page; the journal opens on the current month and today.
     Q_INVOKABLE void selectTab(varn::pages::Page page);
@@ -129,6 +133,7 @@ private:
     int snackSerial_ = 0;
     StickyboardController* board_ = nullptr;
     JournalController* journal_ = nullptr;
+    SettingsController* settings_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

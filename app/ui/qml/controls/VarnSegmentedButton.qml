@@ -19,6 +19,7 @@ Row {
             required property string modelData
             readonly property bool selected: index === root.currentIndex
 
+            objectName: root.objectName !== "" ? root.objectName + "-" + modelData : ""
             implicitWidth: Math.max(Theme.minimumControlSize, implicitContentWidth + 32)
             implicitHeight: 40
             focusPolicy: Qt.StrongFocus

@@ -1,8 +1,8 @@
 import QtQuick
 import Varn.Ui
 
-// The Settings page: the account and sync card, and an honest note for the
-// appearance choices and the export that have not arrived yet.
+// The Settings page: dark mode and the notebook's feel, the account and sync
+// card, and the JSON export. The settings controller holds the rules.
 Item {
     id: settings
 
@@ -10,6 +10,7 @@ Item {
     property AccountController account
     property bool mobile: false
     property real viewportWidth: width
+    readonly property SettingsController choices: controller ? controller.settings : null
 
     objectName: "page-" + Page.Settings
 
@@ -31,6 +32,140 @@ Item {
                 title: settings.controller ? settings.controller.pageTitle(Page.Settings, settings.mobile) : ""
                 subtitle: settings.controller ? settings.controller.pageSubtitle(Page.Settings, false) : ""
             }
+
+            Row {
+                width: Math.min(parent.width, 720)
+                spacing: 14
+                VarnIcon {
+                    name: "dark_mode"
+                    size: 24
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Column {
+                    width: parent.width - 24 - darkSwitch.width - 28
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        text: "Dark mode"
+                        font.family: Theme.interfaceFont
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                        color: Theme.colors.onSurface
+                    }
+                    Text {
+                        width: parent.width
+                        text: "Use OLED black surfaces and adaptive colors."
+                        font.family: Theme.interfaceFont
+                        font.pixelSize: 12
+                        color: Theme.colors.onSurfaceVariant
+                        wrapMode: Text.Wrap
+                    }
+                }
+                VarnSwitch {
+                    id: darkSwitch
+                    objectName: "settings-dark-mode"
+                    Accessible.name: "Dark mode"
+                    checked: settings.choices ? settings.choices.darkMode : false
+                    onToggled: settings.choices.setDarkMode(checked)
+                }
+            }
+
+            Column {
+                width: Math.min(parent.width, 720)
+                spacing: settings.mobile ? 8 : 10
+
+                Text {
+                    text: "Notebook feel"
+                    font.family: Theme.displayFont
+                    font.pixelSize: settings.mobile ? 18 : 22
+                    font.weight: Font.ExtraBold
+                    color: Theme.colors.onSurface
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Repeater {
+                    model: settings.choices ? settings.choices.choices : []
+
+                    // The wide page's segments or the narrow page's chip box.
+                    Item {
+                        id: choice
+                        required property int index
+                        required property var modelData
+
+                        width: parent.width
+                        implicitHeight: settings.mobile ? chipBox.implicitHeight + 10 : segments.implicitHeight + 12
+
+                        Row {
+                            id: segments
+                            visible: !settings.mobile
+                            Text {
+                                width: 140
+                                height: 40
+                                text: choice.modelData.label
+                                font.family: Theme.interfaceFont
+                                font.pixelSize: 14
+                                font.weight: Font.Bold
+                                color: Theme.colors.onSurface
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                            VarnSegmentedButton {
+                                objectName: settings.mobile ? "" : "settings-choice-" + choice.modelData.key
+                                segments: choice.modelData.options
+                                currentIndex: choice.modelData.selected
+                                onActivated: option => settings.choices.choose(choice.index, option)
+                            }
+                        }
+
+                        Rectangle {
+                            id: chipBox
+                            objectName: "settings-mobile-choice-" + choice.modelData.label
+                            visible: settings.mobile
+                            width: parent.width
+                            implicitHeight: chips.implicitHeight + 20
+                            radius: 14
+                            color: Theme.colors.surfaceContainer
+                            border.width: 1
+                            border.color: Theme.colors.divider
+
+                            Column {
+                                id: chips
+                                x: 10
+                                y: 10
+                                width: parent.width - 20
+                                spacing: 5
+                                Text {
+                                    text: choice.modelData.label
+                                    font.family: Theme.interfaceFont
+                                    font.pixelSize: 14
+                                    font.weight: Font.ExtraBold
+                                    color: Theme.colors.onSurface
+                                }
+                                Flow {
+                                    width: parent.width
+                                    spacing: 7
+                                    Repeater {
+                                        model: choice.modelData.options
+                                        VarnChip {
+                                            required property int index
+                                            required property string modelData
+                                            objectName: settings.mobile
+                                                        ? "settings-choice-" + choice.modelData.key + "-" + modelData : ""
+                                            text: modelData
+                                            checked: index === choice.modelData.selected
+                                            onClicked: settings.choices.choose(choice.index, index)
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                width: Math.min(parent.width, 720)
+                height: 1
+                color: Theme.colors.divider
+            }
             // Only where the application has a backend client.
             Loader {
                 width: Math.min(parent.width, 720)
@@ -40,13 +175,41 @@ Item {
                     account: settings.account
                 }
             }
-            VarnV3EmptyState {
-                objectName: "coming-soon"
-                width: Math.min(parent.width, 520)
-                title: "More settings coming soon"
-                message: "Dark mode, the notebook's feel and the JSON export are being built. Your notebook keeps "
-                         + "its look meanwhile."
-                iconName: "construction"
+            Rectangle {
+                width: Math.min(parent.width, 720)
+                height: 1
+                color: Theme.colors.divider
+            }
+
+            Column {
+                width: Math.min(parent.width, 720)
+                spacing: 8
+                Text {
+                    text: "Data"
+                    font.family: Theme.displayFont
+                    font.pixelSize: settings.mobile ? 18 : 22
+                    font.weight: Font.ExtraBold
+                    color: Theme.colors.onSurface
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Text {
+                    width: parent.width
+                    text: "SQLite remains the local source of truth. Account sync is optional."
+                    font.family: Theme.interfaceFont
+                    font.pixelSize: 14
+                    color: Theme.colors.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                    bottomPadding: 6
+                }
+                VarnButton {
+                    objectName: "settings-copy-export"
+                    kind: "outlined"
+                    iconName: "content_copy"
+                    text: settings.choices && settings.choices.exporting ? "Copying…" : "Copy JSON export"
+                    enabled: settings.choices !== null && !settings.choices.exporting
+                    onClicked: settings.choices.copyExport()
+                }
             }
         }
     }

@@ -1,0 +1,105 @@
+// The Settings page's rules: which option shows as chosen, what choosing
+// stores, and the JSON export that reports only what happened.
+#include "await_task.h"
+#include "backup.h"
+#include "clock.h"
+#include "settings_controller.h"
+#include "test_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QVariantMap>
+
+using namespace varn;
+using namespace varn::test;
+
+namespace {
+
+struct SettingsHarness {
+    AppData data;
+    int updates = 0;
+    QStringList snacks;
+    std::optional<QString> clipboard;
+    bool clipboardWorks = true;
+    SettingsController settings{SettingsServices{
+        .data = [this]() -> const AppData& { return data; },
+        .update =
+            [this](AppData next) {
+                data = std::move(next);
+                ++updates;
+            },
+        .snack = [this](const QString& message) { snacks.append(message); },
+        .copyToClipboard =
+            [this](const QString& text) {
+                if (!clipboardWorks)
+                    return false;
+                clipboard = text;
+                return true;
+            },
+    }};
+
+    int selected(int row) const { return settings.choices().at(row).toMap().value("selected").toInt(); }
+};
+
+TEST(SettingsControllerTest, ChoicesShowTheSnapshotAndStoreWhatIsChosen)
+{
+    SettingsHarness harness;
+    const QVariantList rows = harness.settings.choices();
+    ASSERT_EQ(rows.size(), 4);
+    const QStringList labels = {"Paper tone", "Writing style", "Motion", "Sidebar"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(rows[row].toMap().value("label").toString(), labels[row]);
+    EXPECT_EQ(rows[0].toMap().value("options").toStringList(), QStringList({"Cream", "Peach", "Sage"}));
+
+    // A tone no longer offered shows as Cream and stays until the user chooses.
+    harness.data.paperTone = PaperTone::berryTea;
+    EXPECT_EQ(harness.selected(0), 0);
+    EXPECT_EQ(harness.data.paperTone, PaperTone::berryTea);
+    harness.settings.choose(0, 1);
+    EXPECT_EQ(harness.data.paperTone, PaperTone::peach);
+
+    const struct {
+        int row;
+        int option;
+        std::function<bool(const AppData&)> stored;
+    } choices[] = {
+        {1, 1, [](const AppData& d) { return d.writingStyle == WritingStyle::handwritten; }},
+        {2, 1, [](const AppData& d) { return d.motionStyle == MotionStyle::reduced; }},
+        {3, 1, [](const AppData& d) { return d.sidebarStyle == SidebarStyle::compact; }},
+        {3, 0, [](const AppData& d) { return d.sidebarStyle == SidebarStyle::normal; }},
+    };
+    for (const auto& c : choices) {
+        harness.settings.choose(c.row, c.option);
+        EXPECT_TRUE(c.stored(harness.data)) << c.row << " " << c.option;
+        EXPECT_EQ(harness.selected(c.row), c.option);
+    }
+
+    // The chosen option again is a save with no change; options that do not exist are not.
+    const int before = harness.updates;
+    harness.settings.choose(3, 0);
+    harness.settings.choose(3, 2);
+    harness.settings.choose(4, 0);
+    EXPECT_EQ(harness.updates, before + 1);
+
+    harness.settings.setDarkMode(true);
+    EXPECT_TRUE(harness.data.darkMode);
+    EXPECT_TRUE(harness.settings.darkMode());
+}
+
+TEST(SettingsControllerTest, TheExportIsTheBackupTextAndOnlyACopyThatArrivedIsReported)
+{
+    const Clock::Override clock([] { return Instant::utc(2026, 3, 15, 9, 30); });
+    SettingsHarness harness;
+    harness.data.notes.append(StickyNote{.id = "n1", .text = "Tea 🍵\u0001"});
+    await(harness.settings.copyingExport());
+    ASSERT_TRUE(harness.clipboard);
+    EXPECT_EQ(*harness.clipboard, encodeBackup(harness.data, Instant::utc(2026, 3, 15, 9, 30)));
+    EXPECT_EQ(harness.snacks.last(), "Backup JSON copied to clipboard.");
+    EXPECT_FALSE(harness.settings.exporting());
+
+    harness.clipboardWorks = false;
+    await(harness.settings.copyingExport());
+    EXPECT_EQ(harness.snacks.last(), "Could not copy the backup to the clipboard. Try again.");
+}
+
+} // namespace
