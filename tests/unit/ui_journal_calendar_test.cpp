@@ -1,5 +1,6 @@
 #include "journal_calendar_model.h"
 #include "journal_days.h"
+#include "journal_fixtures.h"
 #include "journal_index.h"
 #include "scoped_time_zone.h"
 #include "test_printers.h"
@@ -17,30 +18,14 @@
 #include <vector>
 
 using namespace varn;
+using namespace varn::test;
 using varn::test::ScopedTimeZone;
 
 namespace {
 
-Instant day(int year, int month, int dayOfMonth) { return Instant::localDay(QDate(year, month, dayOfMonth)); }
-
 RuntimeDateProvider providerAt(const Instant& now)
 {
     return RuntimeDateProvider([now] { return now; });
-}
-
-JournalEntry entry(const Instant& date, const QString& text, Mood mood = Mood::calm, const QString& emoji = {})
-{
-    JournalEntry made;
-    made.date = date;
-    made.text = text;
-    made.mood = mood;
-    made.moodEmoji = emoji;
-    return made;
-}
-
-std::shared_ptr<const JournalIndex> indexOf(QList<JournalEntry> entries)
-{
-    return std::make_shared<const JournalIndex>(std::move(entries));
 }
 
 // What a view is told, one line per signal: "reset", or "change ROW: ROLES".

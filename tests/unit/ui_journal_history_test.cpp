@@ -1,5 +1,6 @@
 #include "dates.h"
 #include "journal_days.h"
+#include "journal_fixtures.h"
 #include "journal_history_model.h"
 #include "model_recorder.h"
 #include "test_printers.h"
@@ -14,25 +15,9 @@
 #include <vector>
 
 using namespace varn;
+using namespace varn::test;
 
 namespace {
-
-Instant day(int year, int month, int dayOfMonth) { return Instant::localDay(QDate(year, month, dayOfMonth)); }
-
-JournalEntry entry(const Instant& date, const QString& text, Mood mood = Mood::calm, const QString& emoji = {})
-{
-    JournalEntry made;
-    made.date = date;
-    made.text = text;
-    made.mood = mood;
-    made.moodEmoji = emoji;
-    return made;
-}
-
-std::shared_ptr<const JournalIndex> indexOf(QList<JournalEntry> entries)
-{
-    return std::make_shared<const JournalIndex>(std::move(entries));
-}
 
 QStringList texts(const JournalHistoryModel& model)
 {
