@@ -19,7 +19,6 @@
 
 using namespace varn;
 using namespace varn::test;
-using varn::test::ScopedTimeZone;
 
 namespace {
 
