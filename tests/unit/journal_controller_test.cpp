@@ -131,6 +131,8 @@ TEST(JournalControllerTest, ADayIsDirtyOnlyWhileItsEditorDiffersFromWhatTheDayHo
     EXPECT_EQ(journal.moodEmoji(), "🤩");
 
     // The view reports its own text back (a click, a caret move): no change.
+    int dayContentSignals = 0;
+    QObject::connect(&journal, &JournalController::dayContentChanged, [&] { ++dayContentSignals; });
     journal.editText("Morning pages");
     EXPECT_FALSE(journal.dirty());
     journal.editText("Morning pages, slow");
@@ -138,6 +140,8 @@ TEST(JournalControllerTest, ADayIsDirtyOnlyWhileItsEditorDiffersFromWhatTheDayHo
     journal.editText("Morning pages");
     EXPECT_FALSE(journal.dirty());
     EXPECT_FALSE(journal.draftOf(day(2026, 3, 15)));
+    // Typing changes the editor, not what the day holds: the photo strip stays as it is.
+    EXPECT_EQ(dayContentSignals, 0);
 
     // Not dirty, so a newer version from another device shows.
     AppData synced = harness.data;

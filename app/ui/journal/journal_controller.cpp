@@ -103,6 +103,7 @@ void JournalController::loadEditor()
         emit editorLoaded();
     updateMoodFilter();
     emit changed();
+    emit dayContentChanged();
 }
 
 void JournalController::editorEdited()
@@ -158,9 +159,10 @@ void JournalController::snapshotChanged()
     // The typed text stays; whether it still is a change depends on what the day holds now.
     saved_ = savedStateOf(selectedDay_);
     editorEdited();
+    emit dayContentChanged();
 }
 
-void JournalController::mediaChanged() { emit changed(); }
+void JournalController::mediaChanged() { emit dayContentChanged(); }
 
 void JournalController::setSelectedDay(const Instant& day)
 {

@@ -62,14 +62,14 @@ class JournalController : public QObject {
     Q_PROPERTY(QString moodEmoji READ moodEmoji NOTIFY changed)
     Q_PROPERTY(QString moodLabel READ moodLabel NOTIFY changed)
     Q_PROPERTY(bool dirty READ dirty NOTIFY changed)
-    Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY changed)
-    Q_PROPERTY(QString heading READ heading NOTIFY changed)
-    Q_PROPERTY(QString subheading READ subheading NOTIFY changed)
-    Q_PROPERTY(QString calendarCaption READ calendarCaption NOTIFY changed)
-    Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY changed)
-    Q_PROPERTY(QVariantList photos READ photos NOTIFY changed)
-    Q_PROPERTY(bool mediaReady READ mediaReady NOTIFY changed)
-    Q_PROPERTY(QString mediaNote READ mediaNote NOTIFY changed)
+    Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY dayContentChanged)
+    Q_PROPERTY(QString heading READ heading NOTIFY dayContentChanged)
+    Q_PROPERTY(QString subheading READ subheading NOTIFY dayContentChanged)
+    Q_PROPERTY(QString calendarCaption READ calendarCaption NOTIFY dayContentChanged)
+    Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY dayContentChanged)
+    Q_PROPERTY(QVariantList photos READ photos NOTIFY dayContentChanged)
+    Q_PROPERTY(bool mediaReady READ mediaReady NOTIFY dayContentChanged)
+    Q_PROPERTY(QString mediaNote READ mediaNote NOTIFY dayContentChanged)
     Q_PROPERTY(QStringList pickerEmoji READ pickerEmoji CONSTANT)
     Q_PROPERTY(varn::JournalCalendarModel* calendar READ calendar CONSTANT)
     Q_PROPERTY(varn::JournalHistoryModel* history READ history CONSTANT)
@@ -145,7 +145,11 @@ public:
 signals:
     // The editor shows another text than the one typed: the view replaces its field.
     void editorLoaded();
+    // The editor's state: mood, dirty flag, the history's search and filter.
     void changed();
+    // What the selected day holds and shows: its heading, entry and photos.
+    // Not on every keystroke, so the photo strip is not rebuilt while typing.
+    void dayContentChanged();
     void dayChanged();
 
 private:
