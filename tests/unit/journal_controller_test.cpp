@@ -3,6 +3,7 @@
 // and a real photo folder.
 #include "await_task.h"
 #include "journal_controller.h"
+#include "journal_layout.h"
 #include "journal_moods.h"
 #include "scoped_time_zone.h"
 #include "storage_errors.h"
@@ -119,6 +120,26 @@ TEST(JournalMoodsTest, EachEmojiSetsTheMoodOfItsPlace)
     EXPECT_EQ(emoji[38], QString::fromUtf8("\xF0\x9F\x8C\xA4\xEF\xB8\x8F"));
     EXPECT_EQ(JournalMoods::moodForEmoji(QString::fromUtf8("\xF0\x9F\x8C\xA4")), JournalMoods::defaultMood);
     EXPECT_EQ(JournalMoods::moodForEmoji("😀😀"), JournalMoods::defaultMood);
+}
+
+TEST(JournalLayoutTest, PanesRowsAndWeekdaysSwitchAtTheirWidths)
+{
+    EXPECT_FALSE(JournalLayout::threePanes(1049));
+    EXPECT_TRUE(JournalLayout::threePanes(1050));
+    EXPECT_FALSE(JournalLayout::editorHeadingRow(499));
+    EXPECT_TRUE(JournalLayout::editorHeadingRow(500));
+    const struct {
+        bool compact;
+        bool desktop;
+        double width;
+        bool small;
+    } weekdays[] = {{true, false, 600, true},
+                    {false, true, 300, true},
+                    {false, true, 301, false},
+                    {false, false, 280, false},
+                    {true, true, 900, true}};
+    for (const auto& w : weekdays)
+        EXPECT_EQ(JournalLayout::compactWeekdays(w.compact, w.desktop, w.width), w.small) << w.width;
 }
 
 TEST(JournalControllerTest, ADayIsDirtyOnlyWhileItsEditorDiffersFromWhatTheDayHolds)

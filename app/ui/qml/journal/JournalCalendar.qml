@@ -14,7 +14,7 @@ Item {
 
     signal daySelected(string dayKey)
 
-    readonly property bool compactHeader: compact || (desktop && width <= 300)
+    readonly property bool compactHeader: JournalLayout.compactWeekdays(compact, desktop, width)
     readonly property real cellWidth: width / 7
 
     implicitWidth: 7 * 46

@@ -9,7 +9,7 @@ Column {
     id: editor
 
     property JournalController journal
-    readonly property bool wide: width >= 500
+    readonly property bool wide: JournalLayout.editorHeadingRow(width)
 
     spacing: 14
 

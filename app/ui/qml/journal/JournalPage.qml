@@ -11,7 +11,7 @@ Item {
     property bool mobile: false
     property real viewportWidth: width
     readonly property JournalController journal: controller ? controller.journal : null
-    readonly property bool threePanes: width >= 1050
+    readonly property bool threePanes: JournalLayout.threePanes(width)
 
     objectName: "page-" + Page.Journal
 
