@@ -159,23 +159,16 @@ QCoro::Task<void> VarnAuthCoordinator::requestPasswordReset(QString email)
     co_await run(VarnAuthOperation::passwordReset, std::move(action));
 }
 
-void VarnAuthCoordinator::switchToSignIn()
-{
-    if (busy_)
-        return;
-    resetVerification();
-    view_ = VarnAuthView::signIn;
-    message_.reset();
-    diagnostics_.reset();
-    emit changed();
-}
+void VarnAuthCoordinator::switchToSignIn() { switchTo(VarnAuthView::signIn); }
 
-void VarnAuthCoordinator::switchToSignUp()
+void VarnAuthCoordinator::switchToSignUp() { switchTo(VarnAuthView::signUp); }
+
+void VarnAuthCoordinator::switchTo(VarnAuthView view)
 {
     if (busy_)
         return;
     resetVerification();
-    view_ = VarnAuthView::signUp;
+    view_ = view;
     message_.reset();
     diagnostics_.reset();
     emit changed();

@@ -80,6 +80,8 @@ private:
     QCoro::Task<void> finishAsAuthenticated();
     void setMessage(QString message);
     void resetVerification();
+    // Ignored while busy: a fresh form of `view`, nothing pending.
+    void switchTo(VarnAuthView view);
     void onTick();
     QString messageText() const { return message_.value_or(QString()); }
     QString pendingEmailText() const { return pendingEmail_.value_or(QString()); }
