@@ -1,21 +1,13 @@
 // The Today page on the real root scene: the hero and panels on a wide and a
 // narrow window, a memory added and deleted, the weekly reset archiving a
 // note changed by sync meanwhile, and the quick actions and links.
-#include "host_window.h"
-#include "journal_controller.h"
-#include "kelp_app_state.h"
-#include "notebook_on_disk.h"
-#include "page.h"
-#include "scene.h"
-#include "scene_driver.h"
+#include "shown_notebook.h"
 #include "sqlite_kelp_store.h"
 #include "test_printers.h"
 #include "today_controller.h"
-#include "workspace_controller.h"
 
 #include <gtest/gtest.h>
 
-#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,12 +15,6 @@ using namespace varn;
 using namespace varn::test;
 
 namespace {
-
-constexpr int timeoutMs = 10000;
-const QSize wide(1280, 720);
-const QSize narrow(600, 900);
-
-Instant at(int year, int month, int dayOfMonth, int hour = 0) { return Instant::local(year, month, dayOfMonth, hour); }
 
 // Notes, journal entries, pages, ideas and two memories; 14 December 2026 is
 // day 20,801 since 1970, so with two memories the second is the one of the day.
@@ -47,53 +33,15 @@ AppData fullNotebook()
     return data;
 }
 
-// One run of the program over the notebook in `folder`, shown on the Today page.
-struct ShownToday {
-    std::unique_ptr<KelpAppState> app;
-    std::unique_ptr<host::HostWindow> window;
-
-    ShownToday(const QString& folder, QSize size)
+// The program over the notebook in `folder`, shown on the Today page.
+struct ShownToday : ShownNotebook {
+    ShownToday(const QString& folder, QSize size) : ShownNotebook(folder, size)
     {
-        app = rootStateOver(folder);
-        window = std::make_unique<host::HostWindow>();
-        window->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        EXPECT_TRUE(window->load(ui::mainSceneUrl()));
-        window->resize(size);
-        app->start();
-        window->present();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(waitFor([&] { return item("workspace") != nullptr && app->loaded(); }));
+        EXPECT_TRUE(waitFor([&] { return app->loaded(); }));
         workspace()->selectTab(Page::Today);
         EXPECT_TRUE(waitFor([&] { return shown("today-hero") && shown("today-glance"); }));
     }
-    ~ShownToday()
-    {
-        window.reset();
-        app.reset();
-    }
-
-    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, timeoutMs); }
-    QQuickItem* item(const QString& name) const { return scene::find(window->contentItem(), name); }
-    bool shown(const QString& name) const
-    {
-        QQuickItem* found = item(name);
-        return found != nullptr && found->isVisible() && found->width() > 0;
-    }
-    void click(const QString& name) { scene::click(*window, name, timeoutMs); }
-    WorkspaceController* workspace() const
-    {
-        return item("workspace")->property("controller").value<WorkspaceController*>();
-    }
     TodayController* today() const { return workspace()->today(); }
-    Page page() const { return workspace()->selectedPageIndex(); }
-    // A dialog is gone once its field is: a closing dialog still takes clicks.
-    bool hidden(const QString& name) const { return item(name) == nullptr || !item(name)->isVisible(); }
-    void type(const QString& name, const QString& typed)
-    {
-        click(name);
-        for (const QChar character : typed)
-            QTest::keyClick(window.get(), character.toLatin1());
-    }
 };
 
 class TodayPageSceneTest : public ::testing::Test {
@@ -120,14 +68,14 @@ protected:
                 }
                 return stored.memories == expected.memories && stored.notes == expected.notes;
             },
-            timeoutMs));
+            ShownNotebook::timeoutMs));
         return stored;
     }
 };
 
 TEST_F(TodayPageSceneTest, OnAWideWindowAMemoryComesAndGoesAndTheWeeklyResetArchivesANote)
 {
-    ShownToday shown(folder.path(), wide);
+    ShownToday shown(folder.path(), wideWindow);
     EXPECT_FALSE(shown.today()->compact());
     EXPECT_TRUE(shown.shown("today-open-notes"));
     EXPECT_TRUE(shown.shown("today-last-journal"));
@@ -188,7 +136,7 @@ TEST_F(TodayPageSceneTest, OnAWideWindowAMemoryComesAndGoesAndTheWeeklyResetArch
 
 TEST_F(TodayPageSceneTest, OnANarrowWindowTheQuickActionsAndLinksOpenTheirPages)
 {
-    ShownToday shown(folder.path(), narrow);
+    ShownToday shown(folder.path(), narrowWindow);
     EXPECT_TRUE(shown.today()->compact());
     EXPECT_FALSE(shown.shown("today-open-notes"));
     EXPECT_TRUE(shown.shown("today-memory"));
