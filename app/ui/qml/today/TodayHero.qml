@@ -48,16 +48,19 @@ Rectangle {
                                                       : hero.width - 2 * hero.padding
         readonly property var gaps: hero.today ? hero.today.heroGaps : [14, 9, 14, 18]
 
-        // On a narrow window the icon and the label wrap.
+        // The icon and the label in a row; only on a narrow window may they wrap.
         Flow {
-            width: hero.today && hero.today.labelWraps ? parent.width : implicitWidth
+            width: hero.today && hero.today.labelWraps ? parent.width
+                                                        : Math.max(parent.width, cup.width + spacing + label.implicitWidth)
             spacing: 7
             VarnIcon {
+                id: cup
                 name: "local_cafe"
                 size: 19
                 color: Theme.colors.primary
             }
             Text {
+                id: label
                 height: 19
                 verticalAlignment: Text.AlignVCenter
                 text: "VARN  /  DUZOZ UZIR"
