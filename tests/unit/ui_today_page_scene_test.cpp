@@ -91,11 +91,14 @@ TEST_F(TodayPageSceneTest, OnAWideWindowAMemoryComesAndGoesAndTheWeeklyResetArch
     shown.click("memory-jar-keep");
     EXPECT_TRUE(shown.shown("memory-jar-text"));
     shown.type("memory-jar-text", "Cocoa with Ana");
+    shown.click("memory-jar-mood");
+    shown.click("memory-jar-mood-0");
+    ASSERT_TRUE(shown.waitFor([&] { return shown.text("memory-jar-mood") == "No mood"; }));
     EXPECT_EQ(scene::unnamedControls(*shown.window), QStringList());
     shown.click("memory-jar-keep");
     ASSERT_TRUE(shown.waitFor([&] { return shown.hidden("memory-jar-text"); }));
     ASSERT_EQ(shown.app->snapshot().memories.size(), 3);
-    EXPECT_EQ(shown.app->snapshot().memories.last().mood, Mood::calm);
+    EXPECT_EQ(shown.app->snapshot().memories.last().mood, std::nullopt);
     ASSERT_TRUE(
         shown.waitFor([&] { return shown.item("today-memory")->property("title").toString() == "Cocoa with Ana"; }));
     EXPECT_EQ(storedOnceEqual(shown.app->snapshot()).memories, shown.app->snapshot().memories);

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Varn.Ui
 
@@ -61,19 +63,20 @@ VarnDialog {
             Repeater {
                 model: dialog.today ? dialog.today.weeklyResetNotes : []
                 delegate: TodayEntry {
+                    id: row
                     required property var modelData
                     width: form.width
                     emoji: modelData.emoji
                     title: modelData.text
                     titleLines: 1
                     VarnButton {
-                        objectName: "weekly-reset-archive-" + modelData.id
+                        objectName: "weekly-reset-archive-" + row.modelData.id
                         kind: "text"
                         text: "Archive"
-                        Accessible.name: "Archive " + modelData.text
+                        Accessible.name: "Archive " + row.modelData.text
                         onClicked: {
                             dialog.close();
-                            dialog.today.archiveFromWeeklyReset(modelData.id);
+                            dialog.today.archiveFromWeeklyReset(row.modelData.id);
                         }
                     }
                 }
