@@ -164,6 +164,14 @@ void JournalController::snapshotChanged()
 
 void JournalController::mediaChanged() { emit dayContentChanged(); }
 
+void JournalController::openOn(const std::optional<Instant>& day)
+{
+    calendar_->refreshToday();
+    setSelectedDay(day.value_or(selectedDay_));
+    loadEditor();
+    emit dayChanged();
+}
+
 void JournalController::setSelectedDay(const Instant& day)
 {
     selectedDay_ = dateOnly(day);

@@ -92,6 +92,9 @@ public:
 
     // The navigation opened the journal: this month, today.
     void openFromNavigation();
+    // Another page's link opened the journal on `day` (none: the selected
+    // day): the editor is loaded again, the month stays.
+    void openOn(const std::optional<Instant>& day);
     // The workspace has a new snapshot.
     void snapshotChanged();
     // The photo store became ready.

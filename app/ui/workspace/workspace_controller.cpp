@@ -4,6 +4,7 @@
 #include "kelp_app_state.h"
 #include "settings_controller.h"
 #include "stickyboard_controller.h"
+#include "today_controller.h"
 #include "workspace_pages.h"
 
 #include <QColor>
@@ -65,6 +66,25 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
+    createTodayController();
+}
+
+void WorkspaceController::createTodayController()
+{
+    today_ = new TodayController(dates_,
+                                 TodayServices{
+                                     .data = [this]() -> const AppData& { return data(); },
+                                     .update = [this](AppData next) { update(std::move(next)); },
+                                     .snack = [this](const QString& message) { snack(message); },
+                                     .openPage = [this](Page page) { openPage(page); },
+                                     .selectTab = [this](Page page) { selectTab(page); },
+                                     .newNote = [this] { board_->newNote(); },
+                                     .editNote = [this](const QString& id) { board_->editNote(id); },
+                                     .archiveNote = [this](const QString& id) { board_->archiveNote(id); },
+                                     .openJournalOn = [this](std::optional<Instant> day) { openJournalOn(day); },
+                                     .addBrainNode = [this] { requestBrainNode(); },
+                                 },
+                                 this);
 }
 
 WorkspaceController::~WorkspaceController() { *alive_ = false; }
@@ -82,6 +102,8 @@ void WorkspaceController::setApp(KelpAppState* app)
     }
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
+    today_->snapshotChanged();
+    today_->setActive(selectedPage_ == Page::Today);
     emit appChanged();
     emit selectedPageIndexChanged();
     emit snapshotChanged();
@@ -95,6 +117,7 @@ void WorkspaceController::onSnapshotChanged()
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
     settings_->snapshotChanged();
+    today_->snapshotChanged();
     emit snapshotChanged();
 }
 
@@ -166,6 +189,8 @@ void WorkspaceController::openPage(Page page)
     if (!isPage(page) || page == selectedPage_)
         return;
     selectedPage_ = page;
+    // Before the page is drawn, so it finds its values computed.
+    today_->setActive(page == Page::Today);
     emit selectedPageIndexChanged();
 }
 
@@ -209,6 +234,12 @@ QCoro::Task<void> WorkspaceController::persist(AppData data)
     if (!app_)
         co_return;
     co_await app_->save(std::move(data));
+}
+
+void WorkspaceController::openJournalOn(const std::optional<Instant>& day)
+{
+    journal_->openOn(day);
+    requestMediaRepository();
 }
 
 void WorkspaceController::requestMediaRepository()

@@ -15,6 +15,7 @@
 Q_MOC_INCLUDE("stickyboard_controller.h")
 Q_MOC_INCLUDE("journal_controller.h")
 Q_MOC_INCLUDE("settings_controller.h")
+Q_MOC_INCLUDE("today_controller.h")
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ class JournalController;
 class KelpAppState;
 class SettingsController;
 class StickyboardController;
+class TodayController;
 
 // The workspace screen's state: which of the nine pages is shown, the
 // journal's month and day, the shared journal media repository, the one
@@ -52,6 +54,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
     Q_PROPERTY(varn::SettingsController* settings READ settings CONSTANT)
+    Q_PROPERTY(varn::TodayController* today READ today CONSTANT)
 
 public:
     using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
@@ -84,6 +87,8 @@ public:
     // The journal page's state, kept while the workspace lives.
     JournalController* journal() const { return journal_; }
     SettingsController* settings() const { return settings_; }
+    // The Today page's state, computed only while that page is shown.
+    TodayController* today() const { return today_; }
 
     // Switches the page; the journal opens on the current month and today.
     Q_INVOKABLE void selectTab(varn::pages::Page page);
@@ -96,6 +101,9 @@ public:
     Q_INVOKABLE bool selectMobilePosition(int position);
     // One floating message at a time: a new one replaces the one on screen.
     Q_INVOKABLE void snack(const QString& message);
+    // The Today page's "Brain dump": the Brain Dump page starts adding a node.
+    // Until that page's controller takes it, the request is this signal.
+    Q_INVOKABLE void requestBrainNode() { emit brainNodeRequested(); }
     Q_INVOKABLE static QString pageTitle(varn::pages::Page page, bool mobile);
     Q_INVOKABLE static QString pageSubtitle(varn::pages::Page page, bool mobile);
 
@@ -113,12 +121,16 @@ signals:
     void snapshotChanged();
     void snackShown();
     void mediaRepositoryChanged();
+    void brainNodeRequested();
 
 private:
     void onSnapshotChanged();
     // The board's change: its new notes in the snapshot as it is now.
     void replaceNotes(const QList<StickyNote>& notes);
     void requestMediaRepository();
+    // A link opened the journal on a day (none: the selected one).
+    void openJournalOn(const std::optional<Instant>& day);
+    void createTodayController();
     QCoro::Task<void> createMediaRepository();
     QDate journalMonthDate() const;
     QDate journalSelectedDayDate() const;
@@ -134,6 +146,7 @@ private:
     StickyboardController* board_ = nullptr;
     JournalController* journal_ = nullptr;
     SettingsController* settings_ = nullptr;
+    TodayController* today_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

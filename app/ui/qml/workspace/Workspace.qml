@@ -94,10 +94,19 @@ Item {
     Component {
         id: page
         Loader {
-            sourceComponent: workspaceController.selectedPageIndex === Page.Stickyboard ? stickyboardPage
+            sourceComponent: workspaceController.selectedPageIndex === Page.Today ? todayPage
+                           : workspaceController.selectedPageIndex === Page.Stickyboard ? stickyboardPage
                            : workspaceController.selectedPageIndex === Page.Journal ? journalPage
                            : workspaceController.selectedPageIndex === Page.Settings ? settingsPage
                            : comingSoonPage
+        }
+    }
+    Component {
+        id: todayPage
+        TodayPage {
+            controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
         }
     }
     Component {

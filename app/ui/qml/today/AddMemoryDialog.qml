@@ -1,0 +1,82 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Templates as T
+import Varn.Ui
+
+// "Add to memory jar": a line of text and a mood. Blank text keeps it open.
+VarnDialog {
+    id: dialog
+
+    property TodayController today
+    readonly property MemoryJarDialog form: today ? today.memoryDialog : null
+
+    objectName: "memory-jar-dialog"
+    title: "Add to memory jar"
+    width: Math.min(parent ? parent.width - 32 : 468, 420 + leftPadding + rightPadding)
+
+    onAboutToShow: {
+        today.openMemoryDialog();
+        field.text = "";
+    }
+    onOpened: field.forceActiveFocus()
+
+    contentItem: Column {
+        spacing: 12
+
+        VarnTextArea {
+            id: field
+            objectName: "memory-jar-text"
+            width: parent.width
+            placeholderText: "A small moment worth keeping..."
+            visibleLines: 3
+            onTextChanged: if (dialog.form) dialog.form.text = text
+        }
+        VarnButton {
+            id: moodButton
+            objectName: "memory-jar-mood"
+            kind: "outlined"
+            iconName: "expand_more"
+            text: dialog.form ? dialog.form.moodChoices[dialog.form.moodIndex] : ""
+            Accessible.role: Accessible.ComboBox
+            Accessible.name: "Mood: " + text
+            onClicked: moodMenu.popup(moodButton, 0, moodButton.height)
+        }
+    }
+
+    VarnMenu {
+        id: moodMenu
+        objectName: "memory-jar-mood-menu"
+        Instantiator {
+            model: dialog.form ? dialog.form.moodChoices : []
+            delegate: VarnMenuItem {
+                required property string modelData
+                required property int index
+                objectName: "memory-jar-mood-" + index
+                text: modelData
+                onTriggered: dialog.form.moodIndex = index
+            }
+            onObjectAdded: (index, object) => moodMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => moodMenu.removeItem(object)
+        }
+    }
+
+    footer: Row {
+        leftPadding: 24
+        rightPadding: 24
+        bottomPadding: 20
+        spacing: 8
+        layoutDirection: Qt.RightToLeft
+        VarnButton {
+            objectName: "memory-jar-keep"
+            text: "Keep memory"
+            onClicked: if (dialog.today.keepMemory()) dialog.close()
+        }
+        VarnButton {
+            objectName: "memory-jar-cancel"
+            kind: "text"
+            text: "Cancel"
+            onClicked: dialog.close()
+        }
+    }
+}

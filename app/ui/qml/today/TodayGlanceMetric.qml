@@ -1,0 +1,76 @@
+import QtQuick
+import Varn.Ui
+
+// One count of the glance card: a small column when compact, else a row.
+Item {
+    id: metric
+
+    property string iconName
+    property string value
+    property string label
+    property bool compact: false
+
+    implicitHeight: compact ? stacked.implicitHeight : lined.implicitHeight + 11
+    Accessible.role: Accessible.StaticText
+    Accessible.name: value + " " + label
+
+    Column {
+        id: stacked
+        visible: metric.compact
+        width: parent.width
+        spacing: 2
+        VarnIcon {
+            name: metric.iconName
+            size: 16
+            color: Theme.colors.onSurfaceVariant
+        }
+        Text {
+            text: metric.value
+            font.family: Theme.interfaceFont
+            font.pixelSize: 19
+            font.weight: Font.ExtraBold
+            color: Theme.colors.onSurface
+        }
+        Text {
+            width: parent.width
+            text: metric.label
+            font.family: Theme.interfaceFont
+            font.pixelSize: 11
+            color: Theme.colors.onSurfaceVariant
+            elide: Text.ElideRight
+        }
+    }
+    Row {
+        id: lined
+        visible: !metric.compact
+        width: parent.width
+        spacing: 0
+        VarnIcon {
+            id: lineIcon
+            anchors.verticalCenter: parent.verticalCenter
+            name: metric.iconName
+            size: 18
+            color: Theme.colors.onSurfaceVariant
+        }
+        Item { width: 9; height: 1 }
+        Text {
+            id: lineValue
+            anchors.verticalCenter: parent.verticalCenter
+            text: metric.value
+            font.family: Theme.interfaceFont
+            font.pixelSize: 24
+            font.weight: Font.ExtraBold
+            color: Theme.colors.onSurface
+        }
+        Item { width: 8; height: 1 }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, lined.width - lineIcon.width - lineValue.width - 17)
+            text: metric.label
+            font.family: Theme.interfaceFont
+            font.pixelSize: 14
+            color: Theme.colors.onSurfaceVariant
+            elide: Text.ElideRight
+        }
+    }
+}
