@@ -1,5 +1,7 @@
 #include "workspace_controller.h"
 
+#include "archive_controller.h"
+#include "insights_controller.h"
 #include "journal_controller.h"
 #include "kelp_app_state.h"
 #include "settings_controller.h"
@@ -62,6 +64,13 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
                                            .copyToClipboard = &copyToSystemClipboard,
                                        },
                                        this);
+    insights_ = new InsightsController([this]() -> const AppData& { return data(); }, this);
+    archive_ = new ArchiveController(ArchiveServices{
+                                         .data = [this]() -> const AppData& { return data(); },
+                                         .update = [this](AppData next) { update(std::move(next)); },
+                                         .snack = [this](const QString& message) { snack(message); },
+                                     },
+                                     this);
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
@@ -82,6 +91,7 @@ void WorkspaceController::setApp(KelpAppState* app)
     }
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
+    showSelectedPage();
     emit appChanged();
     emit selectedPageIndexChanged();
     emit snapshotChanged();
@@ -95,6 +105,8 @@ void WorkspaceController::onSnapshotChanged()
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
     settings_->snapshotChanged();
+    insights_->snapshotChanged();
+    archive_->snapshotChanged();
     emit snapshotChanged();
 }
 
@@ -166,7 +178,14 @@ void WorkspaceController::openPage(Page page)
     if (!isPage(page) || page == selectedPage_)
         return;
     selectedPage_ = page;
+    showSelectedPage();
     emit selectedPageIndexChanged();
+}
+
+void WorkspaceController::showSelectedPage()
+{
+    insights_->setShown(selectedPage_ == Page::Insights);
+    archive_->setShown(selectedPage_ == Page::Archive);
 }
 
 bool WorkspaceController::selectMobilePosition(int position)

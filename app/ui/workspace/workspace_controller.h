@@ -15,6 +15,8 @@
 Q_MOC_INCLUDE("stickyboard_controller.h")
 Q_MOC_INCLUDE("journal_controller.h")
 Q_MOC_INCLUDE("settings_controller.h")
+Q_MOC_INCLUDE("insights_controller.h")
+Q_MOC_INCLUDE("archive_controller.h")
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,8 @@ Q_MOC_INCLUDE("settings_controller.h")
 
 namespace varn {
 
+class ArchiveController;
+class InsightsController;
 class JournalController;
 class KelpAppState;
 class SettingsController;
@@ -52,6 +56,8 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
     Q_PROPERTY(varn::SettingsController* settings READ settings CONSTANT)
+    Q_PROPERTY(varn::InsightsController* insights READ insights CONSTANT)
+    Q_PROPERTY(varn::ArchiveController* archive READ archive CONSTANT)
 
 public:
     using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
@@ -84,6 +90,9 @@ public:
     // The journal page's state, kept while the workspace lives.
     JournalController* journal() const { return journal_; }
     SettingsController* settings() const { return settings_; }
+    // The Insights and Archive pages' state, kept while the workspace lives.
+    InsightsController* insights() const { return insights_; }
+    ArchiveController* archive() const { return archive_; }
 
     // Switches the page; the journal opens on the current month and today.
     Q_INVOKABLE void selectTab(varn::pages::Page page);
@@ -116,6 +125,8 @@ signals:
 
 private:
     void onSnapshotChanged();
+    // Tells the pages that build from the snapshot whether they are on screen.
+    void showSelectedPage();
     // The board's change: its new notes in the snapshot as it is now.
     void replaceNotes(const QList<StickyNote>& notes);
     void requestMediaRepository();
@@ -134,6 +145,8 @@ private:
     StickyboardController* board_ = nullptr;
     JournalController* journal_ = nullptr;
     SettingsController* settings_ = nullptr;
+    InsightsController* insights_ = nullptr;
+    ArchiveController* archive_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
