@@ -5,6 +5,7 @@
 #include "insights_view.h"
 #include "theme.h"
 
+#include "insight_fixtures.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,16 @@
 #include <vector>
 
 using namespace varn;
+using varn::test::entriesWithMoods;
 
 namespace {
 
-QList<JournalEntry> entriesWithMoods(const std::vector<Mood>& moods)
+// "3 Active board notes Terracotta" for each tile.
+QStringList tilesOf(const QList<InsightMetric>& tiles)
 {
-    QList<JournalEntry> out;
-    for (std::size_t i = 0; i < moods.size(); ++i)
-        out.append(JournalEntry{.date = Instant::local(2026, 3, 1 + int(i)), .mood = moods[i]});
+    QStringList out;
+    for (const InsightMetric& tile : tiles)
+        out.append(QStringLiteral("%1 %2 %3").arg(tile.value).arg(tile.label, tile.colorName).trimmed());
     return out;
 }
 
@@ -124,15 +127,9 @@ TEST(InsightsView, ArchivedNotesCountNowhere)
     EXPECT_EQ(view.tasksStepsLine, "2 tasks done • 2/4 steps complete");
     EXPECT_EQ(view.notesCollected, 3);
     EXPECT_EQ(view.mobileCommonMoodText, "Most common mood: Bright");
-    QStringList metrics;
-    for (const InsightMetric& metric : view.metrics)
-        metrics.append(QStringLiteral("%1 %2 %3").arg(metric.value).arg(metric.label, metric.colorName));
-    EXPECT_EQ(metrics, QStringList({"3 Active board notes Terracotta", "0 Brain dump nodes Sage", "2 Tasks done Honey",
-                                    "2 Steps complete Primary"}));
-    QStringList tiles;
-    for (const InsightMetric& tile : view.mobileTiles)
-        tiles.append(QStringLiteral("%1 %2").arg(tile.value).arg(tile.label));
-    EXPECT_EQ(tiles, QStringList({"3 Board notes", "0 Ideas", "2 Tasks done", "2 Steps done"}));
+    EXPECT_EQ(tilesOf(view.metrics), QStringList({"3 Active board notes Terracotta", "0 Brain dump nodes Sage",
+                                                  "2 Tasks done Honey", "2 Steps complete Primary"}));
+    EXPECT_EQ(tilesOf(view.mobileTiles), QStringList({"3 Board notes", "0 Ideas", "2 Tasks done", "2 Steps done"}));
 }
 
 TEST(InsightsArrangement, TwoColumnsFromAContentWidthOf1100)

@@ -55,6 +55,19 @@ void ArchiveListModel::setNotes(const QList<StickyNote>& next)
 
 bool ArchiveListModel::applyInPlace(const QList<StickyNote>& next)
 {
+    // All rows come or all go: one run, and no ids to match.
+    if (rows_.isEmpty() || next.isEmpty()) {
+        if (!next.isEmpty()) {
+            beginInsertRows({}, 0, int(next.size() - 1));
+            rows_ = next;
+            endInsertRows();
+        } else if (!rows_.isEmpty()) {
+            beginRemoveRows({}, 0, int(rows_.size() - 1));
+            rows_.clear();
+            endRemoveRows();
+        }
+        return true;
+    }
     const std::optional<QHash<QString, qsizetype>> oldRows = rowsById(rows_);
     const std::optional<QHash<QString, qsizetype>> newRows = rowsById(next);
     if (!oldRows || !newRows)
