@@ -6,12 +6,11 @@
 // derivedInsights alone). Every one must stay well inside a 16 ms frame.
 #include "archive_controller.h"
 #include "archive_query.h"
+#include "berlin_main.h"
 #include "insights.h"
 #include "insights_controller.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
 
 #include <array>
 
@@ -140,13 +139,4 @@ BENCHMARK(BM_BuildInsights)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // A fixed zone, as in the tests, so that the figures do not depend on the machine's.
-    qputenv("TZ", "Europe/Berlin");
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksInBerlin(argc, argv); }
