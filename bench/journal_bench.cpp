@@ -4,14 +4,13 @@
 // helpers doing the same work (monthGrid; filterJournalEntries, which
 // lower-cases and sorts on every call). Every one must stay well inside a
 // 16 ms frame.
+#include "berlin_main.h"
 #include "dates.h"
 #include "journal_calendar_model.h"
 #include "journal_history_model.h"
 #include "journal_index.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
 
 #include <array>
 #include <memory>
@@ -113,13 +112,4 @@ BENCHMARK(BM_CalendarMonth)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // A fixed zone, as in the tests, so that the figures do not depend on the machine's.
-    qputenv("TZ", "Europe/Berlin");
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksInBerlin(argc, argv); }

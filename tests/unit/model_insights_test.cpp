@@ -1,3 +1,4 @@
+#include "insight_fixtures.h"
 #include "insights.h"
 #include "test_printers.h"
 
@@ -6,20 +7,13 @@
 #include <vector>
 
 using namespace varn;
+using varn::test::entriesWithMoods;
 
 namespace varn {
 static void PrintTo(Mood mood, std::ostream* out) { *out << enumName(mood); }
 } // namespace varn
 
 namespace {
-
-QList<JournalEntry> entriesWithMoods(const std::vector<Mood>& moods)
-{
-    QList<JournalEntry> out;
-    for (std::size_t i = 0; i < moods.size(); ++i)
-        out.append(JournalEntry{.date = Instant::local(2026, 3, 1 + int(i)), .mood = moods[i]});
-    return out;
-}
 
 QList<TaskStep> stepsDone(const std::vector<bool>& flags)
 {

@@ -1,5 +1,7 @@
 #include "workspace_controller.h"
 
+#include "archive_controller.h"
+#include "insights_controller.h"
 #include "journal_controller.h"
 #include "kelp_app_state.h"
 #include "settings_controller.h"
@@ -63,6 +65,13 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
                                            .copyToClipboard = &copyToSystemClipboard,
                                        },
                                        this);
+    insights_ = new InsightsController([this]() -> const AppData& { return data(); }, this);
+    archive_ = new ArchiveController(ArchiveServices{
+                                         .data = [this]() -> const AppData& { return data(); },
+                                         .update = [this](AppData next) { update(std::move(next)); },
+                                         .snack = [this](const QString& message) { snack(message); },
+                                     },
+                                     this);
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
@@ -103,7 +112,7 @@ void WorkspaceController::setApp(KelpAppState* app)
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
     today_->snapshotChanged();
-    today_->setActive(selectedPage_ == Page::Today);
+    showSelectedPage();
     emit appChanged();
     emit selectedPageIndexChanged();
     emit snapshotChanged();
@@ -118,6 +127,8 @@ void WorkspaceController::onSnapshotChanged()
     journal_->snapshotChanged();
     settings_->snapshotChanged();
     today_->snapshotChanged();
+    insights_->snapshotChanged();
+    archive_->snapshotChanged();
     emit snapshotChanged();
 }
 
@@ -190,8 +201,15 @@ void WorkspaceController::openPage(Page page)
         return;
     selectedPage_ = page;
     // Before the page is drawn, so it finds its values computed.
-    today_->setActive(page == Page::Today);
+    showSelectedPage();
     emit selectedPageIndexChanged();
+}
+
+void WorkspaceController::showSelectedPage()
+{
+    today_->setActive(selectedPage_ == Page::Today);
+    insights_->setShown(selectedPage_ == Page::Insights);
+    archive_->setShown(selectedPage_ == Page::Archive);
 }
 
 bool WorkspaceController::selectMobilePosition(int position)

@@ -15,6 +15,8 @@
 Q_MOC_INCLUDE("stickyboard_controller.h")
 Q_MOC_INCLUDE("journal_controller.h")
 Q_MOC_INCLUDE("settings_controller.h")
+Q_MOC_INCLUDE("archive_controller.h")
+Q_MOC_INCLUDE("insights_controller.h")
 Q_MOC_INCLUDE("today_controller.h")
 
 #include <functional>
@@ -23,6 +25,8 @@ Q_MOC_INCLUDE("today_controller.h")
 
 namespace varn {
 
+class ArchiveController;
+class InsightsController;
 class JournalController;
 class KelpAppState;
 class SettingsController;
@@ -54,6 +58,8 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
     Q_PROPERTY(varn::SettingsController* settings READ settings CONSTANT)
+    Q_PROPERTY(varn::ArchiveController* archive READ archive CONSTANT)
+    Q_PROPERTY(varn::InsightsController* insights READ insights CONSTANT)
     Q_PROPERTY(varn::TodayController* today READ today CONSTANT)
 
 public:
@@ -89,6 +95,9 @@ public:
     SettingsController* settings() const { return settings_; }
     // The Today page's state, computed only while that page is shown.
     TodayController* today() const { return today_; }
+    // The Insights and Archive pages' state, kept while the workspace lives.
+    InsightsController* insights() const { return insights_; }
+    ArchiveController* archive() const { return archive_; }
 
     // Switches the page; the journal opens on the current month and today.
     Q_INVOKABLE void selectTab(varn::pages::Page page);
@@ -125,6 +134,8 @@ signals:
 
 private:
     void onSnapshotChanged();
+    // Tells the pages that build from the snapshot whether they are on screen.
+    void showSelectedPage();
     // The board's change: its new notes in the snapshot as it is now.
     void replaceNotes(const QList<StickyNote>& notes);
     void requestMediaRepository();
@@ -146,6 +157,8 @@ private:
     StickyboardController* board_ = nullptr;
     JournalController* journal_ = nullptr;
     SettingsController* settings_ = nullptr;
+    ArchiveController* archive_ = nullptr;
+    InsightsController* insights_ = nullptr;
     TodayController* today_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -97,6 +97,8 @@ Item {
             sourceComponent: workspaceController.selectedPageIndex === Page.Today ? todayPage
                            : workspaceController.selectedPageIndex === Page.Stickyboard ? stickyboardPage
                            : workspaceController.selectedPageIndex === Page.Journal ? journalPage
+                           : workspaceController.selectedPageIndex === Page.Insights ? insightsPage
+                           : workspaceController.selectedPageIndex === Page.Archive ? archivePage
                            : workspaceController.selectedPageIndex === Page.Settings ? settingsPage
                            : comingSoonPage
         }
@@ -120,6 +122,22 @@ Item {
     Component {
         id: journalPage
         JournalPage {
+            controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+    Component {
+        id: insightsPage
+        InsightsPage {
+            controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+    Component {
+        id: archivePage
+        ArchivePage {
             controller: workspaceController
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth

@@ -1,0 +1,110 @@
+#include "archive_controller.h"
+
+#include <algorithm>
+
+namespace varn {
+
+ArchiveController::ArchiveController(ArchiveServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), rows_(new ArchiveListModel(this)),
+      mobileRows_(new ArchiveListModel(this))
+{
+}
+
+void ArchiveController::setShown(bool shown)
+{
+    shown_ = shown;
+    if (shown_)
+        refreshIndex();
+}
+
+void ArchiveController::snapshotChanged()
+{
+    if (shown_)
+        refreshIndex();
+}
+
+void ArchiveController::refreshIndex()
+{
+    const QList<StickyNote>& notes = services_.data().notes;
+    // The same list as last time holds the same notes.
+    if (indexed_ && notes.constData() == lastNotes_.constData())
+        return;
+    indexed_ = true;
+    lastNotes_ = notes;
+    QList<StickyNote> archived;
+    std::copy_if(notes.cbegin(), notes.cend(), std::back_inserter(archived),
+                 [](const StickyNote& note) { return note.archived; });
+    index_ = ArchiveIndex(std::move(archived));
+    mobileRows_->setNotes(index_.notes());
+    refreshRows();
+}
+
+void ArchiveController::refreshRows()
+{
+    QList<StickyNote> kept;
+    const QList<qsizetype> positions = index_.filter(newestFirst_, archiveSearchTerm(searchText_));
+    kept.reserve(positions.size());
+    for (const qsizetype position : positions)
+        kept.append(index_.notes().at(position));
+    rows_->setNotes(kept);
+    emit listsChanged();
+}
+
+void ArchiveController::setSearchText(const QString& text)
+{
+    if (text == searchText_)
+        return;
+    const bool sameTerm = archiveSearchTerm(text) == archiveSearchTerm(searchText_);
+    searchText_ = text;
+    emit queryChanged();
+    if (!sameTerm && indexed_)
+        refreshRows();
+}
+
+void ArchiveController::toggleOrder()
+{
+    newestFirst_ = !newestFirst_;
+    emit queryChanged();
+    if (indexed_)
+        refreshRows();
+}
+
+QString ArchiveController::sortLabel() const
+{
+    return newestFirst_ ? QStringLiteral("Sort by: Newest") : QStringLiteral("Sort by: Oldest");
+}
+
+QString ArchiveController::emptyTitle() const
+{
+    if (rows_->count() > 0)
+        return {};
+    return index_.notes().isEmpty() ? QStringLiteral("Your basket is empty") : QStringLiteral("No matching notes");
+}
+
+QString ArchiveController::emptyMessage() const
+{
+    if (rows_->count() > 0)
+        return {};
+    return index_.notes().isEmpty() ? QStringLiteral("Completed notes will rest here until you need them.")
+                                    : QStringLiteral("Try a different word or clear the search.");
+}
+
+void ArchiveController::restore(const QString& id)
+{
+    const AppData& now = services_.data();
+    const auto isThisNote = [&id](const StickyNote& note) { return note.id == id; };
+    const auto archived = std::find_if(now.notes.cbegin(), now.notes.cend(),
+                                       [&](const StickyNote& note) { return isThisNote(note) && note.archived; });
+    if (archived == now.notes.cend()) {
+        const bool onBoard = std::any_of(now.notes.cbegin(), now.notes.cend(), isThisNote);
+        services_.snack(QString::fromUtf8(onBoard ? notArchivedMessage : goneMessage));
+        return;
+    }
+    const StickyNote restored = archived->copyWith({.status = NoteStatus::todo, .archived = false});
+    AppData next = now;
+    std::replace_if(next.notes.begin(), next.notes.end(), isThisNote, restored);
+    services_.update(std::move(next));
+    services_.snack(QString::fromUtf8(restoredMessage));
+}
+
+} // namespace varn

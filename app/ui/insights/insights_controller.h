@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app_models.h"
+#include "insights_view.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace varn {
+
+// The Insights page's values, condensed from the snapshot once each time its
+// journal, notes or ideas change while the page is shown — not on every
+// binding that reads them.
+class InsightsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the workspace.")
+    Q_PROPERTY(QString summaryLine READ summaryLine NOTIFY changed)
+    Q_PROPERTY(QString headline READ headline NOTIFY changed)
+    Q_PROPERTY(QString moodTip READ moodTip NOTIFY changed)
+    Q_PROPERTY(QString entriesLine READ entriesLine NOTIFY changed)
+    Q_PROPERTY(QString tasksStepsLine READ tasksStepsLine NOTIFY changed)
+    Q_PROPERTY(QStringList categoryLabels READ categoryLabels NOTIFY changed)
+    // [{mood, label, emoji, count, maximum, fill, colorName, color}]
+    Q_PROPERTY(QVariantList moodBars READ moodBars NOTIFY changed)
+    // [{value, label, colorName, color}]; "Primary" comes without a colour.
+    Q_PROPERTY(QVariantList metrics READ metrics NOTIFY changed)
+    // [{value, label}]
+    Q_PROPERTY(QVariantList mobileTiles READ mobileTiles NOTIFY changed)
+    Q_PROPERTY(QString commonMoodEmoji READ commonMoodEmoji NOTIFY changed)
+    Q_PROPERTY(QString commonMoodLabel READ commonMoodLabel NOTIFY changed)
+    Q_PROPERTY(QString mobileCommonMoodText READ mobileCommonMoodText NOTIFY changed)
+    Q_PROPERTY(int notesCollected READ notesCollected NOTIFY changed)
+    // The light papers of three cards.
+    Q_PROPERTY(QColor moodSummaryFill READ moodSummaryFill CONSTANT)
+    Q_PROPERTY(QColor commonMoodFill READ commonMoodFill CONSTANT)
+    Q_PROPERTY(QColor notesCollectedFill READ notesCollectedFill CONSTANT)
+
+public:
+    using DataSource = std::function<const AppData&()>;
+
+    explicit InsightsController(DataSource data, QObject* parent = nullptr);
+
+    // The page is on screen (or not): the values follow the snapshot only while it is.
+    void setShown(bool shown);
+    // The workspace has a new snapshot.
+    void snapshotChanged();
+
+    const InsightsView& view() const { return view_; }
+    // How many times the values were condensed (each snapshot at most once).
+    int builds() const { return builds_; }
+
+    // {twoColumns, gap, summaryHeight, moodSummaryHeight, workspaceHeight,
+    //  commonMoodHeight, notesCollectedHeight, summaryFlex, moodSummaryFlex}
+    Q_INVOKABLE static QVariantMap arrangement(double contentWidth);
+
+    QString summaryLine() const { return view_.summaryLine; }
+    QString headline() const { return view_.headline; }
+    QString moodTip() const { return view_.moodTip; }
+    QString entriesLine() const { return view_.entriesLine; }
+    QString tasksStepsLine() const { return view_.tasksStepsLine; }
+    QStringList categoryLabels() const { return view_.categoryLabels; }
+    QVariantList moodBars() const { return moodBars_; }
+    QVariantList metrics() const { return metrics_; }
+    QVariantList mobileTiles() const { return mobileTiles_; }
+    QString commonMoodEmoji() const { return view_.commonMoodEmoji; }
+    QString commonMoodLabel() const { return view_.commonMoodLabel; }
+    QString mobileCommonMoodText() const { return view_.mobileCommonMoodText; }
+    int notesCollected() const { return view_.notesCollected; }
+    static QColor moodSummaryFill() { return QColor::fromRgba(0xFFFFFBF7); }
+    static QColor commonMoodFill() { return QColor::fromRgba(0xFFFFE5D8); }
+    static QColor notesCollectedFill() { return QColor::fromRgba(0xFFFFEDBE); }
+
+signals:
+    void changed();
+
+private:
+    void refresh();
+
+    DataSource data_;
+    bool shown_ = false;
+    bool built_ = false;
+    // The lists the values were condensed from, held so that their storage
+    // is not reused by other lists: the same storage holds the same records.
+    QList<JournalEntry> lastEntries_;
+    QList<StickyNote> lastNotes_;
+    QList<BrainNode> lastNodes_;
+    int builds_ = 0;
+    InsightsView view_;
+    QVariantList moodBars_;
+    QVariantList metrics_;
+    QVariantList mobileTiles_;
+};
+
+} // namespace varn

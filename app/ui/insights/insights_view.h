@@ -1,0 +1,80 @@
+#pragma once
+
+#include "insights.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace varn {
+
+// One mood bar: its count against the largest count, drawn with a sliver
+// when the count is 0.
+struct InsightMoodBar {
+    Mood mood = Mood::calm;
+    QString label;
+    QString emoji;
+    int count = 0;
+    int maximum = 1;
+    double fill = 0;
+    // The design token's name ("Sage", "Honey") and its colour.
+    QString colorName;
+    QColor color;
+};
+
+// One metric tile: a count, its label and its colour. The primary colour is
+// the theme's, so it comes as the name "Primary" without a colour value.
+struct InsightMetric {
+    int value = 0;
+    QString label;
+    QString colorName;
+    QColor color;
+};
+
+// Everything the Insights page shows, in the words and numbers it shows them.
+struct InsightsView {
+    InsightData data;
+    // "3 journal entries · 2 active notes · 1 tasks done"
+    QString summaryLine;
+    // The summary card's sentence about the most common mood.
+    QString headline;
+    // The mood card's tip.
+    QString moodTip;
+    // "3 journal entries"
+    QString entriesLine;
+    // "1 tasks done • 2/5 steps complete", or "" when there are no tasks done and no steps.
+    QString tasksStepsLine;
+    // "Work 2", in the order the categories are first met.
+    QStringList categoryLabels;
+    QList<InsightMoodBar> moodBars;
+    QList<InsightMetric> metrics;
+    // The narrow layout's tiles (no colours).
+    QList<InsightMetric> mobileTiles;
+    QString commonMoodEmoji;
+    QString commonMoodLabel;
+    // "Most common mood: Calm", or the invitation without a top mood.
+    QString mobileCommonMoodText;
+    int notesCollected = 0;
+};
+
+InsightsView insightsView(const InsightData& data);
+
+// Where the wide page puts its cards for a content width: two columns from
+// 1100, else one column.
+struct InsightsArrangement {
+    bool twoColumns = false;
+    double gap = 16;
+    double summaryHeight = 270;
+    double moodSummaryHeight = 310;
+    double workspaceHeight = 294;
+    double commonMoodHeight = 224;
+    double notesCollectedHeight = 224;
+    // The first row's shares of the width (two columns only).
+    double summaryFlex = 0;
+    double moodSummaryFlex = 0;
+};
+
+InsightsArrangement insightsArrangement(double contentWidth);
+
+} // namespace varn

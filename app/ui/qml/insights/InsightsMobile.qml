@@ -1,0 +1,154 @@
+import QtQuick
+import Varn.Ui
+
+// The narrow Insights page: one scrolling column of small panels.
+Flickable {
+    id: mobile
+
+    property WorkspaceController controller
+    property InsightsController insights
+    property real viewportWidth: width
+
+    objectName: "insights-mobile-layout"
+    contentHeight: column.implicitHeight
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+
+    Column {
+        id: column
+        width: mobile.width
+        spacing: 12
+
+        VarnV3PageHeader {
+            width: parent.width
+            viewportWidth: mobile.viewportWidth
+            title: mobile.controller ? mobile.controller.pageTitle(Page.Insights, true) : ""
+            subtitle: mobile.controller ? mobile.controller.pageSubtitle(Page.Insights, true) : ""
+        }
+        Item { width: 1; height: 2 }
+
+        MobileSurface {
+            objectName: "insights-mobile-mood-summary"
+            width: parent.width
+            Column {
+                width: parent.width
+                Text {
+                    text: "Journal mood summary"
+                    font.family: Theme.interfaceFont
+                    font.pixelSize: 19
+                    font.weight: Font.ExtraBold
+                    color: Theme.colors.onSurface
+                }
+                Item { width: 1; height: 4 }
+                Text {
+                    text: "Based on your recent journal entries."
+                    font.family: Theme.interfaceFont
+                    font.pixelSize: 14
+                    color: Theme.colors.onSurfaceVariant
+                }
+                Item { width: 1; height: 14 }
+                Repeater {
+                    model: mobile.insights.moodBars
+                    InsightsMoodRow {
+                        required property var modelData
+                        objectName: "insights-mobile-mood-bar-" + modelData.mood
+                        width: parent.width
+                        bar: modelData
+                        mobile: true
+                    }
+                }
+            }
+        }
+
+        MobileSurface {
+            objectName: "insights-mobile-workspace"
+            width: parent.width
+            Column {
+                width: parent.width
+                Text {
+                    text: "Current workspace"
+                    font.family: Theme.interfaceFont
+                    font.pixelSize: 19
+                    font.weight: Font.ExtraBold
+                    color: Theme.colors.onSurface
+                }
+                Item { width: 1; height: 4 }
+                Text {
+                    text: mobile.insights.entriesLine
+                    font.family: Theme.interfaceFont
+                    font.pixelSize: 14
+                    color: Theme.colors.onSurfaceVariant
+                }
+                Item { width: 1; height: 12 }
+                Flow {
+                    width: parent.width
+                    spacing: 8
+                    Repeater {
+                        model: mobile.insights.mobileTiles
+                        Rectangle {
+                            required property var modelData
+                            width: 142
+                            implicitHeight: tileText.implicitHeight + 24
+                            radius: 12
+                            color: Theme.colors.surfaceContainerHigh
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: modelData.label + ", " + modelData.value
+                            Column {
+                                id: tileText
+                                x: 12
+                                y: 12
+                                width: parent.width - 24
+                                Text {
+                                    text: modelData.value
+                                    font.family: Theme.interfaceFont
+                                    font.pixelSize: 24
+                                    font.weight: Font.ExtraBold
+                                    color: Theme.colors.onSurface
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: modelData.label
+                                    font.family: Theme.interfaceFont
+                                    font.pixelSize: 11
+                                    color: Theme.colors.onSurfaceVariant
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        MobileSurface {
+            objectName: "insights-mobile-common-mood"
+            width: parent.width
+            Row {
+                width: parent.width
+                spacing: 12
+                Text {
+                    id: moodEmoji
+                    text: mobile.insights.commonMoodEmoji
+                    font.pixelSize: 42
+                }
+                Text {
+                    anchors.verticalCenter: moodEmoji.verticalCenter
+                    width: parent.width - moodEmoji.width - 12
+                    text: mobile.insights.mobileCommonMoodText
+                    font.family: Theme.interfaceFont
+                    font.pixelSize: 16
+                    font.weight: Font.Bold
+                    color: Theme.colors.onSurface
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+
+        WarmBanner {
+            width: parent.width
+            iconName: "auto_awesome"
+            text: "Write regularly to see clearer patterns over time."
+        }
+    }
+}
