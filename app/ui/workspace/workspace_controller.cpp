@@ -1,5 +1,6 @@
 #include "workspace_controller.h"
 
+#include "collections_controller.h"
 #include "journal_controller.h"
 #include "kelp_app_state.h"
 #include "settings_controller.h"
@@ -62,6 +63,12 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
                                            .copyToClipboard = &copyToSystemClipboard,
                                        },
                                        this);
+    collections_ = new CollectionsController(CollectionsServices{
+                                                 .data = [this]() -> const AppData& { return data(); },
+                                                 .update = [this](AppData next) { update(std::move(next)); },
+                                                 .snack = [this](const QString& message) { snack(message); },
+                                             },
+                                             this);
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
@@ -82,6 +89,8 @@ void WorkspaceController::setApp(KelpAppState* app)
     }
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
+    collections_->snapshotChanged();
+    collections_->setShown(selectedPage_ == Page::Collections);
     emit appChanged();
     emit selectedPageIndexChanged();
     emit snapshotChanged();
@@ -95,6 +104,7 @@ void WorkspaceController::onSnapshotChanged()
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
     settings_->snapshotChanged();
+    collections_->snapshotChanged();
     emit snapshotChanged();
 }
 
@@ -166,7 +176,16 @@ void WorkspaceController::openPage(Page page)
     if (!isPage(page) || page == selectedPage_)
         return;
     selectedPage_ = page;
+    collections_->setShown(page == Page::Collections);
     emit selectedPageIndexChanged();
+}
+
+void WorkspaceController::openCollection(const QString& collectionId)
+{
+    // Shown first, so the page that is about to be drawn finds the request.
+    collections_->setShown(true);
+    collections_->reveal(collectionId);
+    openPage(Page::Collections);
 }
 
 bool WorkspaceController::selectMobilePosition(int position)

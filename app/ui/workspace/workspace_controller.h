@@ -15,6 +15,7 @@
 Q_MOC_INCLUDE("stickyboard_controller.h")
 Q_MOC_INCLUDE("journal_controller.h")
 Q_MOC_INCLUDE("settings_controller.h")
+Q_MOC_INCLUDE("collections_controller.h")
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ Q_MOC_INCLUDE("settings_controller.h")
 
 namespace varn {
 
+class CollectionsController;
 class JournalController;
 class KelpAppState;
 class SettingsController;
@@ -52,6 +54,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
     Q_PROPERTY(varn::SettingsController* settings READ settings CONSTANT)
+    Q_PROPERTY(varn::CollectionsController* collections READ collections CONSTANT)
 
 public:
     using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
@@ -84,13 +87,16 @@ public:
     // The journal page's state, kept while the workspace lives.
     JournalController* journal() const { return journal_; }
     SettingsController* settings() const { return settings_; }
+    // The Collections page's state, kept while the workspace lives.
+    CollectionsController* collections() const { return collections_; }
 
     // Switches the page; the journal opens on the current month and today.
     Q_INVOKABLE void selectTab(varn::pages::Page page);
     // A page's own link to another page: no journal rules.
     Q_INVOKABLE void openPage(varn::pages::Page page);
-    // The pinned-collection tabs' link.
-    Q_INVOKABLE void openCollections() { openPage(Page::Collections); }
+    // A pinned collection's edge tab: the Collections page, with that
+    // collection brought into view and briefly highlighted.
+    Q_INVOKABLE void openCollection(const QString& collectionId);
     // The bottom bar's position chosen: its page is selected. False for More,
     // whose sheet the view opens.
     Q_INVOKABLE bool selectMobilePosition(int position);
@@ -134,6 +140,7 @@ private:
     StickyboardController* board_ = nullptr;
     JournalController* journal_ = nullptr;
     SettingsController* settings_ = nullptr;
+    CollectionsController* collections_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -58,7 +58,7 @@ Item {
             anchors.right: parent.right
             y: 130
             collections: workspaceController.pinnedCollections
-            onOpened: workspaceController.openCollections()
+            onOpened: collectionId => workspaceController.openCollection(collectionId)
         }
     }
 
@@ -96,6 +96,7 @@ Item {
         Loader {
             sourceComponent: workspaceController.selectedPageIndex === Page.Stickyboard ? stickyboardPage
                            : workspaceController.selectedPageIndex === Page.Journal ? journalPage
+                           : workspaceController.selectedPageIndex === Page.Collections ? collectionsPage
                            : workspaceController.selectedPageIndex === Page.Settings ? settingsPage
                            : comingSoonPage
         }
@@ -111,6 +112,14 @@ Item {
     Component {
         id: journalPage
         JournalPage {
+            controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+    Component {
+        id: collectionsPage
+        CollectionsPage {
             controller: workspaceController
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
