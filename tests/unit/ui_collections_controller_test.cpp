@@ -220,13 +220,17 @@ TEST_F(CollectionsControllerTest, LinkingTheSameNoteTwiceLeavesOne)
 
 TEST_F(CollectionsControllerTest, ALinkThatSyncBroughtWhileTheDialogWasOpenIsNotAddedAgain)
 {
-    open({.notes = {StickyNote{.id = "n1", .text = "Buy paint"}}, .collections = {KelpCollection{.id = "c"}}});
+    open({.notes = {StickyNote{.id = "n1", .text = "Buy paint"}},
+          .brainNodes = {BrainNode{.id = "b1", .text = "Shed"}},
+          .collections = {KelpCollection{.id = "c"}}});
     controller->openLinkDialog("c");
+    // Another device linked the same note, then an idea.
     AppData synced = snapshot;
-    synced.collections[0].references = {noteReference("n1")};
+    synced.collections[0].references = {noteReference("n1"), ideaReference("b1")};
     replaceSnapshot(synced);
     controller->linkCandidate(0);
-    EXPECT_EQ(snapshot.collections[0].references, QList<CollectionReference>{noteReference("n1")});
+    EXPECT_EQ(snapshot.collections[0].references,
+              (QList<CollectionReference>{noteReference("n1"), ideaReference("b1")}));
 }
 
 TEST_F(CollectionsControllerTest, ALinkIsAddedToTheSnapshotAsItIsWhenTheDialogCloses)

@@ -154,6 +154,31 @@ TEST_F(CollectionsSceneTest, OnAWideWindowACollectionIsMadeLinkedPinnedReachedBy
     EXPECT_EQ(shown.app->snapshot().entries.size(), 1);
 }
 
+TEST_F(CollectionsSceneTest, AnEdgeTabScrollsItsCollectionIntoView)
+{
+    AppData many;
+    for (int i = 0; i < 40; ++i)
+        many.collections.append(KelpCollection{.id = "c" + QString::number(i), .name = "Binder " + QString::number(i)});
+    many.collections.last().pinned = true;
+    writeNotebook(folder.path(), many);
+    ShownNotebook shown(folder.path(), wide);
+    shown.workspace()->selectTab(Page::Collections);
+    ASSERT_TRUE(shown.waitFor([&] { return shown.shown("collection-card-c0"); }));
+    // Only the rows on screen are made.
+    EXPECT_EQ(shown.item("collection-card-c39"), nullptr);
+    shown.workspace()->selectTab(Page::Journal);
+
+    shown.click("collection-edge-c39");
+    ASSERT_TRUE(shown.waitFor([&] { return shown.shown("collection-card-c39"); }));
+    QQuickItem* list = shown.item("collections-notebook-page");
+    QQuickItem* card = shown.item("collection-card-c39");
+    ASSERT_TRUE(shown.waitFor([&] {
+        const QRectF inList = card->mapRectToItem(list, card->boundingRect());
+        return inList.top() >= 0 && inList.bottom() <= list->height();
+    }));
+    EXPECT_EQ(shown.workspace()->collections()->highlightedId(), "c39");
+}
+
 TEST_F(CollectionsSceneTest, OnANarrowWindowTheCardsRunFullWidthAndWhatIsDoneIsStored)
 {
     QString id;

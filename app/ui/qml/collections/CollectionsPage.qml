@@ -15,23 +15,32 @@ Item {
     readonly property real cardWidth: collections ? collections.cardWidth(width, mobile) : width
     readonly property real gap: collections ? collections.cardGap : 16
 
-    // Brings a row of the cards into view, as the edge tabs ask.
-    function reveal() {
+    // The card the edge tabs asked to bring into view, until the page has its width.
+    property int pendingRow: -1
+
+    function takeReveal() {
         if (!collections)
             return;
         const row = collections.takeRevealRow();
-        if (row < 0)
+        if (row >= 0)
+            pendingRow = row;
+        Qt.callLater(revealPending);
+    }
+    function revealPending() {
+        if (pendingRow < 0 || width <= 0)
             return;
         list.forceLayout();
-        list.positionViewAtIndex(mobile ? row : Math.floor(row / columns), ListView.Contain);
+        list.positionViewAtIndex(mobile ? pendingRow : Math.floor(pendingRow / columns), ListView.Contain);
+        pendingRow = -1;
     }
 
     objectName: "page-" + Page.Collections
-    Component.onCompleted: Qt.callLater(reveal)
+    Component.onCompleted: takeReveal()
+    onWidthChanged: Qt.callLater(revealPending)
 
     Connections {
         target: page.collections
-        function onRevealRequested() { Qt.callLater(page.reveal); }
+        function onRevealRequested() { page.takeReveal(); }
     }
 
     ListView {
