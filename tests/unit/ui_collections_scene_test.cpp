@@ -2,15 +2,11 @@
 // a sticky note and a journal day, pinned, reached again through its edge tab
 // and deleted, on a wide and a narrow window; what is stored follows.
 #include "collections_controller.h"
-#include "host_window.h"
-#include "kelp_app_state.h"
 #include "notebook_on_disk.h"
 #include "page.h"
-#include "scene.h"
 #include "scene_driver.h"
-#include "sqlite_kelp_store.h"
+#include "shown_notebook.h"
 #include "test_printers.h"
-#include "workspace_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -23,44 +19,15 @@ using namespace varn::test;
 
 namespace {
 
-constexpr int timeoutMs = 10000;
 const QSize wide(1280, 720);
 const QSize narrow(600, 900);
 
 Instant at(int dayOfMonth, int hour) { return Instant::local(2026, 3, dayOfMonth, hour); }
 
-// One run of the program over the notebook in `folder`, shown in its window.
-struct ShownNotebook {
-    std::unique_ptr<KelpAppState> app;
-    std::unique_ptr<host::HostWindow> window;
+// The Collections page of a shown notebook.
+struct CollectionsNotebook : ShownNotebook {
+    using ShownNotebook::ShownNotebook;
 
-    ShownNotebook(const QString& folder, QSize size)
-    {
-        app = rootStateOver(folder);
-        window = std::make_unique<host::HostWindow>();
-        window->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        EXPECT_TRUE(window->load(ui::mainSceneUrl()));
-        window->resize(size);
-        app->start();
-        window->present();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(waitFor([&] { return item("workspace") != nullptr; }));
-    }
-    ~ShownNotebook()
-    {
-        window.reset();
-        app.reset();
-    }
-
-    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, timeoutMs); }
-    QQuickItem* item(const QString& name) const { return scene::find(window->contentItem(), name); }
-    bool shown(const QString& name) const { return item(name) != nullptr && item(name)->isVisible(); }
-    QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
-    void click(const QString& name) { scene::click(*window, name, timeoutMs); }
-    WorkspaceController* workspace() const
-    {
-        return item("workspace")->property("controller").value<WorkspaceController*>();
-    }
     const QList<KelpCollection>& collections() const { return app->snapshot().collections; }
 
     // A popup has gone once its content is hidden: until then it still takes clicks.
@@ -71,8 +38,7 @@ struct ShownNotebook {
         click("collections-add");
         ASSERT_TRUE(waitFor([&] { return shown("collections-new-name"); }));
         ASSERT_TRUE(waitFor([&] { return item("collections-new-name")->hasActiveFocus(); }));
-        for (const QChar character : name)
-            QTest::keyClick(window.get(), character.toLatin1());
+        type("collections-new-name", name);
         click("collections-new-create");
         ASSERT_TRUE(waitFor([&] { return hidden("collections-new-name") && !collections().isEmpty(); }));
     }
@@ -105,7 +71,7 @@ protected:
     }
 
     // Creates "Garden" with the note and the journal day, pins it and checks its card.
-    void createLinkAndPin(ShownNotebook& shown, const QString& cardPrefix)
+    void createLinkAndPin(CollectionsNotebook& shown, const QString& cardPrefix)
     {
         shown.workspace()->selectTab(Page::Collections);
         ASSERT_TRUE(shown.waitFor([&] { return shown.shown("collections-first-divider"); }));
@@ -132,7 +98,7 @@ protected:
 
 TEST_F(CollectionsSceneTest, OnAWideWindowACollectionIsMadeLinkedPinnedReachedByItsTabAndDeleted)
 {
-    ShownNotebook shown(folder.path(), wide);
+    CollectionsNotebook shown(folder.path(), wide);
     createLinkAndPin(shown, "collection-card-");
     const QString id = shown.collections().first().id;
     ASSERT_TRUE(shown.waitFor([&] { return shown.shown("collection-edge-" + id); }));
@@ -161,7 +127,7 @@ TEST_F(CollectionsSceneTest, AnEdgeTabScrollsItsCollectionIntoView)
         many.collections.append(KelpCollection{.id = "c" + QString::number(i), .name = "Binder " + QString::number(i)});
     many.collections.last().pinned = true;
     writeNotebook(folder.path(), many);
-    ShownNotebook shown(folder.path(), wide);
+    CollectionsNotebook shown(folder.path(), wide);
     shown.workspace()->selectTab(Page::Collections);
     ASSERT_TRUE(shown.waitFor([&] { return shown.shown("collection-card-c0"); }));
     // Only the rows on screen are made.
@@ -183,7 +149,7 @@ TEST_F(CollectionsSceneTest, OnANarrowWindowTheCardsRunFullWidthAndWhatIsDoneIsS
 {
     QString id;
     {
-        ShownNotebook shown(folder.path(), narrow);
+        CollectionsNotebook shown(folder.path(), narrow);
         createLinkAndPin(shown, "collection-mobile-card-");
         id = shown.collections().first().id;
         QQuickItem* card = shown.item("collection-mobile-card-" + id);
@@ -194,7 +160,7 @@ TEST_F(CollectionsSceneTest, OnANarrowWindowTheCardsRunFullWidthAndWhatIsDoneIsS
         shown.click("collection-unlink-" + id + "-0");
         ASSERT_TRUE(shown.waitFor([&] { return shown.text("collection-count-" + id) == "1 linked pages"; }));
     }
-    ShownNotebook restarted(folder.path(), narrow);
+    CollectionsNotebook restarted(folder.path(), narrow);
     ASSERT_EQ(restarted.collections().size(), 1);
     const KelpCollection& stored = restarted.collections().first();
     EXPECT_EQ(stored.id, id);
