@@ -97,10 +97,12 @@ inline void reveal(QQuickWindow& window, QQuickItem* target)
         if (centreShown || inView.height() > view->height() - 2 * margin)
             continue;
         // Into the middle of the view, away from bars and messages at its edges.
+        // A list with a header starts above 0: its origin is where its content begins.
+        const qreal origin = view->property("originY").toReal();
         const qreal contentY = view->property("contentY").toReal();
-        const qreal last = std::max<qreal>(0, view->property("contentHeight").toReal() - view->height());
+        const qreal last = origin + std::max<qreal>(0, view->property("contentHeight").toReal() - view->height());
         const qreal wanted = contentY + inView.center().y() - view->height() / 2;
-        view->setProperty("contentY", std::clamp<qreal>(wanted, 0, last));
+        view->setProperty("contentY", std::clamp<qreal>(wanted, origin, last));
     }
     window.grabWindow();
 }

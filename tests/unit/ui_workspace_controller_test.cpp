@@ -1,6 +1,7 @@
 #include "workspace_controller.h"
 
 #include "await_task.h"
+#include "collections_controller.h"
 #include "kelp_app_state.h"
 #include "notebook_on_disk.h"
 #include "sqlite_kelp_store.h"
@@ -219,8 +220,10 @@ TEST_F(WorkspaceOverNotebook, FirstFourPinnedCollectionsBecomeEdgeTabs)
     EXPECT_EQ(ids, (QStringList{"1", "3", "4", "5"}));
     EXPECT_EQ(workspace.pinnedCollections().first().toMap().value("name").toString(), "Binder 1");
 
-    workspace.openCollections();
+    workspace.openCollection("4");
     EXPECT_EQ(workspace.selectedPageIndex(), Page::Collections);
+    EXPECT_EQ(workspace.collections()->highlightedId(), "4");
+    EXPECT_EQ(workspace.collections()->takeRevealRow(), 3);
 }
 
 TEST_F(WorkspaceOverNotebook, UpdateShowsTheNewSnapshotAtOnceAndPersistSavesIt)

@@ -1,6 +1,7 @@
 #include "workspace_controller.h"
 
 #include "archive_controller.h"
+#include "collections_controller.h"
 #include "insights_controller.h"
 #include "journal_controller.h"
 #include "kelp_app_state.h"
@@ -72,6 +73,12 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
                                          .snack = [this](const QString& message) { snack(message); },
                                      },
                                      this);
+    collections_ = new CollectionsController(CollectionsServices{
+                                                 .data = [this]() -> const AppData& { return data(); },
+                                                 .update = [this](AppData next) { update(std::move(next)); },
+                                                 .snack = [this](const QString& message) { snack(message); },
+                                             },
+                                             this);
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
@@ -112,6 +119,7 @@ void WorkspaceController::setApp(KelpAppState* app)
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
     today_->snapshotChanged();
+    collections_->snapshotChanged();
     showSelectedPage();
     emit appChanged();
     emit selectedPageIndexChanged();
@@ -129,6 +137,7 @@ void WorkspaceController::onSnapshotChanged()
     today_->snapshotChanged();
     insights_->snapshotChanged();
     archive_->snapshotChanged();
+    collections_->snapshotChanged();
     emit snapshotChanged();
 }
 
@@ -210,6 +219,15 @@ void WorkspaceController::showSelectedPage()
     today_->setActive(selectedPage_ == Page::Today);
     insights_->setShown(selectedPage_ == Page::Insights);
     archive_->setShown(selectedPage_ == Page::Archive);
+    collections_->setShown(selectedPage_ == Page::Collections);
+}
+
+void WorkspaceController::openCollection(const QString& collectionId)
+{
+    // Shown first, so the page that is about to be drawn finds the request.
+    collections_->setShown(true);
+    collections_->reveal(collectionId);
+    openPage(Page::Collections);
 }
 
 bool WorkspaceController::selectMobilePosition(int position)

@@ -18,6 +18,7 @@ Q_MOC_INCLUDE("settings_controller.h")
 Q_MOC_INCLUDE("archive_controller.h")
 Q_MOC_INCLUDE("insights_controller.h")
 Q_MOC_INCLUDE("today_controller.h")
+Q_MOC_INCLUDE("collections_controller.h")
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@ namespace varn {
 
 class ArchiveController;
 class InsightsController;
+class CollectionsController;
 class JournalController;
 class KelpAppState;
 class SettingsController;
@@ -61,6 +63,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(varn::ArchiveController* archive READ archive CONSTANT)
     Q_PROPERTY(varn::InsightsController* insights READ insights CONSTANT)
     Q_PROPERTY(varn::TodayController* today READ today CONSTANT)
+    Q_PROPERTY(varn::CollectionsController* collections READ collections CONSTANT)
 
 public:
     using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
@@ -98,13 +101,16 @@ public:
     // The Insights and Archive pages' state, kept while the workspace lives.
     InsightsController* insights() const { return insights_; }
     ArchiveController* archive() const { return archive_; }
+    // The Collections page's state, kept while the workspace lives.
+    CollectionsController* collections() const { return collections_; }
 
     // Switches the page; the journal opens on the current month and today.
     Q_INVOKABLE void selectTab(varn::pages::Page page);
     // A page's own link to another page: no journal rules.
     Q_INVOKABLE void openPage(varn::pages::Page page);
-    // The pinned-collection tabs' link.
-    Q_INVOKABLE void openCollections() { openPage(Page::Collections); }
+    // A pinned collection's edge tab: the Collections page, with that
+    // collection brought into view and briefly highlighted.
+    Q_INVOKABLE void openCollection(const QString& collectionId);
     // The bottom bar's position chosen: its page is selected. False for More,
     // whose sheet the view opens.
     Q_INVOKABLE bool selectMobilePosition(int position);
@@ -160,6 +166,7 @@ private:
     ArchiveController* archive_ = nullptr;
     InsightsController* insights_ = nullptr;
     TodayController* today_ = nullptr;
+    CollectionsController* collections_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

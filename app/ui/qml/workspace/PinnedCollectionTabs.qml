@@ -8,7 +8,7 @@ Column {
 
     // [{ id, name, color }]
     property var collections: []
-    signal opened()
+    signal opened(string collectionId)
 
     spacing: 8
 
@@ -23,7 +23,7 @@ Column {
             height: 64
             focusPolicy: Qt.StrongFocus
             Accessible.name: modelData.name
-            onClicked: tabs.opened()
+            onClicked: tabs.opened(modelData.id)
 
             background: Item {
                 clip: true

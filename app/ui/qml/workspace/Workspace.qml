@@ -58,7 +58,7 @@ Item {
             anchors.right: parent.right
             y: 130
             collections: workspaceController.pinnedCollections
-            onOpened: workspaceController.openCollections()
+            onOpened: collectionId => workspaceController.openCollection(collectionId)
         }
     }
 
@@ -99,6 +99,7 @@ Item {
                            : workspaceController.selectedPageIndex === Page.Journal ? journalPage
                            : workspaceController.selectedPageIndex === Page.Insights ? insightsPage
                            : workspaceController.selectedPageIndex === Page.Archive ? archivePage
+                           : workspaceController.selectedPageIndex === Page.Collections ? collectionsPage
                            : workspaceController.selectedPageIndex === Page.Settings ? settingsPage
                            : comingSoonPage
         }
@@ -138,6 +139,14 @@ Item {
     Component {
         id: archivePage
         ArchivePage {
+            controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+    Component {
+        id: collectionsPage
+        CollectionsPage {
             controller: workspaceController
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth

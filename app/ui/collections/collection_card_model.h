@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app_models.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace varn {
+
+class CollectionTargets;
+
+// One collection as its card shows it. Kept while the collection is listed
+// and updated in place, so a change redraws only the card it touches.
+class CollectionCard : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the collections' card model.")
+    Q_PROPERTY(QString collectionId READ collectionId NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(QColor color READ color NOTIFY changed)
+    Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
+    Q_PROPERTY(QString linkedPagesText READ linkedPagesText NOTIFY changed)
+    // The listed references: [{icon, text, source, sourceId}], at most five.
+    Q_PROPERTY(QVariantList references READ references NOTIFY changed)
+
+public:
+    // The card's content, compared to tell whether the card changed.
+    struct Content {
+        QString id;
+        QString name;
+        Argb color = 0;
+        bool pinned = false;
+        qsizetype referenceCount = 0;
+        QList<CollectionReference> listed;
+        QStringList listedTexts;
+        friend bool operator==(const Content&, const Content&) = default;
+    };
+    static Content contentOf(const KelpCollection& collection, const CollectionTargets& targets);
+
+    explicit CollectionCard(QObject* parent = nullptr) : QObject(parent) {}
+
+    // False when the card already showed exactly this.
+    bool show(Content content);
+    const Content& content() const { return content_; }
+
+    QString collectionId() const { return content_.id; }
+    QString name() const { return content_.name; }
+    QColor color() const { return QColor::fromRgba(content_.color); }
+    bool pinned() const { return content_.pinned; }
+    QString linkedPagesText() const;
+    QVariantList references() const;
+
+signals:
+    void changed();
+
+private:
+    Content content_;
+};
+
+// The snapshot's collections as cards, in list order. A new snapshot changes
+// the rows in place: the rows between the unchanged ones at both ends are
+// removed and inserted, the others keep their card.
+class CollectionCardModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the collections controller.")
+
+public:
+    enum Role { CardRole = Qt::UserRole + 1, CollectionIdRole };
+
+    explicit CollectionCardModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void show(const QList<KelpCollection>& collections, const CollectionTargets& targets);
+    // The card of a row, null outside the list (for the grid's rows).
+    Q_INVOKABLE varn::CollectionCard* cardAt(int row) const;
+    // The row of the first collection with the id; -1 when none.
+    int rowOf(const QString& collectionId) const;
+
+private:
+    QList<CollectionCard*> cards_;
+};
+
+} // namespace varn

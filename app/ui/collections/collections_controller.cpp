@@ -1,0 +1,173 @@
+#include "collections_controller.h"
+
+#include "clock.h"
+#include "collection_rules.h"
+#include "collection_targets.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace varn {
+
+CollectionsController::CollectionsController(CollectionsServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), cards_(new CollectionCardModel(this)),
+      candidates_(new CollectionCandidateModel(this))
+{
+    const auto moved = [this] {
+        ++cardsRevision_;
+        emit cardsMoved();
+    };
+    connect(cards_, &QAbstractItemModel::rowsInserted, this, moved);
+    connect(cards_, &QAbstractItemModel::rowsRemoved, this, moved);
+    connect(cards_, &QAbstractItemModel::modelReset, this, moved);
+    highlightTimer_.setSingleShot(true);
+    highlightTimer_.setInterval(collections::highlightMs);
+    connect(&highlightTimer_, &QTimer::timeout, this, [this] {
+        highlightedId_.clear();
+        emit highlightChanged();
+    });
+}
+
+double CollectionsController::cardGap() { return collections::cardGap; }
+
+void CollectionsController::setShown(bool shown)
+{
+    shown_ = shown;
+    if (shown_ && stale_)
+        refresh();
+}
+
+void CollectionsController::snapshotChanged()
+{
+    stale_ = true;
+    if (shown_)
+        refresh();
+}
+
+void CollectionsController::refresh()
+{
+    stale_ = false;
+    const int before = count();
+    const AppData& data = services_.data();
+    cards_->show(data.collections, CollectionTargets(data));
+    if (count() != before)
+        emit countChanged();
+}
+
+int CollectionsController::gridColumns(double availableWidth, bool mobile)
+{
+    return collections::cardGrid(availableWidth, mobile).columns;
+}
+
+double CollectionsController::cardWidth(double availableWidth, bool mobile)
+{
+    return collections::cardGrid(availableWidth, mobile).cardWidth;
+}
+
+void CollectionsController::addCollection(const QString& typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return;
+    AppData next = services_.data();
+    next.collections.append(KelpCollection{.id = newIdentifier(),
+                                           .name = name,
+                                           .color = collections::paletteColor(next.collections.size()),
+                                           .pinned = false,
+                                           .references = {}});
+    services_.update(std::move(next));
+}
+
+void CollectionsController::openLinkDialog(const QString& collectionId)
+{
+    candidates_->show(collectionCandidates(services_.data()));
+    linkingId_ = collectionId;
+    emit linkingChanged();
+}
+
+void CollectionsController::closeLinkDialog()
+{
+    if (linkingId_.isEmpty())
+        return;
+    linkingId_.clear();
+    candidates_->show({});
+    emit linkingChanged();
+}
+
+void CollectionsController::linkCandidate(int row)
+{
+    const std::optional<CollectionCandidate> chosen = candidates_->at(row);
+    const QString collectionId = linkingId_;
+    closeLinkDialog();
+    if (!chosen || collectionId.isEmpty())
+        return;
+    // The item and the collection are looked for in the snapshot as it is now:
+    // sync may have removed either while the dialog was open.
+    if (!CollectionTargets(services_.data()).textOf(chosen->reference)) {
+        services_.snack(QString::fromUtf8(targetGoneMessage));
+        return;
+    }
+    changeCollection(collectionId, [&](KelpCollection& collection) {
+        const bool held = std::any_of(collection.references.cbegin(), collection.references.cend(),
+                                      [&](const CollectionReference& reference) {
+                                          return collections::sameTarget(reference, chosen->reference);
+                                      });
+        if (!held)
+            collection.references.append(chosen->reference);
+    });
+}
+
+void CollectionsController::removeReference(const QString& collectionId, int source, const QString& sourceId)
+{
+    const CollectionReference removed{.source = CollectionSource(source), .sourceId = sourceId};
+    changeCollection(collectionId, [&](KelpCollection& collection) { collection.references.removeAll(removed); });
+}
+
+void CollectionsController::togglePin(const QString& collectionId)
+{
+    changeCollection(collectionId, [](KelpCollection& collection) { collection.pinned = !collection.pinned; });
+}
+
+void CollectionsController::deleteCollection(const QString& collectionId)
+{
+    const AppData& current = services_.data();
+    const auto hasId = [&](const KelpCollection& collection) { return collection.id == collectionId; };
+    // Already gone is what the user asked for: nothing to hand over.
+    if (std::none_of(current.collections.cbegin(), current.collections.cend(), hasId))
+        return;
+    AppData next = current;
+    next.collections.removeIf(hasId);
+    services_.update(std::move(next));
+}
+
+bool CollectionsController::changeCollection(const QString& collectionId,
+                                             const std::function<void(KelpCollection&)>& change)
+{
+    AppData next = services_.data();
+    const auto found = std::find_if(next.collections.begin(), next.collections.end(),
+                                    [&](const KelpCollection& collection) { return collection.id == collectionId; });
+    if (found == next.collections.end()) {
+        services_.snack(QString::fromUtf8(collectionGoneMessage));
+        return false;
+    }
+    const KelpCollection before = *found;
+    change(*found);
+    if (*found != before)
+        services_.update(std::move(next));
+    return true;
+}
+
+void CollectionsController::reveal(const QString& collectionId)
+{
+    if (stale_)
+        refresh();
+    highlightedId_ = collectionId;
+    revealRow_ = cards_->rowOf(collectionId);
+    highlightTimer_.start();
+    emit highlightChanged();
+    emit revealRequested();
+}
+
+int CollectionsController::takeRevealRow() { return std::exchange(revealRow_, -1); }
+
+} // namespace varn
