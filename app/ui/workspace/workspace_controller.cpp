@@ -1,5 +1,6 @@
 #include "workspace_controller.h"
 
+#include "backup_controller.h"
 #include "journal_controller.h"
 #include "kelp_app_state.h"
 #include "settings_controller.h"
@@ -62,6 +63,15 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
                                            .copyToClipboard = &copyToSystemClipboard,
                                        },
                                        this);
+    backup_ =
+        new BackupController(dates_,
+                             BackupServices{
+                                 .data = [this]() -> const AppData& { return data(); },
+                                 .replaceNotebook = [this](AppData next) { return persistOrRevert(std::move(next)); },
+                                 .snack = [this](const QString& message) { snack(message); },
+                                 .mediaRepository = createMediaRepository_,
+                             },
+                             this);
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
@@ -209,6 +219,14 @@ QCoro::Task<void> WorkspaceController::persist(AppData data)
     if (!app_)
         co_return;
     co_await app_->save(std::move(data));
+}
+
+QCoro::Task<bool> WorkspaceController::persistOrRevert(AppData data)
+{
+    if (!app_)
+        co_return false;
+    QCoro::Task<bool> saving = app_->saveOrRevert(std::move(data));
+    co_return co_await saving;
 }
 
 void WorkspaceController::requestMediaRepository()

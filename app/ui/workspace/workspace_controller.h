@@ -15,6 +15,7 @@
 Q_MOC_INCLUDE("stickyboard_controller.h")
 Q_MOC_INCLUDE("journal_controller.h")
 Q_MOC_INCLUDE("settings_controller.h")
+Q_MOC_INCLUDE("backup_controller.h")
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ Q_MOC_INCLUDE("settings_controller.h")
 
 namespace varn {
 
+class BackupController;
 class JournalController;
 class KelpAppState;
 class SettingsController;
@@ -52,6 +54,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
     Q_PROPERTY(varn::SettingsController* settings READ settings CONSTANT)
+    Q_PROPERTY(varn::BackupController* backup READ backup CONSTANT)
 
 public:
     using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
@@ -84,6 +87,7 @@ public:
     // The journal page's state, kept while the workspace lives.
     JournalController* journal() const { return journal_; }
     SettingsController* settings() const { return settings_; }
+    BackupController* backup() const { return backup_; }
 
     // Switches the page; the journal opens on the current month and today.
     Q_INVOKABLE void selectTab(varn::pages::Page page);
@@ -105,6 +109,9 @@ public:
     void update(AppData data);
     // The same hand-over, finished when the save is.
     QCoro::Task<void> persist(AppData data);
+    // The hand-over of a change that happens whole or not at all: true once
+    // stored; a failed write leaves the notebook as it was and gives false.
+    QCoro::Task<bool> persistOrRevert(AppData data);
 
 signals:
     void appChanged();
@@ -134,6 +141,7 @@ private:
     StickyboardController* board_ = nullptr;
     JournalController* journal_ = nullptr;
     SettingsController* settings_ = nullptr;
+    BackupController* backup_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
