@@ -78,17 +78,28 @@ QCoro::Task<void> KelpAppState::load()
 
 QCoro::Task<void> KelpAppState::save(AppData data)
 {
+    // Started before the first suspension, so the change is on screen at once.
+    QCoro::Task<bool> writing = write(std::move(data), false);
+    co_await writing;
+}
+
+QCoro::Task<bool> KelpAppState::saveOrRevert(AppData data) { return write(std::move(data), true); }
+
+QCoro::Task<bool> KelpAppState::write(AppData data, bool revertOnFailure)
+{
     QPointer<KelpAppState> self(this);
     // Without an open notebook nothing can be kept: the change is not shown
     // as if it were, and the user is told.
     if (!store_) {
         setStorageFailure(QStringLiteral("Your last change could not be saved: the notebook is not open."));
-        co_return;
+        co_return false;
     }
     // Shown first: the screen never waits for the database.
     // The change runs from the snapshot on screen, or from before a write
     // that failed, whose change is still to be stored.
-    AppData base = std::exchange(snapshot_, data);
+    AppData shownBefore = std::exchange(snapshot_, data);
+    const std::optional<AppData> failedBefore = failedSaveBase_;
+    AppData base = shownBefore;
     if (failedSaveBase_)
         base = *std::exchange(failedSaveBase_, std::nullopt);
     emit snapshotChanged();
@@ -109,19 +120,27 @@ QCoro::Task<void> KelpAppState::save(AppData data)
             }
         }
     } catch (...) {
+        // Put back only while nothing was changed on top of it; a later
+        // change was made on this one, and its save stores both.
+        if (revertOnFailure && self && saveNumber == savesIssued_) {
+            failedSaveBase_ = failedBefore;
+            replaceSnapshot(std::move(shownBefore));
+            co_return false;
+        }
         // The screen keeps the change; the next successful save writes it all again.
         if (self && !failedSaveBase_)
             failedSaveBase_ = std::move(base);
         if (self)
             setStorageFailure(QStringLiteral("Your last change could not be saved: %1")
                                   .arg(failureMessage(std::current_exception())));
-        co_return;
+        co_return false;
     }
     if (!self)
-        co_return;
+        co_return true;
     setStorageFailure({});
     if (sync_)
         co_await sync_->captureLocal(std::move(data), writtenAt);
+    co_return true;
 }
 
 QCoro::Task<void> KelpAppState::reloadFromStore()

@@ -51,8 +51,13 @@ public:
     bool loaded() const { return loaded_; }
     int initialPageIndex() const { return initialPageIndex_; }
 
-    // The change callback of the workspace.
+    // The change callback of the workspace. A failed write keeps the change
+    // on screen, and the next successful save stores it.
     QCoro::Task<void> save(AppData data);
+    // A change that must happen whole or not at all (a restored backup): true
+    // once it is stored; when the write fails, the notebook on screen goes
+    // back to what it was and false is returned.
+    QCoro::Task<bool> saveOrRevert(AppData data);
     // Replaces the snapshot with a fresh read of the whole store (after sync),
     // unless a save came after the read began.
     QCoro::Task<void> reloadFromStore();
@@ -79,6 +84,7 @@ signals:
 
 private:
     QCoro::Task<void> load();
+    QCoro::Task<bool> write(AppData data, bool revertOnFailure);
     void replaceSnapshot(AppData data);
     void onApplicationStateChanged(Qt::ApplicationState state);
     void setStorageFailure(const QString& failure);

@@ -108,4 +108,59 @@ TEST_F(TwoDeviceAppTest, TwoAppsOfOneAccountShareTheWholeNotebook)
     EXPECT_EQ(laptop.snapshot().notebookNotes, edited.notebookNotes);
 }
 
+TEST_F(TwoDeviceAppTest, ARestoredBackupReplacesTheSyncedNotebookAndWhatItLacksStaysGone)
+{
+    AppDevice laptop(newClient(), clock.source());
+    AppDevice desktop(newClient(), clock.source());
+    const QString email = freshEmail("restore");
+    createAccount(*laptop.client, email);
+    await(desktop.client->auth().signInWithPassword(email, password));
+
+    AppData notebook;
+    notebook.notes = {StickyNote{.id = "kept", .text = "Kept", .steps = {TaskStep{.id = "s1", .text = "Old step"}}},
+                      StickyNote{.id = "after-backup", .text = "Written after the backup"}};
+    notebook.brainNodes = {BrainNode{.id = "idea", .text = "Garden"}, BrainNode{.id = "idea2", .text = "Seeds"}};
+    notebook.brainEdges = {BrainEdge{.from = "idea", .to = "idea2"}};
+    notebook.collections = {KelpCollection{
+        .id = "shelf",
+        .references = {CollectionReference{.sourceId = "kept"}, CollectionReference{.sourceId = "gone"}}}};
+    notebook.memories = {MemoryJarEntry{.id = "moment", .text = "Sunset", .createdAt = Instant::utc(2025, 6, 1)}};
+    laptop.save(notebook);
+    ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
+    ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
+    ASSERT_EQ(desktop.entities(), laptop.entities());
+
+    // The backup, as the laptop restores it: fewer records, one of them older.
+    AppData backup;
+    backup.notes = {StickyNote{.id = "kept", .text = "Kept, as it was"}};
+    backup.brainNodes = {BrainNode{.id = "idea", .text = "Garden"}};
+    backup.collections = {KelpCollection{.id = "shelf", .references = {CollectionReference{.sourceId = "kept"}}}};
+    auto restoring = laptop.app->saveOrRevert(backup);
+    ASSERT_TRUE(await(restoring));
+    ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
+    EXPECT_EQ(laptop.snapshot().notes, backup.notes);
+
+    ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
+    EXPECT_EQ(desktop.entities(), laptop.entities());
+    EXPECT_EQ(desktop.snapshot().notes, backup.notes);
+    EXPECT_EQ(desktop.snapshot().brainNodes, backup.brainNodes);
+    EXPECT_TRUE(desktop.snapshot().brainEdges.isEmpty());
+    EXPECT_TRUE(desktop.snapshot().memories.isEmpty());
+    EXPECT_EQ(desktop.snapshot().collections, backup.collections);
+
+    // Later runs on both sides bring nothing back.
+    ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
+    ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
+    EXPECT_EQ(laptop.snapshot().notes, backup.notes);
+    EXPECT_EQ(desktop.snapshot().notes, backup.notes);
+    EXPECT_TRUE(laptop.snapshot().memories.isEmpty());
+    EXPECT_EQ(desktop.entities(), laptop.entities());
+
+    // A new device signing in later gets the restored notebook only.
+    AppDevice tablet(newClient(), clock.source());
+    await(tablet.client->auth().signInWithPassword(email, password));
+    ASSERT_EQ(tablet.syncAndReload(), VarnSyncStatus::synced);
+    EXPECT_EQ(tablet.entities(), laptop.entities());
+}
+
 } // namespace

@@ -1,9 +1,12 @@
 #include "backup.h"
+#include "backup_fixtures.h"
 #include "clock.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -221,5 +224,95 @@ TEST_F(BackupTest, DataReadsBackToTheSameJson)
     EXPECT_EQ(encodeJson(readBack.toJson()), encodeJson(exportedData));
     EXPECT_EQ(readBack, data);
 }
+
+TEST_F(BackupTest, DecodingGivesBackExactlyTheSnapshotThatWasEncoded)
+{
+    const AppData data = test::notebookOfEveryKind();
+    const Instant exportedAt = Instant::utc(2026, 3, 1, 11, 0, 0, 654321);
+
+    const QString text = encodeBackup(data, exportedAt);
+    const DecodedBackup decoded = decodeBackup(text.toStdString());
+
+    EXPECT_EQ(decoded.data, data);
+    EXPECT_EQ(decoded.manifest, BackupManifest::forSnapshot(data, exportedAt));
+    EXPECT_EQ(decoded.manifest.exportedAt, exportedAt);
+    EXPECT_EQ(encodeBackup(decoded.data, decoded.manifest.exportedAt), text);
+}
+
+struct DamagedBackup {
+    const char* name;
+    std::string text;
+    BackupProblem problem;
+};
+
+void PrintTo(const DamagedBackup& backup, std::ostream* out) { *out << backup.name; }
+
+class DamagedBackupTest : public ::testing::TestWithParam<DamagedBackup> {};
+
+// A good backup with one piece of its text replaced.
+std::string goodBackupWith(const std::string& from, const std::string& to)
+{
+    const Clock::Override clock{[] { return Instant::utc(2026, 3, 1, 11, 0); }};
+    std::string text = encodeBackup(test::notebookOfEveryKind()).toStdString();
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string truncatedBackup()
+{
+    const Clock::Override clock{[] { return Instant::utc(2026, 3, 1, 11, 0); }};
+    const std::string text = encodeBackup(test::notebookOfEveryKind()).toStdString();
+    return text.substr(0, text.size() * 2 / 3);
+}
+
+TEST_P(DamagedBackupTest, IsRefusedWithItsProblem)
+{
+    try {
+        decodeBackup(GetParam().text);
+        ADD_FAILURE() << "decoded";
+    } catch (const BackupError& error) {
+        EXPECT_EQ(int(error.problem()), int(GetParam().problem)) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedBackupTest,
+    ::testing::Values(
+        DamagedBackup{"empty", "", BackupProblem::empty}, DamagedBackup{"white space", " \n\t ", BackupProblem::empty},
+        DamagedBackup{"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), BackupProblem::notText},
+        DamagedBackup{"not UTF-8", "{\"a\": \"\xff\xfe\"}", BackupProblem::notText},
+        DamagedBackup{"prose", "Dear diary, today", BackupProblem::notJson},
+        DamagedBackup{"truncated", truncatedBackup(), BackupProblem::truncated},
+        DamagedBackup{"a JSON list", "[1, 2]", BackupProblem::notBackup},
+        DamagedBackup{"a note's JSON", R"({"id": "1", "text": "x"})", BackupProblem::notBackup},
+        DamagedBackup{"another format", goodBackupWith("kelp-app-backup", "kelp-app-export"), BackupProblem::notBackup},
+        DamagedBackup{"newer version", goodBackupWith(R"("version": 1)", R"("version": 2)"),
+                      BackupProblem::newerVersion},
+        DamagedBackup{"version zero", goodBackupWith(R"("version": 1)", R"("version": 0)"), BackupProblem::badVersion},
+        DamagedBackup{"version as text", goodBackupWith(R"("version": 1)", R"("version": "1")"),
+                      BackupProblem::damaged},
+        DamagedBackup{"note text a number", goodBackupWith(R"("text": "plain")", R"("text": 7)"),
+                      BackupProblem::damaged},
+        DamagedBackup{"x as text", goodBackupWith(R"("x": 24.5)", R"("x": "24.5")"), BackupProblem::damaged},
+        DamagedBackup{"entry without a date",
+                      goodBackupWith(R"("date": "2026-03-01T00:00:00.000")", R"("date": "yesterday")"),
+                      BackupProblem::damaged},
+        DamagedBackup{"notes not a list", goodBackupWith(R"("notes": [)", R"("notes": "gone", "x": [)"),
+                      BackupProblem::damaged},
+        DamagedBackup{"a note that is a number", goodBackupWith(R"("notes": [)", R"("notes": [ 5,)"),
+                      BackupProblem::damaged},
+        DamagedBackup{"count not matching", goodBackupWith(R"("attachmentCount": 1)", R"("attachmentCount": 3)"),
+                      BackupProblem::damaged},
+        DamagedBackup{"no data", R"({"manifest": {"format": "kelp-app-backup", "version": 1,
+                      "exportedAt": "2026-03-01T11:00:00.000Z", "attachmentCount": 0, "attachments": []}})",
+                      BackupProblem::damaged}),
+    [](const ::testing::TestParamInfo<DamagedBackup>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 } // namespace

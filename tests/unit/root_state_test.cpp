@@ -288,3 +288,34 @@ TEST_F(RootStateTest, FailedWriteKeepsTheChangeOnScreenSaysSoAndSkipsSync)
     EXPECT_TRUE(state->storageFailure().isEmpty());
     EXPECT_EQ(stored(), withNote(QStringLiteral("next")));
 }
+
+TEST_F(RootStateTest, AWholeReplacementIsStoredOrLeavesTheNotebookAsItWas)
+{
+    auto state = startedState();
+    await(state->save(withNote(QStringLiteral("kept"))));
+    sync.captured.clear();
+
+    auto replacing = state->saveOrRevert(withNote(QStringLiteral("replaced")));
+    EXPECT_EQ(state->snapshot(), withNote(QStringLiteral("replaced"))) << "shown at once, as any change";
+    EXPECT_TRUE(await(replacing));
+    EXPECT_EQ(stored(), withNote(QStringLiteral("replaced")));
+    ASSERT_EQ(sync.captured.size(), 1);
+    EXPECT_EQ(sync.captured.first(), withNote(QStringLiteral("replaced")));
+    sync.captured.clear();
+
+    SqlConnection(QDir(folder).filePath(QStringLiteral("varn.sqlite")).toStdString())
+        .executeScript("CREATE TRIGGER refuse BEFORE INSERT ON collection_items WHEN NEW.source_id = 'refused' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const AppData unstorable{
+        .collections = {KelpCollection{.id = "c", .references = {CollectionReference{.sourceId = "refused"}}}}};
+    auto refused = state->saveOrRevert(unstorable);
+    EXPECT_FALSE(await(refused));
+    EXPECT_EQ(state->snapshot(), withNote(QStringLiteral("replaced"))) << "the notebook on screen is back";
+    EXPECT_EQ(stored(), withNote(QStringLiteral("replaced")));
+    EXPECT_TRUE(sync.captured.isEmpty());
+    EXPECT_TRUE(state->storageFailure().isEmpty()) << "the caller reports it; nothing waits to be stored";
+
+    // And saving goes on as before.
+    await(state->save(withNote(QStringLiteral("next"))));
+    EXPECT_EQ(stored(), withNote(QStringLiteral("next")));
+}

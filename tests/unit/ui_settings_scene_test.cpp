@@ -1,6 +1,9 @@
 // The Settings page on the real root scene: the look of the notebook chosen
-// with the mouse on a wide window and a narrow one, and the JSON export.
+// with the mouse on a wide window and a narrow one, the JSON export, and a
+// backup saved to a file and restored.
 #include "backup.h"
+#include "backup_controller.h"
+#include "backup_fixtures.h"
 #include "scene_test.h"
 #include "workspace_controller.h"
 
@@ -55,6 +58,52 @@ TEST_F(SettingsSceneTest, OnANarrowWindowChipsChooseTheSameFields)
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().sidebarStyle == SidebarStyle::compact; }, timeoutMs));
     click("settings-choice-writing-style-Handwritten");
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().writingStyle == WritingStyle::handwritten; }, timeoutMs));
+}
+
+TEST_F(SettingsSceneTest, ASavedBackupIsRestoredAfterConfirmingAlsoAfterARestart)
+{
+    show(notebookOfEveryKind(), QSize(1280, 720));
+    openSettings();
+    // As the database gave it back: the notebook the backup must bring back.
+    const AppData original = app->snapshot();
+    ASSERT_EQ(original.notes.size(), 2);
+    EXPECT_TRUE(shown("settings-save-backup"));
+    EXPECT_TRUE(shown("settings-restore-backup"));
+    EXPECT_EQ(accessibleName("settings-save-backup"), "Save backup…");
+    EXPECT_EQ(accessibleName("settings-restore-backup"), "Restore from backup…");
+
+    // The file the save dialog would return.
+    QTemporaryDir chosen;
+    const QUrl file = QUrl::fromLocalFile(chosen.filePath(workspace()->backup()->defaultFileName()));
+    workspace()->backup()->saveBackup(file);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return workspace()->snackMessage() == "Backup saved to " + file.fileName() + "."; }, timeoutMs))
+        << workspace()->snackMessage().toStdString();
+    EXPECT_TRUE(item("settings-save-backup")->isEnabled());
+
+    workspace()->update(AppData{.notes = {stickyNote("changed", NoteStatus::todo, 30, 30)}});
+    ASSERT_EQ(storedNotes().size(), 1);
+
+    workspace()->backup()->openBackup(file);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("settings-restore-confirm"); }, timeoutMs));
+    EXPECT_TRUE(shown("settings-restore-contents"));
+    EXPECT_TRUE(shown("settings-restore-warning"));
+    EXPECT_TRUE(workspace()->backup()->pendingContents().contains("2 sticky notes"));
+    EXPECT_EQ(unnamedControls(), QStringList());
+    EXPECT_EQ(app->snapshot().notes.size(), 1) << "nothing changes before the answer";
+
+    click("settings-restore-confirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace()->snackMessage().startsWith("Backup restored."); }, timeoutMs))
+        << workspace()->snackMessage().toStdString();
+    EXPECT_EQ(workspace()->snackMessage(), "Backup restored. 1 photo in this backup is not on this device.");
+    EXPECT_EQ(app->snapshot(), original);
+    EXPECT_EQ(storedNotes(), original.notes);
+
+    // A restart reads the restored notebook from the database.
+    auto restarted = rootStateOver(temporary.path());
+    restarted->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restarted->loaded(); }, timeoutMs));
+    EXPECT_EQ(restarted->snapshot(), original);
 }
 
 } // namespace

@@ -1,13 +1,10 @@
 #include "settings_controller.h"
 
-#include "background.h"
-#include "backup.h"
-#include "clock.h"
+#include "backup_files.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QThreadPool>
 #include <QVariantMap>
 
 #include <array>
@@ -115,15 +112,11 @@ QCoro::Task<void> SettingsController::copyingExport()
     const QPointer<SettingsController> self(this);
     exporting_ = true;
     emit exportingChanged();
-    // A notebook of years takes a while to encode: off the interface thread,
-    // with the time read here.
-    const AppData data = services_.data();
-    const Instant exportedAt = Clock::now();
+    // A notebook of years takes a while to encode: off the interface thread.
     QString text;
     bool encoded = false;
     try {
-        auto encoding = runInBackground(QThreadPool::globalInstance(),
-                                        [data, exportedAt] { return encodeBackup(data, exportedAt); });
+        QCoro::Task<QString> encoding = encodeBackupInBackground(services_.data());
         text = co_await encoding;
         encoded = true;
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "workspace_controller.h"
 
 #include "archive_controller.h"
+#include "backup_controller.h"
 #include "collections_controller.h"
 #include "insights_controller.h"
 #include "journal_controller.h"
@@ -79,6 +80,15 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
                                                  .snack = [this](const QString& message) { snack(message); },
                                              },
                                              this);
+    backup_ =
+        new BackupController(dates_,
+                             BackupServices{
+                                 .data = [this]() -> const AppData& { return data(); },
+                                 .replaceNotebook = [this](AppData next) { return persistOrRevert(std::move(next)); },
+                                 .snack = [this](const QString& message) { snack(message); },
+                                 .mediaRepository = createMediaRepository_,
+                             },
+                             this);
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
@@ -276,6 +286,14 @@ void WorkspaceController::openJournalOn(const std::optional<Instant>& day)
 {
     journal_->openOn(day);
     requestMediaRepository();
+}
+
+QCoro::Task<bool> WorkspaceController::persistOrRevert(AppData data)
+{
+    if (!app_)
+        co_return false;
+    QCoro::Task<bool> saving = app_->saveOrRevert(std::move(data));
+    co_return co_await saving;
 }
 
 void WorkspaceController::requestMediaRepository()

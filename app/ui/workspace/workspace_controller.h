@@ -19,6 +19,7 @@ Q_MOC_INCLUDE("archive_controller.h")
 Q_MOC_INCLUDE("insights_controller.h")
 Q_MOC_INCLUDE("today_controller.h")
 Q_MOC_INCLUDE("collections_controller.h")
+Q_MOC_INCLUDE("backup_controller.h")
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@ namespace varn {
 class ArchiveController;
 class InsightsController;
 class CollectionsController;
+class BackupController;
 class JournalController;
 class KelpAppState;
 class SettingsController;
@@ -64,6 +66,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(varn::InsightsController* insights READ insights CONSTANT)
     Q_PROPERTY(varn::TodayController* today READ today CONSTANT)
     Q_PROPERTY(varn::CollectionsController* collections READ collections CONSTANT)
+    Q_PROPERTY(varn::BackupController* backup READ backup CONSTANT)
 
 public:
     using MediaRepositoryFactory = std::function<QCoro::Task<JournalMediaRepository>()>;
@@ -103,6 +106,7 @@ public:
     ArchiveController* archive() const { return archive_; }
     // The Collections page's state, kept while the workspace lives.
     CollectionsController* collections() const { return collections_; }
+    BackupController* backup() const { return backup_; }
 
     // Switches the page; the journal opens on the current month and today.
     Q_INVOKABLE void selectTab(varn::pages::Page page);
@@ -128,6 +132,9 @@ public:
     void update(AppData data);
     // The same hand-over, finished when the save is.
     QCoro::Task<void> persist(AppData data);
+    // The hand-over of a change that happens whole or not at all: true once
+    // stored; a failed write leaves the notebook as it was and gives false.
+    QCoro::Task<bool> persistOrRevert(AppData data);
 
 signals:
     void appChanged();
@@ -167,6 +174,7 @@ private:
     InsightsController* insights_ = nullptr;
     TodayController* today_ = nullptr;
     CollectionsController* collections_ = nullptr;
+    BackupController* backup_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

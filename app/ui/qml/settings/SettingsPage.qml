@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Dialogs
 import Varn.Ui
 
 // The Settings page: dark mode and the notebook's feel, the account and sync
-// card, and the JSON export. The settings controller holds the rules.
+// card, and the JSON export, saving and restoring of backups. The settings
+// and backup controllers hold the rules.
 Item {
     id: settings
 
@@ -11,6 +13,7 @@ Item {
     property bool mobile: false
     property real viewportWidth: width
     readonly property SettingsController choices: controller ? controller.settings : null
+    readonly property BackupController backup: controller ? controller.backup : null
 
     objectName: "page-" + Page.Settings
 
@@ -202,15 +205,68 @@ Item {
                     wrapMode: Text.Wrap
                     bottomPadding: 6
                 }
-                VarnButton {
-                    objectName: "settings-copy-export"
-                    kind: "outlined"
-                    iconName: "content_copy"
-                    text: settings.choices && settings.choices.exporting ? "Copying…" : "Copy JSON export"
-                    enabled: settings.choices !== null && !settings.choices.exporting
-                    onClicked: settings.choices.copyExport()
+                Flow {
+                    width: parent.width
+                    spacing: 8
+
+                    VarnButton {
+                        objectName: "settings-copy-export"
+                        kind: "outlined"
+                        iconName: "content_copy"
+                        text: settings.choices && settings.choices.exporting ? "Copying…" : "Copy JSON export"
+                        enabled: settings.choices !== null && !settings.choices.exporting
+                        onClicked: settings.choices.copyExport()
+                    }
+                    VarnButton {
+                        objectName: "settings-save-backup"
+                        kind: "outlined"
+                        iconName: "save"
+                        text: settings.backup && settings.backup.saving ? "Saving backup…" : "Save backup…"
+                        enabled: settings.backup !== null && !settings.backup.saving
+                        onClicked: {
+                            saveDialog.selectedFile = settings.backup.defaultFileUrl();
+                            saveDialog.open();
+                        }
+                    }
+                    VarnButton {
+                        objectName: "settings-restore-backup"
+                        kind: "outlined"
+                        iconName: "settings_backup_restore"
+                        text: settings.backup && settings.backup.restoring ? "Restoring…" : "Restore from backup…"
+                        enabled: settings.backup !== null && !settings.backup.restoring && !settings.backup.confirming
+                        onClicked: openDialog.open()
+                    }
                 }
             }
         }
+    }
+
+    FileDialog {
+        id: saveDialog
+        title: "Save backup"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "json"
+        nameFilters: ["Varn backup (*.json)"]
+        onAccepted: settings.backup.saveBackup(selectedFile)
+    }
+    FileDialog {
+        id: openDialog
+        title: "Restore from backup"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Varn backup (*.json)", "All files (*)"]
+        onAccepted: settings.backup.openBackup(selectedFile)
+    }
+    // Opens when a checked backup waits for the user's answer.
+    Connections {
+        target: settings.backup
+        function onPendingChanged() {
+            if (settings.backup.confirming)
+                restoreDialog.open();
+        }
+    }
+    BackupRestoreDialog {
+        id: restoreDialog
+        backup: settings.backup
+        signedIn: settings.account !== null && settings.account.signedIn
     }
 }
