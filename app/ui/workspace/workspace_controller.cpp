@@ -2,6 +2,7 @@
 
 #include "journal_controller.h"
 #include "kelp_app_state.h"
+#include "notebook_controller.h"
 #include "settings_controller.h"
 #include "stickyboard_controller.h"
 #include "workspace_pages.h"
@@ -54,6 +55,13 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
             .removePhotoFile = [this](JournalAttachment photo) { return mediaRepository_->remove(std::move(photo)); },
         },
         this);
+    notebook_ = new NotebookController(dates_,
+                                       NotebookServices{
+                                           .data = [this]() -> const AppData& { return data(); },
+                                           .update = [this](AppData next) { update(std::move(next)); },
+                                           .snack = [this](const QString& message) { snack(message); },
+                                       },
+                                       this);
     connect(journal_, &JournalController::dayChanged, this, &WorkspaceController::journalDayChanged);
     settings_ = new SettingsController(SettingsServices{
                                            .data = [this]() -> const AppData& { return data(); },
@@ -82,6 +90,7 @@ void WorkspaceController::setApp(KelpAppState* app)
     }
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
+    notebook_->snapshotChanged();
     emit appChanged();
     emit selectedPageIndexChanged();
     emit snapshotChanged();
@@ -94,6 +103,7 @@ void WorkspaceController::onSnapshotChanged()
     // The board first, so the page redraws from notes the board already shows.
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
+    notebook_->snapshotChanged();
     settings_->snapshotChanged();
     emit snapshotChanged();
 }

@@ -14,6 +14,7 @@
 
 Q_MOC_INCLUDE("stickyboard_controller.h")
 Q_MOC_INCLUDE("journal_controller.h")
+Q_MOC_INCLUDE("notebook_controller.h")
 Q_MOC_INCLUDE("settings_controller.h")
 
 #include <functional>
@@ -24,6 +25,7 @@ namespace varn {
 
 class JournalController;
 class KelpAppState;
+class NotebookController;
 class SettingsController;
 class StickyboardController;
 
@@ -51,6 +53,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(bool hasMediaRepository READ hasMediaRepository NOTIFY mediaRepositoryChanged)
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
+    Q_PROPERTY(varn::NotebookController* notebook READ notebook CONSTANT)
     Q_PROPERTY(varn::SettingsController* settings READ settings CONSTANT)
 
 public:
@@ -83,6 +86,8 @@ public:
     StickyboardController* board() const { return board_; }
     // The journal page's state, kept while the workspace lives.
     JournalController* journal() const { return journal_; }
+    // The Notes page's state, kept while the workspace lives.
+    NotebookController* notebook() const { return notebook_; }
     SettingsController* settings() const { return settings_; }
 
     // Switches the page; the journal opens on the current month and today.
@@ -133,6 +138,7 @@ private:
     int snackSerial_ = 0;
     StickyboardController* board_ = nullptr;
     JournalController* journal_ = nullptr;
+    NotebookController* notebook_ = nullptr;
     SettingsController* settings_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
