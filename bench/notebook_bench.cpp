@@ -82,7 +82,8 @@ void BM_DoodlePointerMove(benchmark::State& state)
             window.grabWindow();
     }
     sendMouse(window, QEvent::MouseButtonRelease, {30, 30});
-    state.counters["strokePoints"] = static_cast<double>(dialog.doodles().isEmpty() ? 0 : dialog.doodles().back().points.size());
+    state.counters["strokePoints"] =
+        static_cast<double>(dialog.doodles().isEmpty() ? 0 : dialog.doodles().back().points.size());
 }
 
 BENCHMARK(BM_DoodlePointerMove)

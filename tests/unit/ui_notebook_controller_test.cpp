@@ -43,10 +43,11 @@ struct NotebookHarness {
         notebook = std::make_unique<NotebookController>(RuntimeDateProvider([] { return opened; }),
                                                         NotebookServices{
                                                             .data = [this]() -> const AppData& { return data; },
-                                                            .update = [this](AppData next) {
-                                                                ++updates;
-                                                                sync(std::move(next));
-                                                            },
+                                                            .update =
+                                                                [this](AppData next) {
+                                                                    ++updates;
+                                                                    sync(std::move(next));
+                                                                },
                                                             .snack = [this](const QString& m) { snacks.append(m); },
                                                         });
         notebook->snapshotChanged();

@@ -196,11 +196,57 @@ TEST_F(NotebookPageSceneTest, EscapeDiscardsTheDialogAndDeletingAsksFirst)
     ASSERT_NE(shown.laidOut("notebook-delete-keep"), nullptr);
     EXPECT_EQ(shown.item("notebook-delete-text")->property("text").toString(), "“Page a” will be removed from Notes.");
     shown.click("notebook-delete-keep");
-    ASSERT_TRUE(shown.waitFor([&] { return !shown.item("notebook-delete-keep")->isVisible(); }));
+    ASSERT_TRUE(shown.waitFor([&] {
+        QQuickItem* keep = shown.item("notebook-delete-keep");
+        return keep == nullptr || !keep->isVisible() || keep->window() == nullptr;
+    }));
     ASSERT_NE(shown.stored("a"), nullptr);
     shown.click("notebook-delete-a");
     shown.click("notebook-delete-confirm");
     ASSERT_TRUE(shown.waitFor([&] { return shown.stored("a") == nullptr; }));
+}
+
+TEST_F(NotebookPageSceneTest, OnANarrowWindowALongPressCarriesAPageOntoAnother)
+{
+    AppData data;
+    data.notebookNotes = {page("first", 0, 0, 1), page("second", 0, 1, 1), page("third", 0, 2, 1)};
+    data.notebookNotes[1].body = "   ";
+    data.notebookNotes[1].doodles = {DoodleStroke{.points = {{1, 1}, {2, 2}}}};
+    writeNotebook(folder.path(), data);
+    ShownNotebook shown(folder.path(), narrow);
+    ASSERT_NE(shown.laidOut("notes-mobile-list"), nullptr);
+    QQuickItem* second = shown.laidOut("notes-mobile-drop-second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(shown.laidOut("notes-mobile-drag-hint-second"), nullptr);
+    QQuickItem* snippet = scene::find(second, "notes-mobile-snippet");
+    ASSERT_NE(snippet, nullptr);
+    EXPECT_EQ(snippet->property("text").toString(), "Empty page");
+    EXPECT_EQ(scene::unnamedControls(*shown.window), QStringList());
+
+    const QPoint from = scene::centreOf(*shown.window, "notes-mobile-drag-first", timeoutMs);
+    const QPoint over = scene::centreOf(*shown.window, "notes-mobile-drop-third", timeoutMs);
+    QTest::mousePress(shown.window.get(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::qWait(400); // the hold that lifts the page
+    ASSERT_NE(shown.laidOut("notes-mobile-feedback-first"), nullptr);
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(shown.window.get(), from + (over - from) * i / 10);
+        shown.window->grabWindow();
+    }
+    QTest::mouseRelease(shown.window.get(), Qt::LeftButton, Qt::NoModifier, over);
+    ASSERT_TRUE(shown.waitFor([&] { return shown.stored("first")->y == 2; }));
+    EXPECT_EQ(shown.stored("second")->y, 0);
+    EXPECT_EQ(shown.stored("third")->y, 1);
+    EXPECT_EQ(shown.notebook()->mobilePages()->ids(), QStringList({"second", "third", "first"}));
+    // The release after a carry opens nothing.
+    shown.window->grabWindow();
+    EXPECT_FALSE(shown.dialogShown());
+
+    shown.click("notebook-mobile-preview-third");
+    ASSERT_TRUE(shown.waitFor([&] { return shown.dialogShown(); }));
+    QQuickItem* detail = shown.laidOut("notebook-mobile-detail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->mapToScene(QPointF(0, 0)), QPointF(0, 0));
+    EXPECT_EQ(detail->size(), QSizeF(narrow));
 }
 
 } // namespace

@@ -53,15 +53,14 @@ TEST_P(CardPlacement, StaysInsideTheCanvasWithoutChangingTheStoredPlace)
     EXPECT_EQ(drawnCardPosition(c.stored, c.canvas), c.drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Notebook, CardPlacement,
-    ::testing::Values(ClampCase{{2000, 2000}, {900, 600}, {548, 318}}, // beyond the far corner
-                      ClampCase{{100, 80}, {900, 600}, {100, 80}},     // inside: unchanged
-                      ClampCase{{-50, 5}, {900, 600}, {12, 12}},       // above and left of the margin
-                      ClampCase{{0, 1}, {900, 600}, {12, 12}},         // narrow-list positions clamp to 12
-                      ClampCase{{200, 100}, {363, 600}, {12, 100}},    // narrower than 364: x is 12
-                      ClampCase{{200, 100}, {364, 293}, {12, 12}},     // exactly the card plus margins
-                      ClampCase{{548, 318}, {900, 600}, {548, 318}})); // exactly the far corner
+INSTANTIATE_TEST_SUITE_P(Notebook, CardPlacement,
+                         ::testing::Values(ClampCase{{2000, 2000}, {900, 600}, {548, 318}}, // beyond the far corner
+                                           ClampCase{{100, 80}, {900, 600}, {100, 80}},     // inside: unchanged
+                                           ClampCase{{-50, 5}, {900, 600}, {12, 12}}, // above and left of the margin
+                                           ClampCase{{0, 1}, {900, 600}, {12, 12}}, // narrow-list positions clamp to 12
+                                           ClampCase{{200, 100}, {363, 600}, {12, 100}}, // narrower than 364: x is 12
+                                           ClampCase{{200, 100}, {364, 293}, {12, 12}}, // exactly the card plus margins
+                                           ClampCase{{548, 318}, {900, 600}, {548, 318}})); // exactly the far corner
 
 struct ThresholdCase {
     QPointF delta;
@@ -70,10 +69,7 @@ struct ThresholdCase {
 
 class DragThreshold : public ::testing::TestWithParam<ThresholdCase> {};
 
-TEST_P(DragThreshold, MovesOnlyBeyondSevenPixels)
-{
-    EXPECT_EQ(movedPastThreshold(GetParam().delta), GetParam().moved);
-}
+TEST_P(DragThreshold, MovesOnlyBeyondSevenPixels) { EXPECT_EQ(movedPastThreshold(GetParam().delta), GetParam().moved); }
 
 INSTANTIATE_TEST_SUITE_P(Notebook, DragThreshold,
                          ::testing::Values(ThresholdCase{{0, 0}, false}, ThresholdCase{{7, 0}, false},

@@ -114,8 +114,8 @@ void DoodleCanvas::paint(QPainter* painter)
     if (cache_.isNull())
         return;
     // Only the repainted rectangle is copied from the cache.
-    const QRectF dirty = painter->hasClipping() ? painter->clipBoundingRect().intersected(boundingRect())
-                                                : boundingRect();
+    const QRectF dirty =
+        painter->hasClipping() ? painter->clipBoundingRect().intersected(boundingRect()) : boundingRect();
     const qreal ratio = cache_.devicePixelRatio();
     const QRectF source(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio);
     painter->drawImage(dirty, cache_, source);

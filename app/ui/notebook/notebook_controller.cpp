@@ -7,8 +7,8 @@ namespace varn {
 namespace {
 
 const QString pageGoneWhileMoved = QStringLiteral("This page was removed meanwhile, so it was not moved.");
-const QString pageGoneWhileEdited = QStringLiteral(
-    "This page was removed meanwhile. Press “Keep page” again to keep your version as a new page.");
+const QString pageGoneWhileEdited =
+    QStringLiteral("This page was removed meanwhile. Press “Keep page” again to keep your version as a new page.");
 const QString pageAlreadyRemoved = QStringLiteral("This page was already removed.");
 const QString pageGoneWhileReordered = QStringLiteral("That page was removed meanwhile, so the order stays.");
 
@@ -93,8 +93,7 @@ void NotebookController::releaseCard()
         services_.snack(pageGoneWhileMoved);
         return;
     }
-    replacePages(moveNotebookNote(services_.data().notebookNotes, drag.pageId, drag.position->x(),
-                                  drag.position->y()));
+    replacePages(moveNotebookNote(services_.data().notebookNotes, drag.pageId, drag.position->x(), drag.position->y()));
 }
 
 void NotebookController::cancelCard() { resetDrag(); }

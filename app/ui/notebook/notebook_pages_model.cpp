@@ -178,6 +178,18 @@ int NotebookPagesModel::rowOf(const QString& id) const
     return -1;
 }
 
+QVariantMap NotebookPagesModel::pageOf(const QString& id) const
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return {};
+    QVariantMap shown;
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto role = names.cbegin(); role != names.cend(); ++role)
+        shown.insert(QString::fromUtf8(role.value()), data(index(row), role.key()));
+    return shown;
+}
+
 QPointF NotebookPagesModel::drawnPosition(const NotebookNote& page) const
 {
     if (!draggedId_.isEmpty() && page.id == draggedId_)

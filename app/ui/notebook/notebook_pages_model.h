@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QPointF>
 #include <QSizeF>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -52,7 +53,9 @@ public:
     // The dragged card is drawn at `position` instead of its clamped stored place.
     void setDragged(const QString& id, QPointF position);
     void clearDragged();
-    int rowOf(const QString& id) const;
+    Q_INVOKABLE int rowOf(const QString& id) const;
+    // A row's texts and paper by id, for a copy drawn outside the list: {} when there is none.
+    Q_INVOKABLE QVariantMap pageOf(const QString& id) const;
 
 signals:
     void countChanged();

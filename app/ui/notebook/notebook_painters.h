@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QList>
 #include <QLineF>
+#include <QList>
 #include <QPointF>
 #include <QQuickItem>
 #include <QQuickPaintedItem>

@@ -1,5 +1,7 @@
 #include "notebook_rules.h"
 
+#include "mobile_list_drag_controller.h"
+
 #include <QHash>
 #include <QLineF>
 
@@ -51,17 +53,13 @@ void sortForMobileList(QList<NotebookNote>& pages)
 std::optional<QList<NotebookNote>> reorderedByDrop(const QList<NotebookNote>& pages, const QStringList& shownIds,
                                                    const QString& draggedId, const QString& targetId)
 {
-    const qsizetype from = shownIds.indexOf(draggedId);
-    const qsizetype to = shownIds.indexOf(targetId);
-    if (from < 0 || to < 0 || from == to)
+    const std::optional<QStringList> order = varn::reorderedByDrop(shownIds, draggedId, targetId);
+    if (!order)
         return std::nullopt;
-    QStringList order = shownIds;
-    order.removeAt(from);
-    order.insert(std::clamp<qsizetype>(to, 0, order.size()), draggedId);
     QHash<QString, qsizetype> positions;
-    positions.reserve(order.size());
-    for (qsizetype i = 0; i < order.size(); ++i)
-        positions.insert(order[i], i);
+    positions.reserve(order->size());
+    for (qsizetype i = 0; i < order->size(); ++i)
+        positions.insert(order->at(i), i);
     QList<NotebookNote> next = pages;
     for (NotebookNote& page : next) {
         const auto position = positions.constFind(page.id);
@@ -71,10 +69,7 @@ std::optional<QList<NotebookNote>> reorderedByDrop(const QList<NotebookNote>& pa
     return next;
 }
 
-QString cardBody(const QString& body)
-{
-    return body.trimmed().isEmpty() ? QStringLiteral("Blank page...") : body;
-}
+QString cardBody(const QString& body) { return body.trimmed().isEmpty() ? QStringLiteral("Blank page...") : body; }
 
 QString cardDoodleCount(qsizetype strokes)
 {

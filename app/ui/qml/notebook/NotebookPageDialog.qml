@@ -163,13 +163,14 @@ VarnDialog {
                 }
             }
 
-            Grid {
+            // Wide: the label and the button in one row; narrow: the button under the label.
+            Item {
                 width: parent.width
-                columns: dialog.narrow ? 1 : 2
+                height: dialog.narrow ? doodleLabel.implicitHeight + clearButton.implicitHeight
+                                      : Math.max(doodleLabel.implicitHeight, clearButton.implicitHeight)
                 Text {
-                    width: dialog.narrow ? implicitWidth : parent.width - clearButton.width
-                    height: dialog.narrow ? implicitHeight : clearButton.height
-                    verticalAlignment: Text.AlignVCenter
+                    id: doodleLabel
+                    y: dialog.narrow ? 0 : (parent.height - implicitHeight) / 2
                     text: "Doodle in the margin"
                     font.family: Theme.interfaceFont
                     font.pixelSize: 14
@@ -179,6 +180,8 @@ VarnDialog {
                 VarnButton {
                     id: clearButton
                     objectName: "notebook-clear-doodles"
+                    x: dialog.narrow ? 0 : parent.width - width
+                    y: dialog.narrow ? doodleLabel.implicitHeight : 0
                     kind: "text"
                     text: "Clear doodles"
                     iconName: "backspace"
