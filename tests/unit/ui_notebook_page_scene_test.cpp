@@ -144,9 +144,12 @@ TEST_F(NotebookPageSceneTest, ANewPageKeepsTheDoodleExactlyAsTheMouseDrewIt)
     shown.type("Margins");
 
     // A click outside the dialog leaves it and what was written.
-    QTest::mouseClick(shown.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    shown.window->grabWindow();
-    EXPECT_TRUE(shown.dialogShown());
+    QQuickItem* dialogSurface = shown.laidOut("notebook-page-dialog");
+    ASSERT_NE(dialogSurface, nullptr);
+    const QPoint outside = shown.scenePoint(dialogSurface, {-8, 40});
+    QTest::mouseClick(shown.window.get(), Qt::LeftButton, Qt::NoModifier, outside);
+    // Longer than the dialog's closing fade: a dialog that was closing would be gone by then.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !shown.dialogShown(); }, 600));
 
     QQuickItem* canvas = shown.laidOut("notebook-doodle-canvas");
     ASSERT_NE(canvas, nullptr);
