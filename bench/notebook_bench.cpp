@@ -192,8 +192,8 @@ void BM_NotesDragFrame(benchmark::State& state)
     }
     scene.workspace->selectTab(Page::Notes);
     QQuickItem* card = nullptr;
-    QTest::qWaitFor([&] { return (card = scene.firstCard()) != nullptr; });
-    if (!card) {
+    const bool laidOut = QTest::qWaitFor([&] { return (card = scene.firstCard()) != nullptr; });
+    if (!laidOut) {
         state.SkipWithError("no card on the canvas");
         return;
     }

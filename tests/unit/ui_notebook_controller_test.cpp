@@ -279,4 +279,26 @@ TEST(NotebookController, ANewSnapshotChangesTheListInPlace)
     EXPECT_EQ(recorder.told, QStringList({"remove 2..2", "change 1", "insert 2..2"}));
 }
 
+// Only cards that can be seen are drawn: one wholly under opaque cards
+// drawn above it is hidden until a drag or a move uncovers it.
+TEST(NotebookController, ACardWhollyUnderOpaqueCardsIsNotDrawn)
+{
+    // Stacked newest first: "under" (newest) lies at the bottom, the four older ones over it.
+    NotebookHarness h({page("under", 100, 100, 9), page("top-left", 60, 40, 2), page("top-right", 250, 40, 1),
+                       page("bottom-left", 60, 250, 2), page("bottom-right", 250, 250, 1)});
+    h.data.notebookNotes.append(page("glass", 500, 200, 8));
+    h.data.notebookNotes.append(page("behind-glass", 500, 200, 9));
+    h.data.notebookNotes[5].paperColor = 0x80FFFFFF; // translucent paper covers nothing
+    h.sync(h.data);
+    EXPECT_TRUE(h.drawn("under", NotebookPagesModel::HiddenRole).toBool());
+    EXPECT_FALSE(h.drawn("top-left", NotebookPagesModel::HiddenRole).toBool());
+    EXPECT_FALSE(h.drawn("behind-glass", NotebookPagesModel::HiddenRole).toBool());
+
+    h.notebook->pressCard("bottom-right", {0, 0});
+    h.notebook->moveCardPointer({0, 20});
+    EXPECT_FALSE(h.drawn("under", NotebookPagesModel::HiddenRole).toBool());
+    h.notebook->cancelCard();
+    EXPECT_TRUE(h.drawn("under", NotebookPagesModel::HiddenRole).toBool());
+}
+
 } // namespace

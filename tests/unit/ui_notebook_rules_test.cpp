@@ -2,6 +2,7 @@
 // narrow list's order and reorder, the texts of cards and previews, and the
 // page dialog's save rules.
 #include "notebook_note_dialog.h"
+#include "notebook_painters.h"
 #include "notebook_rules.h"
 #include "scoped_time_zone.h"
 #include "test_printers.h"
@@ -283,6 +284,21 @@ TEST(NotebookPageDialog, OffersTheFirstEighteenMoodEmojiAndThePalette)
     EXPECT_EQ(dialog.values().paperColor, 0xFFFFD9D0u);
     dialog.open(page("p", 0), Instant::local(2026, 3, 15), false);
     EXPECT_EQ(dialog.heading(), "Edit notebook page");
+}
+
+TEST(NotebookRulings, ACardHasSevenLinesAndSixteenHolesAndTheCanvasRulesEvery32)
+{
+    const NotebookPageRuling card = notebookPageRuling({340, 270});
+    ASSERT_EQ(card.lines.size(), 7);
+    EXPECT_EQ(card.lines.front(), QLineF(18, 88, 322, 88));
+    EXPECT_EQ(card.lines.back().y1(), 226);
+    ASSERT_EQ(card.holes.size(), 16);
+    EXPECT_EQ(card.holes.front(), QPointF(8, 16));
+    EXPECT_EQ(card.holes.back(), QPointF(8, 256));
+
+    const NotebookCanvasRuling canvas = notebookCanvasRuling({400, 100});
+    EXPECT_EQ(canvas.rows, QList<double>({32, 64, 96}));
+    EXPECT_EQ(canvas.margins, QList<double>({28, 208, 388}));
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace varn {
 
 int NotebookPagesModel::rowCount(const QModelIndex& parent) const
@@ -40,6 +44,8 @@ QVariant NotebookPagesModel::data(const QModelIndex& index, int role) const
         return drawnPosition(page).y();
     case DraggedRole:
         return !draggedId_.isEmpty() && page.id == draggedId_;
+    case HiddenRole:
+        return index.row() < hidden_.size() && hidden_.at(index.row());
     default:
         return {};
     }
@@ -59,6 +65,7 @@ QHash<int, QByteArray> NotebookPagesModel::roleNames() const
         {DrawnXRole, "drawnX"},
         {DrawnYRole, "drawnY"},
         {DraggedRole, "dragged"},
+        {HiddenRole, "hidden"},
     };
 }
 
@@ -69,6 +76,7 @@ void NotebookPagesModel::setPages(const QList<NotebookNote>& next)
         beginResetModel();
         pages_ = next;
         endResetModel();
+        updateHidden();
         if (count() != before)
             emit countChanged();
         return;
@@ -120,6 +128,7 @@ void NotebookPagesModel::setPages(const QList<NotebookNote>& next)
         pages_.resize(next.size());
         endRemoveRows();
     }
+    updateHidden();
     if (count() != before)
         emit countChanged();
 }
@@ -140,6 +149,7 @@ void NotebookPagesModel::setCanvasSize(QSizeF size)
     canvas_ = size;
     if (!pages_.isEmpty())
         emit dataChanged(index(0), index(count() - 1), {DrawnXRole, DrawnYRole});
+    updateHidden();
 }
 
 void NotebookPagesModel::setDragged(const QString& id, QPointF position)
@@ -150,6 +160,8 @@ void NotebookPagesModel::setDragged(const QString& id, QPointF position)
         dragPosition_ = position;
         emitRowChanged(previous, {DrawnXRole, DrawnYRole, DraggedRole});
         emitRowChanged(rowOf(id), {DrawnXRole, DrawnYRole, DraggedRole});
+        // The carried card covers nothing while it moves.
+        updateHidden();
         return;
     }
     if (position == dragPosition_)
@@ -165,6 +177,7 @@ void NotebookPagesModel::clearDragged()
     const int row = rowOf(draggedId_);
     draggedId_.clear();
     emitRowChanged(row, {DrawnXRole, DrawnYRole, DraggedRole});
+    updateHidden();
 }
 
 int NotebookPagesModel::rowOf(const QString& id) const
@@ -195,6 +208,64 @@ QPointF NotebookPagesModel::drawnPosition(const NotebookNote& page) const
     if (!draggedId_.isEmpty() && page.id == draggedId_)
         return dragPosition_;
     return notebook::drawnCardPosition(QPointF(page.x, page.y), canvas_);
+}
+
+void NotebookPagesModel::updateHidden()
+{
+    // A coarse grid of the canvas, filled from the top card down: a card
+    // whose every cell is already under opaque paper cannot be seen (only its
+    // soft shadow's rim would, which a pile's top card shows anyway). Cells
+    // count as covered only when wholly inside a card, so the test errs
+    // towards drawing.
+    constexpr double cell = 8;
+    // The rounded corners leave this much of the edge uncovered.
+    constexpr double cornerInset = 4;
+    const int columns = static_cast<int>(std::ceil(canvas_.width() / cell));
+    const int rows = static_cast<int>(std::ceil(canvas_.height() / cell));
+    QList<bool> hidden(pages_.size(), false);
+    if (columns > 0 && rows > 0) {
+        QList<bool> covered(static_cast<qsizetype>(columns) * rows, false);
+        const auto cellRange = [&](double low, double high, int limit, bool inner) {
+            const int first = static_cast<int>(inner ? std::ceil(low / cell) : std::floor(low / cell));
+            const int last = static_cast<int>(inner ? std::floor(high / cell) : std::ceil(high / cell));
+            return std::pair(std::clamp(first, 0, limit), std::clamp(last, 0, limit));
+        };
+        for (qsizetype row = pages_.size() - 1; row >= 0; --row) {
+            const NotebookNote& page = pages_.at(row);
+            // The carried card is drawn above all and covers nothing while it moves.
+            if (!draggedId_.isEmpty() && page.id == draggedId_)
+                continue;
+            const QRectF card(drawnPosition(page), QSizeF(notebook::cardWidth, notebook::cardHeight));
+            const auto [x0, x1] = cellRange(card.left(), card.right(), columns, false);
+            const auto [y0, y1] = cellRange(card.top(), card.bottom(), rows, false);
+            bool seen = false;
+            for (int y = y0; y < y1 && !seen; ++y) {
+                for (int x = x0; x < x1 && !seen; ++x)
+                    seen = !covered.at(static_cast<qsizetype>(y) * columns + x);
+            }
+            hidden[row] = !seen;
+            if (!seen || qAlpha(page.paperColor) != 255)
+                continue;
+            const QRectF paper = card.adjusted(cornerInset, cornerInset, -cornerInset, -cornerInset);
+            const auto [px0, px1] = cellRange(paper.left(), paper.right(), columns, true);
+            const auto [py0, py1] = cellRange(paper.top(), paper.bottom(), rows, true);
+            for (int y = py0; y < py1; ++y) {
+                for (int x = px0; x < px1; ++x)
+                    covered[static_cast<qsizetype>(y) * columns + x] = true;
+            }
+        }
+    }
+    const QList<bool> previous = std::exchange(hidden_, hidden);
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < count(); ++row) {
+        if (row < previous.size() && previous.at(row) == hidden_.at(row))
+            continue;
+        first = first < 0 ? row : first;
+        last = row;
+    }
+    if (first >= 0)
+        emit dataChanged(index(first), index(last), {HiddenRole});
 }
 
 void NotebookPagesModel::emitRowChanged(int row, const QList<int>& roles)

@@ -35,6 +35,8 @@ public:
         DrawnXRole,
         DrawnYRole,
         DraggedRole,
+        // Wholly under opaque cards drawn above it, shadow included: not drawn.
+        HiddenRole,
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -62,9 +64,13 @@ signals:
 
 private:
     QPointF drawnPosition(const NotebookNote& page) const;
+    // Finds the cards nothing of which shows, so a canvas of hundreds of
+    // stacked cards draws only the ones that can be seen.
+    void updateHidden();
     void emitRowChanged(int row, const QList<int>& roles);
 
     QList<NotebookNote> pages_;
+    QList<bool> hidden_;
     QSizeF canvas_;
     QString draggedId_;
     QPointF dragPosition_;

@@ -72,24 +72,29 @@ void setRect(QSGGeometry::Point2D*& out, const QRectF& rect)
         (out++)->set(static_cast<float>(corner.x()), static_cast<float>(corner.y()));
 }
 
+// first, first + step, first + 2 step, … while below `limit`.
+QList<double> evenlySpaced(double first, double step, double limit)
+{
+    QList<double> places;
+    for (int i = 0; first + i * step < limit; ++i)
+        places.append(first + i * step);
+    return places;
+}
+
 } // namespace
 
 NotebookCanvasRuling notebookCanvasRuling(QSizeF size)
 {
-    NotebookCanvasRuling ruling;
-    for (double y = canvasRowStep; y < size.height(); y += canvasRowStep)
-        ruling.rows.append(y);
-    for (double x = canvasMarginStart; x < size.width(); x += canvasMarginStep)
-        ruling.margins.append(x);
-    return ruling;
+    return {.rows = evenlySpaced(canvasRowStep, canvasRowStep, size.height()),
+            .margins = evenlySpaced(canvasMarginStart, canvasMarginStep, size.width())};
 }
 
 NotebookPageRuling notebookPageRuling(QSizeF size)
 {
     NotebookPageRuling ruling;
-    for (double y = pageLineStart; y < size.height() - pageLineBottomGap; y += pageLineStep)
+    for (const double y : evenlySpaced(pageLineStart, pageLineStep, size.height() - pageLineBottomGap))
         ruling.lines.append(QLineF(pageLineInset, y, size.width() - pageLineInset, y));
-    for (double y = holeStep; y < size.height() - holeBottomGap; y += holeStep)
+    for (const double y : evenlySpaced(holeStep, holeStep, size.height() - holeBottomGap))
         ruling.holes.append(QPointF(holeX, y));
     return ruling;
 }

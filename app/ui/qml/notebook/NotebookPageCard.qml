@@ -16,6 +16,8 @@ Item {
     required property real drawnX
     required property real drawnY
     required property bool dragged
+    // Wholly under other cards: not drawn.
+    required property bool hidden
     property NotebookController notebook
     property string displayFont: Theme.displayFont
     readonly property color ink: Theme.ink
@@ -28,6 +30,7 @@ Item {
     y: drawnY
     width: notebook ? notebook.cardWidth : 340
     height: notebook ? notebook.cardHeight : 270
+    visible: !hidden
     z: dragged ? 1 : 0
     scale: dragged ? 1.035 : 1
     Accessible.role: Accessible.Button
