@@ -5,6 +5,7 @@
 #include "await_task.h"
 #include "host_window.h"
 #include "kelp_app_state.h"
+#include "offscreen_main.h"
 #include "scene.h"
 #include "scene_item.h"
 #include "sqlite_kelp_store.h"
@@ -168,14 +169,4 @@ BENCHMARK(BM_BoardScrollFrame)->Arg(10)->Arg(5600)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Offscreen unless a display is chosen (for example under Xvfb: QT_QPA_PLATFORM=xcb).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return varn::bench::runGuiBenchmarks(argc, argv); }

@@ -7,6 +7,7 @@
 #include "host_window.h"
 #include "kelp_app_state.h"
 #include "notebook_note_dialog.h"
+#include "offscreen_main.h"
 #include "page.h"
 #include "scene.h"
 #include "scene_item.h"
@@ -213,14 +214,4 @@ BENCHMARK(BM_NotesDragFrame)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond)->
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Offscreen unless a display is chosen (for example under Xvfb: QT_QPA_PLATFORM=xcb).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return varn::bench::runGuiBenchmarks(argc, argv); }

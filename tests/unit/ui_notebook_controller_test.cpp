@@ -3,6 +3,7 @@
 // what happens when sync replaces the snapshot in the middle of each.
 #include "model_recorder.h"
 #include "notebook_controller.h"
+#include "notebook_page_fixture.h"
 #include "notebook_rules.h"
 #include "test_printers.h"
 
@@ -16,19 +17,6 @@ using namespace varn::test;
 namespace {
 
 const Instant opened = Instant::local(2026, 3, 15, 10);
-
-NotebookNote page(const QString& id, double x, double y, int day)
-{
-    NotebookNote note;
-    note.id = id;
-    note.title = "Page " + id;
-    note.body = "Body of " + id;
-    note.x = x;
-    note.y = y;
-    note.updatedAt = Instant::local(2026, 3, day);
-    note.createdAt = note.updatedAt;
-    return note;
-}
 
 // The workspace around the Notes page: a snapshot that an update swaps at once.
 struct NotebookHarness {

@@ -5,6 +5,7 @@
 #include "kelp_app_state.h"
 #include "notebook_controller.h"
 #include "notebook_on_disk.h"
+#include "notebook_page_fixture.h"
 #include "page.h"
 #include "scene.h"
 #include "scene_driver.h"
@@ -26,19 +27,6 @@ namespace {
 constexpr int timeoutMs = 10000;
 const QSize wide(1280, 720);
 const QSize narrow(600, 900);
-
-NotebookNote page(const QString& id, double x, double y, int day)
-{
-    NotebookNote note;
-    note.id = id;
-    note.title = "Page " + id;
-    note.body = "Thoughts on " + id;
-    note.x = x;
-    note.y = y;
-    note.createdAt = Instant::local(2026, 3, day);
-    note.updatedAt = note.createdAt;
-    return note;
-}
 
 // One run of the program over the notebook in `folder`, shown on the Notes page.
 struct ShownNotebook {
