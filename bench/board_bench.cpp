@@ -8,6 +8,7 @@
 #include "offscreen_main.h"
 #include "scene.h"
 #include "scene_item.h"
+#include "shown_scene.h"
 #include "sqlite_kelp_store.h"
 #include "stickyboard_layout.h"
 
@@ -88,32 +89,19 @@ BENCHMARK(BM_BoardHeightsFloor)->Apply(layoutArguments)->Unit(benchmark::kMicros
 
 // The real scene over a notebook of `count` board notes in three lanes at
 // stored places, shown at 1280 x 720 with the first card laid out.
-struct BoardScene {
-    QTemporaryDir folder;
-    std::unique_ptr<KelpAppState> app;
-    host::HostWindow window;
+struct BoardScene : bench::ShownScene {
     QQuickItem* firstCard = nullptr;
 
-    explicit BoardScene(int count)
+    static AppData boardData(int count)
     {
-        const QString directory = folder.path();
-        {
-            AppData data;
-            data.notes = boardNotes(count, threeLanes, stored);
-            auto opening = SqliteKelpStore::open(directory);
-            auto store = varn::test::await(opening);
-            auto writing = store->write(data);
-            varn::test::await(writing);
-        }
-        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                             directory);
-        window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        if (!window.load(ui::mainSceneUrl()))
-            return;
-        window.resize(1280, 720);
-        app->start();
-        window.present();
-        const bool shown = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
+        AppData data;
+        data.notes = boardNotes(count, threeLanes, stored);
+        return data;
+    }
+
+    explicit BoardScene(int count) : ShownScene(boardData(count))
+    {
+        const bool shown = exposed && QTest::qWaitFor([&] {
                                window.grabWindow();
                                firstCard = bench::itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
                                return firstCard != nullptr && firstCard->width() > 0;

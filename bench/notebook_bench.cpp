@@ -11,6 +11,7 @@
 #include "page.h"
 #include "scene.h"
 #include "scene_item.h"
+#include "shown_scene.h"
 #include "sqlite_kelp_store.h"
 #include "workspace_controller.h"
 
@@ -118,32 +119,19 @@ QList<NotebookNote> notebookPages(int count)
 }
 
 // The real scene over `count` notebook pages, shown at 1280 x 720 on the board.
-struct NotesScene {
-    QTemporaryDir folder;
-    std::unique_ptr<KelpAppState> app;
-    host::HostWindow window;
+struct NotesScene : bench::ShownScene {
     WorkspaceController* workspace = nullptr;
 
-    explicit NotesScene(int count)
+    static AppData notebookData(int count)
     {
-        const QString directory = folder.path();
-        {
-            AppData data;
-            data.notebookNotes = notebookPages(count);
-            auto opening = SqliteKelpStore::open(directory);
-            auto store = varn::test::await(opening);
-            auto writing = store->write(data);
-            varn::test::await(writing);
-        }
-        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                             directory);
-        window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        if (!window.load(ui::mainSceneUrl()))
-            return;
-        window.resize(1280, 720);
-        app->start();
-        window.present();
-        const bool shown = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
+        AppData data;
+        data.notebookNotes = notebookPages(count);
+        return data;
+    }
+
+    explicit NotesScene(int count) : ShownScene(notebookData(count))
+    {
+        const bool shown = exposed && QTest::qWaitFor([&] {
                                QQuickItem* root = bench::itemNamed(window.contentItem(), QStringLiteral("workspace"));
                                return root != nullptr && app->snapshot().notebookNotes.size() == count;
                            });
