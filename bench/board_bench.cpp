@@ -120,15 +120,7 @@ void BM_BoardDragFrame(benchmark::State& state)
         return;
     }
     QQuickItem* card = scene.firstCard;
-    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
-    QTest::mousePress(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
-    int step = 0;
-    for (auto _ : state) {
-        ++step;
-        QTest::mouseMove(&scene.window, from + QPoint(20 + step % 200, 10 + step % 100));
-        scene.window.grabWindow();
-    }
-    QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
+    bench::measureDragFrames(state, scene.window, card);
 }
 
 // One scroll step down the board (a quarter of a card per frame, back to the

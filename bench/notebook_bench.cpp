@@ -186,15 +186,7 @@ void BM_NotesDragFrame(benchmark::State& state)
         state.SkipWithError("no card on the canvas");
         return;
     }
-    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
-    QTest::mousePress(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
-    int step = 0;
-    for (auto _ : state) {
-        ++step;
-        QTest::mouseMove(&scene.window, from + QPoint(20 + step % 200, 10 + step % 100));
-        scene.window.grabWindow();
-    }
-    QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
+    bench::measureDragFrames(state, scene.window, card);
 }
 
 BENCHMARK(BM_NotesOpen)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -6,6 +6,10 @@
 #include "scene.h"
 #include "sqlite_kelp_store.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,5 +45,20 @@ struct ShownScene {
         exposed = QTest::qWaitForWindowExposed(&window);
     }
 };
+
+// Presses the middle of `card`; each iteration moves the pointer a little
+// further and draws the frame that causes. Released at the end.
+inline void measureDragFrames(benchmark::State& state, QQuickWindow& window, QQuickItem* card)
+{
+    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        QTest::mouseMove(&window, from + QPoint(20 + step % 200, 10 + step % 100));
+        window.grabWindow();
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from);
+}
 
 } // namespace varn::bench

@@ -10,6 +10,7 @@
 #include "page.h"
 #include "scene.h"
 #include "scene_driver.h"
+#include "shown_root_scene.h"
 #include "sqlite_kelp_store.h"
 #include "test_printers.h"
 #include "workspace_controller.h"
@@ -35,41 +36,11 @@ const QSize narrow(600, 900);
 
 Instant at(int year, int month, int dayOfMonth, int hour = 0) { return Instant::local(year, month, dayOfMonth, hour); }
 
-// One run of the program over the notebook in `folder`, shown in its window.
-struct ShownNotebook {
-    std::unique_ptr<KelpAppState> app;
-    std::unique_ptr<host::HostWindow> window;
+// The program over the notebook in `folder`, with the journal's controls.
+struct ShownNotebook : ShownRootScene {
+    using ShownRootScene::ShownRootScene;
 
-    ShownNotebook(const QString& folder, QSize size)
-    {
-        app = std::make_unique<KelpAppState>([folder] { return SqliteKelpStore::open(folder); }, nullptr, folder);
-        window = std::make_unique<host::HostWindow>();
-        window->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        EXPECT_TRUE(window->load(ui::mainSceneUrl()));
-        window->resize(size);
-        app->start();
-        window->present();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(waitFor([&] { return item("workspace") != nullptr; }));
-    }
-    ~ShownNotebook()
-    {
-        window.reset();
-        app.reset();
-    }
-
-    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, timeoutMs); }
-    QQuickItem* item(const QString& name) const { return scene::find(window->contentItem(), name); }
-    bool shown(const QString& name) const { return item(name) != nullptr && item(name)->isVisible(); }
-    QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
-    void click(const QString& name) { scene::click(*window, name, timeoutMs); }
-    WorkspaceController* workspace() const
-    {
-        return item("workspace")->property("controller").value<WorkspaceController*>();
-    }
     JournalController* journal() const { return workspace()->journal(); }
-    QString snack() const { return workspace()->snackMessage(); }
-
     void openJournal()
     {
         workspace()->selectTab(Page::Journal);

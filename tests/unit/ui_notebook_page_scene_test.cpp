@@ -9,6 +9,7 @@
 #include "page.h"
 #include "scene.h"
 #include "scene_driver.h"
+#include "shown_root_scene.h"
 #include "sqlite_kelp_store.h"
 #include "test_printers.h"
 #include "workspace_controller.h"
@@ -24,42 +25,18 @@ using namespace varn::test;
 
 namespace {
 
-constexpr int timeoutMs = 10000;
+constexpr int timeoutMs = ShownRootScene::timeoutMs;
 const QSize wide(1280, 720);
 const QSize narrow(600, 900);
 
 // One run of the program over the notebook in `folder`, shown on the Notes page.
-struct ShownNotebook {
-    std::unique_ptr<KelpAppState> app;
-    std::unique_ptr<host::HostWindow> window;
-
-    ShownNotebook(const QString& folder, QSize size)
+struct ShownNotebook : ShownRootScene {
+    ShownNotebook(const QString& folder, QSize size) : ShownRootScene(folder, size)
     {
-        app = rootStateOver(folder);
-        window = std::make_unique<host::HostWindow>();
-        window->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        EXPECT_TRUE(window->load(ui::mainSceneUrl()));
-        window->resize(size);
-        app->start();
-        window->present();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(waitFor([&] { return item("workspace") != nullptr; }));
         workspace()->selectTab(Page::Notes);
     }
-    ~ShownNotebook()
-    {
-        window.reset();
-        app.reset();
-    }
 
-    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, timeoutMs); }
-    QQuickItem* item(const QString& name) const { return scene::find(window->contentItem(), name); }
     QQuickItem* laidOut(const QString& name) const { return scene::laidOut(*window, name, timeoutMs); }
-    void click(const QString& name) { scene::click(*window, name, timeoutMs); }
-    WorkspaceController* workspace() const
-    {
-        return item("workspace")->property("controller").value<WorkspaceController*>();
-    }
     NotebookController* notebook() const { return workspace()->notebook(); }
     const NotebookNote* stored(const QString& id) const
     {
