@@ -5,8 +5,10 @@
 #include "await_task.h"
 #include "host_window.h"
 #include "kelp_app_state.h"
+#include "offscreen_main.h"
 #include "scene.h"
 #include "scene_item.h"
+#include "shown_scene.h"
 #include "sqlite_kelp_store.h"
 #include "stickyboard_layout.h"
 
@@ -87,32 +89,19 @@ BENCHMARK(BM_BoardHeightsFloor)->Apply(layoutArguments)->Unit(benchmark::kMicros
 
 // The real scene over a notebook of `count` board notes in three lanes at
 // stored places, shown at 1280 x 720 with the first card laid out.
-struct BoardScene {
-    QTemporaryDir folder;
-    std::unique_ptr<KelpAppState> app;
-    host::HostWindow window;
+struct BoardScene : bench::ShownScene {
     QQuickItem* firstCard = nullptr;
 
-    explicit BoardScene(int count)
+    static AppData boardData(int count)
     {
-        const QString directory = folder.path();
-        {
-            AppData data;
-            data.notes = boardNotes(count, threeLanes, stored);
-            auto opening = SqliteKelpStore::open(directory);
-            auto store = varn::test::await(opening);
-            auto writing = store->write(data);
-            varn::test::await(writing);
-        }
-        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                             directory);
-        window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        if (!window.load(ui::mainSceneUrl()))
-            return;
-        window.resize(1280, 720);
-        app->start();
-        window.present();
-        const bool shown = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
+        AppData data;
+        data.notes = boardNotes(count, threeLanes, stored);
+        return data;
+    }
+
+    explicit BoardScene(int count) : ShownScene(boardData(count))
+    {
+        const bool shown = exposed && QTest::qWaitFor([&] {
                                window.grabWindow();
                                firstCard = bench::itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
                                return firstCard != nullptr && firstCard->width() > 0;
@@ -131,15 +120,7 @@ void BM_BoardDragFrame(benchmark::State& state)
         return;
     }
     QQuickItem* card = scene.firstCard;
-    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
-    QTest::mousePress(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
-    int step = 0;
-    for (auto _ : state) {
-        ++step;
-        QTest::mouseMove(&scene.window, from + QPoint(20 + step % 200, 10 + step % 100));
-        scene.window.grabWindow();
-    }
-    QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
+    bench::measureDragFrames(state, scene.window, card);
 }
 
 // One scroll step down the board (a quarter of a card per frame, back to the
@@ -168,14 +149,4 @@ BENCHMARK(BM_BoardScrollFrame)->Arg(10)->Arg(5600)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Offscreen unless a display is chosen (for example under Xvfb: QT_QPA_PLATFORM=xcb).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return varn::bench::runGuiBenchmarks(argc, argv); }

@@ -6,6 +6,7 @@
 #include "insights_controller.h"
 #include "journal_controller.h"
 #include "kelp_app_state.h"
+#include "notebook_controller.h"
 #include "settings_controller.h"
 #include "stickyboard_controller.h"
 #include "today_controller.h"
@@ -59,6 +60,13 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
             .removePhotoFile = [this](JournalAttachment photo) { return mediaRepository_->remove(std::move(photo)); },
         },
         this);
+    notebook_ = new NotebookController(dates_,
+                                       NotebookServices{
+                                           .data = [this]() -> const AppData& { return data(); },
+                                           .update = [this](AppData next) { update(std::move(next)); },
+                                           .snack = [this](const QString& message) { snack(message); },
+                                       },
+                                       this);
     connect(journal_, &JournalController::dayChanged, this, &WorkspaceController::journalDayChanged);
     settings_ = new SettingsController(SettingsServices{
                                            .data = [this]() -> const AppData& { return data(); },
@@ -130,6 +138,7 @@ void WorkspaceController::setApp(KelpAppState* app)
     journal_->snapshotChanged();
     today_->snapshotChanged();
     collections_->snapshotChanged();
+    notebook_->snapshotChanged();
     showSelectedPage();
     emit appChanged();
     emit selectedPageIndexChanged();
@@ -143,6 +152,7 @@ void WorkspaceController::onSnapshotChanged()
     // The board first, so the page redraws from notes the board already shows.
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
+    notebook_->snapshotChanged();
     settings_->snapshotChanged();
     today_->snapshotChanged();
     insights_->snapshotChanged();

@@ -14,6 +14,7 @@
 
 Q_MOC_INCLUDE("stickyboard_controller.h")
 Q_MOC_INCLUDE("journal_controller.h")
+Q_MOC_INCLUDE("notebook_controller.h")
 Q_MOC_INCLUDE("settings_controller.h")
 Q_MOC_INCLUDE("archive_controller.h")
 Q_MOC_INCLUDE("insights_controller.h")
@@ -33,6 +34,7 @@ class CollectionsController;
 class BackupController;
 class JournalController;
 class KelpAppState;
+class NotebookController;
 class SettingsController;
 class StickyboardController;
 class TodayController;
@@ -61,6 +63,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(bool hasMediaRepository READ hasMediaRepository NOTIFY mediaRepositoryChanged)
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
+    Q_PROPERTY(varn::NotebookController* notebook READ notebook CONSTANT)
     Q_PROPERTY(varn::SettingsController* settings READ settings CONSTANT)
     Q_PROPERTY(varn::ArchiveController* archive READ archive CONSTANT)
     Q_PROPERTY(varn::InsightsController* insights READ insights CONSTANT)
@@ -98,6 +101,8 @@ public:
     StickyboardController* board() const { return board_; }
     // The journal page's state, kept while the workspace lives.
     JournalController* journal() const { return journal_; }
+    // The Notes page's state, kept while the workspace lives.
+    NotebookController* notebook() const { return notebook_; }
     SettingsController* settings() const { return settings_; }
     // The Today page's state, computed only while that page is shown.
     TodayController* today() const { return today_; }
@@ -169,6 +174,7 @@ private:
     int snackSerial_ = 0;
     StickyboardController* board_ = nullptr;
     JournalController* journal_ = nullptr;
+    NotebookController* notebook_ = nullptr;
     SettingsController* settings_ = nullptr;
     ArchiveController* archive_ = nullptr;
     InsightsController* insights_ = nullptr;

@@ -100,6 +100,7 @@ Item {
                            : workspaceController.selectedPageIndex === Page.Insights ? insightsPage
                            : workspaceController.selectedPageIndex === Page.Archive ? archivePage
                            : workspaceController.selectedPageIndex === Page.Collections ? collectionsPage
+                           : workspaceController.selectedPageIndex === Page.Notes ? notesPage
                            : workspaceController.selectedPageIndex === Page.Settings ? settingsPage
                            : comingSoonPage
         }
@@ -147,6 +148,14 @@ Item {
     Component {
         id: collectionsPage
         CollectionsPage {
+            controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+    Component {
+        id: notesPage
+        NotesPage {
             controller: workspaceController
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth

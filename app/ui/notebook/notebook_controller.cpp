@@ -1,0 +1,200 @@
+#include "notebook_controller.h"
+
+#include "model_operations.h"
+#include "notebook_rules.h"
+
+namespace varn {
+namespace {
+
+const QString pageGoneWhileMoved = QStringLiteral("This page was removed meanwhile, so it was not moved.");
+const QString pageGoneWhileEdited =
+    QStringLiteral("This page was removed meanwhile. Press “Keep page” again to keep your version as a new page.");
+const QString pageAlreadyRemoved = QStringLiteral("This page was already removed.");
+const QString pageGoneWhileReordered = QStringLiteral("That page was removed meanwhile, so the order stays.");
+
+} // namespace
+
+NotebookController::NotebookController(RuntimeDateProvider dates, NotebookServices services, QObject* parent)
+    : QObject(parent), dates_(std::move(dates)), services_(std::move(services))
+{
+    connect(&pages_, &NotebookPagesModel::countChanged, this, &NotebookController::countChanged);
+}
+
+double NotebookController::cardWidth() { return notebook::cardWidth; }
+
+double NotebookController::cardHeight() { return notebook::cardHeight; }
+
+void NotebookController::setCanvasSize(QSizeF size)
+{
+    if (size == canvasSize_)
+        return;
+    canvasSize_ = size;
+    pages_.setCanvasSize(size);
+    emit canvasSizeChanged();
+}
+
+void NotebookController::snapshotChanged()
+{
+    QList<NotebookNote> shown = notebook::shownPages(services_.data().notebookNotes);
+    QList<NotebookNote> listed = shown;
+    notebook::sortForStacking(shown);
+    notebook::sortForMobileList(listed);
+    pages_.setPages(shown);
+    mobilePages_.setPages(listed);
+}
+
+std::optional<NotebookNote> NotebookController::currentPage(const QString& id) const
+{
+    for (const NotebookNote& page : services_.data().notebookNotes) {
+        if (page.id == id)
+            return page;
+    }
+    return std::nullopt;
+}
+
+void NotebookController::pressCard(const QString& id, QPointF pointer)
+{
+    const std::optional<NotebookNote> page = currentPage(id);
+    if (!page)
+        return;
+    const QPointF stored(page->x, page->y);
+    drag_ = Drag{.pageId = id, .start = pointer, .origin = stored, .position = stored, .moved = false};
+    emit dragChanged();
+}
+
+void NotebookController::moveCardPointer(QPointF pointer)
+{
+    if (!drag_)
+        return;
+    const QPointF delta = pointer - drag_->start;
+    if (!drag_->moved) {
+        if (!notebook::movedPastThreshold(delta))
+            return;
+        drag_->moved = true;
+        emit dragChanged();
+    }
+    drag_->position = notebook::drawnCardPosition(drag_->origin + delta, canvasSize_);
+    pages_.setDragged(drag_->pageId, *drag_->position);
+}
+
+void NotebookController::releaseCard()
+{
+    if (!drag_)
+        return;
+    const Drag drag = *drag_;
+    resetDrag();
+    if (!drag.moved) {
+        openPage(drag.pageId, false);
+        return;
+    }
+    if (!drag.position)
+        return;
+    if (!currentPage(drag.pageId)) {
+        services_.snack(pageGoneWhileMoved);
+        return;
+    }
+    replacePages(moveNotebookNote(services_.data().notebookNotes, drag.pageId, drag.position->x(), drag.position->y()));
+}
+
+void NotebookController::cancelCard() { resetDrag(); }
+
+void NotebookController::resetDrag()
+{
+    if (!drag_)
+        return;
+    drag_.reset();
+    pages_.clearDragged();
+    emit dragChanged();
+}
+
+void NotebookController::newPage(bool narrow)
+{
+    dialog_.open(std::nullopt, dates_.now(), narrow);
+    emit pageDialogRequested();
+}
+
+void NotebookController::openPage(const QString& id, bool narrow)
+{
+    const std::optional<NotebookNote> page = currentPage(id);
+    if (!page) {
+        services_.snack(pageAlreadyRemoved);
+        return;
+    }
+    dialog_.open(page, dates_.now(), narrow);
+    emit pageDialogRequested();
+}
+
+bool NotebookController::keepPage()
+{
+    const NotebookNote finished = dialog_.finishedPage(dates_.now().microsSinceEpoch());
+    QList<NotebookNote> pages = services_.data().notebookNotes;
+    if (!dialog_.editing()) {
+        pages.append(finished);
+        replacePages(std::move(pages));
+        return true;
+    }
+    // Laid over the page as it is now: sync may have changed it meanwhile.
+    bool found = false;
+    for (NotebookNote& page : pages) {
+        if (page.id != finished.id)
+            continue;
+        page = editedNotebookPage(page, finished);
+        found = true;
+    }
+    if (!found) {
+        // Not re-added behind the user's back: the dialog stays open with
+        // everything written, and a second "Keep page" makes it a new page.
+        dialog_.becomeNewPage();
+        services_.snack(pageGoneWhileEdited);
+        return false;
+    }
+    replacePages(std::move(pages));
+    return true;
+}
+
+QString NotebookController::deletionText(const QString& id) const
+{
+    const std::optional<NotebookNote> page = currentPage(id);
+    return page ? notebook::deletionText(page->title) : QString();
+}
+
+void NotebookController::deletePage(const QString& id)
+{
+    QList<NotebookNote> pages = services_.data().notebookNotes;
+    const qsizetype removed = pages.removeIf([&](const NotebookNote& page) { return page.id == id; });
+    if (removed == 0) {
+        services_.snack(pageAlreadyRemoved);
+        return;
+    }
+    replacePages(std::move(pages));
+}
+
+void NotebookController::dropOnPage(const QString& draggedId, const QString& targetId)
+{
+    if (draggedId == targetId)
+        return;
+    // The list as shown now, which follows every snapshot.
+    const QStringList shown = mobilePages_.ids();
+    if (!shown.contains(draggedId) || !shown.contains(targetId)) {
+        services_.snack(pageGoneWhileReordered);
+        return;
+    }
+    std::optional<QList<NotebookNote>> next =
+        notebook::reorderedByDrop(services_.data().notebookNotes, shown, draggedId, targetId);
+    if (next)
+        replacePages(std::move(*next));
+}
+
+bool NotebookController::acceptsDrop(const QString& draggedId, const QString& targetId)
+{
+    return !draggedId.isEmpty() && draggedId != targetId;
+}
+
+void NotebookController::replacePages(QList<NotebookNote> pages)
+{
+    AppData next = services_.data();
+    next.notebookNotes = std::move(pages);
+    services_.update(std::move(next));
+}
+
+} // namespace varn

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app_models.h"
+#include "dates.h"
+#include "notebook_note_dialog.h"
+#include "notebook_pages_model.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace varn {
+
+// What the Notes page needs of the workspace that shows it.
+struct NotebookServices {
+    // The snapshot as it is now.
+    std::function<const AppData&()> data;
+    // Hands a changed snapshot over and returns at once.
+    std::function<void(AppData)> update;
+    std::function<void(const QString&)> snack;
+};
+
+// The Notes page's behaviour: the shown pages in stacking order for the
+// desktop canvas and in list order for the narrow list, the canvas drag,
+// the page dialog's hand-over, deleting and the narrow list's reorder.
+// Every change is built from the snapshot as it is when it is applied; a
+// page that is gone by then is reported, never silently dropped or re-added.
+class NotebookController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the workspace.")
+    Q_PROPERTY(varn::NotebookPagesModel* pages READ pages CONSTANT)
+    Q_PROPERTY(varn::NotebookPagesModel* mobilePages READ mobilePages CONSTANT)
+    Q_PROPERTY(varn::NotebookNoteDialog* dialog READ dialog CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(QString draggingId READ draggingId NOTIFY dragChanged)
+    Q_PROPERTY(double cardWidth READ cardWidth CONSTANT)
+    Q_PROPERTY(double cardHeight READ cardHeight CONSTANT)
+    Q_PROPERTY(QSizeF canvasSize READ canvasSize WRITE setCanvasSize NOTIFY canvasSizeChanged)
+
+public:
+    NotebookController(RuntimeDateProvider dates, NotebookServices services, QObject* parent = nullptr);
+
+    NotebookPagesModel* pages() { return &pages_; }
+    NotebookPagesModel* mobilePages() { return &mobilePages_; }
+    NotebookNoteDialog* dialog() { return &dialog_; }
+    int count() const { return pages_.count(); }
+    QString draggingId() const { return drag_ ? drag_->pageId : QString(); }
+    bool dragMoved() const { return drag_ && drag_->moved; }
+    std::optional<QPointF> dragPosition() const { return drag_ ? drag_->position : std::nullopt; }
+    static double cardWidth();
+    static double cardHeight();
+    QSizeF canvasSize() const { return canvasSize_; }
+    void setCanvasSize(QSizeF size);
+
+    // The workspace has a new snapshot.
+    void snapshotChanged();
+
+    // A card's pointer, in screen coordinates: a press, moves, and a release
+    // that writes the new place once the pointer went past the threshold, or
+    // opens the page when it never did.
+    Q_INVOKABLE void pressCard(const QString& id, QPointF pointer);
+    Q_INVOKABLE void moveCardPointer(QPointF pointer);
+    Q_INVOKABLE void releaseCard();
+    Q_INVOKABLE void cancelCard();
+
+    // Opens the page dialog on a new page, or on the page of `id`.
+    Q_INVOKABLE void newPage(bool narrow);
+    Q_INVOKABLE void openPage(const QString& id, bool narrow);
+    // "Keep page": true when the page was stored and the dialog may close.
+    Q_INVOKABLE bool keepPage();
+
+    // The deletion question's text for the page of `id`.
+    Q_INVOKABLE QString deletionText(const QString& id) const;
+    // After the user confirmed: every page of `id` is removed.
+    Q_INVOKABLE void deletePage(const QString& id);
+
+    // The narrow list's drop of `draggedId` on `targetId`.
+    Q_INVOKABLE void dropOnPage(const QString& draggedId, const QString& targetId);
+    // Whether a preview accepts a dragged page: any page but itself.
+    Q_INVOKABLE static bool acceptsDrop(const QString& draggedId, const QString& targetId);
+
+signals:
+    void countChanged();
+    void dragChanged();
+    void canvasSizeChanged();
+    // The view shows the page dialog, set up in `dialog`.
+    void pageDialogRequested();
+
+private:
+    struct Drag {
+        QString pageId;
+        QPointF start;
+        QPointF origin;
+        std::optional<QPointF> position;
+        bool moved = false;
+    };
+
+    std::optional<NotebookNote> currentPage(const QString& id) const;
+    void resetDrag();
+    void replacePages(QList<NotebookNote> pages);
+
+    RuntimeDateProvider dates_;
+    NotebookServices services_;
+    NotebookPagesModel pages_;
+    NotebookPagesModel mobilePages_;
+    NotebookNoteDialog dialog_;
+    QSizeF canvasSize_;
+    std::optional<Drag> drag_;
+};
+
+} // namespace varn
