@@ -10,6 +10,7 @@
 #include "page.h"
 #include "scene.h"
 #include "scene_driver.h"
+#include "shown_notebook.h"
 #include "sqlite_kelp_store.h"
 #include "test_printers.h"
 #include "workspace_controller.h"
@@ -29,57 +30,20 @@ using namespace varn::test;
 
 namespace {
 
-constexpr int timeoutMs = 10000;
 const QSize wide(1280, 720);
 const QSize narrow(600, 900);
 
 Instant at(int year, int month, int dayOfMonth, int hour = 0) { return Instant::local(year, month, dayOfMonth, hour); }
 
-// One run of the program over the notebook in `folder`, shown in its window.
-struct ShownNotebook {
-    std::unique_ptr<KelpAppState> app;
-    std::unique_ptr<host::HostWindow> window;
+// The journal's run of the program: the journal page opened from the navigation.
+struct ShownJournal : ShownNotebook {
+    using ShownNotebook::ShownNotebook;
 
-    ShownNotebook(const QString& folder, QSize size)
-    {
-        app = std::make_unique<KelpAppState>([folder] { return SqliteKelpStore::open(folder); }, nullptr, folder);
-        window = std::make_unique<host::HostWindow>();
-        window->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        EXPECT_TRUE(window->load(ui::mainSceneUrl()));
-        window->resize(size);
-        app->start();
-        window->present();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(waitFor([&] { return item("workspace") != nullptr; }));
-    }
-    ~ShownNotebook()
-    {
-        window.reset();
-        app.reset();
-    }
-
-    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, timeoutMs); }
-    QQuickItem* item(const QString& name) const { return scene::find(window->contentItem(), name); }
-    bool shown(const QString& name) const { return item(name) != nullptr && item(name)->isVisible(); }
-    QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
-    void click(const QString& name) { scene::click(*window, name, timeoutMs); }
-    WorkspaceController* workspace() const
-    {
-        return item("workspace")->property("controller").value<WorkspaceController*>();
-    }
     JournalController* journal() const { return workspace()->journal(); }
-    QString snack() const { return workspace()->snackMessage(); }
-
     void openJournal()
     {
         workspace()->selectTab(Page::Journal);
         EXPECT_TRUE(waitFor([&] { return shown("journal-editor-field"); }));
-    }
-    void type(const QString& name, const QString& typed)
-    {
-        click(name);
-        for (const QChar character : typed)
-            QTest::keyClick(window.get(), character.toLatin1());
     }
 };
 
@@ -93,7 +57,7 @@ protected:
 TEST_F(JournalPageSceneTest, AWrittenDayWithItsMoodSurvivesADayTripAndARestart)
 {
     {
-        ShownNotebook notebook(folder.path(), wide);
+        ShownJournal notebook(folder.path(), wide);
         notebook.openJournal();
         EXPECT_EQ(notebook.text("journal-editor-heading"), "Today");
         notebook.type("journal-editor-field", "Slow morning");
@@ -113,7 +77,7 @@ TEST_F(JournalPageSceneTest, AWrittenDayWithItsMoodSurvivesADayTripAndARestart)
         ASSERT_TRUE(notebook.waitFor([&] { return notebook.snack() == "Journal entry saved."; }));
         EXPECT_EQ(scene::unnamedControls(*notebook.window), QStringList());
     }
-    ShownNotebook restarted(folder.path(), wide);
+    ShownJournal restarted(folder.path(), wide);
     restarted.openJournal();
     EXPECT_EQ(restarted.text("journal-editor-field"), "Slow morning");
     EXPECT_EQ(restarted.journal()->moodEmoji(), "😴");
@@ -126,7 +90,7 @@ TEST_F(JournalPageSceneTest, OnANarrowWindowPhotosComeAndGoAndTheHistoryFindsAnd
     notebook.entries.append({.date = at(2026, 3, 2), .text = "Tea and steady rain", .mood = Mood::calm});
     notebook.entries.append({.date = at(2026, 3, 9), .text = "Long walk", .mood = Mood::bright});
     writeNotebook(folder.path(), notebook);
-    ShownNotebook shown(folder.path(), narrow);
+    ShownJournal shown(folder.path(), narrow);
     shown.openJournal();
     ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->mediaReady(); }));
     EXPECT_EQ(shown.text("journal-media-note"), "Photos are copied into this app profile and stay local.");
@@ -169,7 +133,7 @@ TEST_F(JournalPageSceneTest, OnANarrowWindowPhotosComeAndGoAndTheHistoryFindsAnd
 
 TEST_F(JournalPageSceneTest, TypingGoesOnWhileAPhotoDecodes)
 {
-    ShownNotebook shown(folder.path(), wide);
+    ShownJournal shown(folder.path(), wide);
     shown.openJournal();
     ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->mediaReady(); }));
     // The decoding threads are held: a thumbnail cannot be finished until the test lets go.

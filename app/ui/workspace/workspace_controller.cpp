@@ -1,5 +1,6 @@
 #include "workspace_controller.h"
 
+#include "brain_map_controller.h"
 #include "journal_controller.h"
 #include "kelp_app_state.h"
 #include "settings_controller.h"
@@ -54,6 +55,12 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
             .removePhotoFile = [this](JournalAttachment photo) { return mediaRepository_->remove(std::move(photo)); },
         },
         this);
+    brain_ = new BrainMapController(BrainMapServices{
+                                        .data = [this]() -> const AppData& { return data(); },
+                                        .update = [this](AppData next) { update(std::move(next)); },
+                                        .snack = [this](const QString& message) { snack(message); },
+                                    },
+                                    this);
     connect(journal_, &JournalController::dayChanged, this, &WorkspaceController::journalDayChanged);
     settings_ = new SettingsController(SettingsServices{
                                            .data = [this]() -> const AppData& { return data(); },
@@ -82,6 +89,7 @@ void WorkspaceController::setApp(KelpAppState* app)
     }
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
+    brain_->snapshotChanged();
     emit appChanged();
     emit selectedPageIndexChanged();
     emit snapshotChanged();
@@ -94,6 +102,7 @@ void WorkspaceController::onSnapshotChanged()
     // The board first, so the page redraws from notes the board already shows.
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
+    brain_->snapshotChanged();
     settings_->snapshotChanged();
     emit snapshotChanged();
 }

@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+Q_MOC_INCLUDE("brain_map_controller.h")
 Q_MOC_INCLUDE("stickyboard_controller.h")
 Q_MOC_INCLUDE("journal_controller.h")
 Q_MOC_INCLUDE("settings_controller.h")
@@ -22,6 +23,7 @@ Q_MOC_INCLUDE("settings_controller.h")
 
 namespace varn {
 
+class BrainMapController;
 class JournalController;
 class KelpAppState;
 class SettingsController;
@@ -51,6 +53,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(bool hasMediaRepository READ hasMediaRepository NOTIFY mediaRepositoryChanged)
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
+    Q_PROPERTY(varn::BrainMapController* brain READ brain CONSTANT)
     Q_PROPERTY(varn::SettingsController* settings READ settings CONSTANT)
 
 public:
@@ -83,6 +86,8 @@ public:
     StickyboardController* board() const { return board_; }
     // The journal page's state, kept while the workspace lives.
     JournalController* journal() const { return journal_; }
+    // The Brain Dump page's state, kept while the workspace lives.
+    BrainMapController* brain() const { return brain_; }
     SettingsController* settings() const { return settings_; }
 
     // Switches the page; the journal opens on the current month and today.
@@ -133,6 +138,7 @@ private:
     int snackSerial_ = 0;
     StickyboardController* board_ = nullptr;
     JournalController* journal_ = nullptr;
+    BrainMapController* brain_ = nullptr;
     SettingsController* settings_ = nullptr;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

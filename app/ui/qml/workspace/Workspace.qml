@@ -96,6 +96,7 @@ Item {
         Loader {
             sourceComponent: workspaceController.selectedPageIndex === Page.Stickyboard ? stickyboardPage
                            : workspaceController.selectedPageIndex === Page.Journal ? journalPage
+                           : workspaceController.selectedPageIndex === Page.BrainDump ? brainDumpPage
                            : workspaceController.selectedPageIndex === Page.Settings ? settingsPage
                            : comingSoonPage
         }
@@ -111,6 +112,14 @@ Item {
     Component {
         id: journalPage
         JournalPage {
+            controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+    Component {
+        id: brainDumpPage
+        BrainDumpPage {
             controller: workspaceController
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth

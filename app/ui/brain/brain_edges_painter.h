@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace varn {
+
+class BrainMapController;
+
+// The brain map's links behind the cards: one soft arc per link. Repaints
+// when the map says its links moved (other nodes or links, the canvas) and
+// on every step of a node drag; nothing else on the page repaints it.
+class BrainEdgesPainter : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(varn::BrainMapController* map READ map WRITE setMap NOTIFY mapChanged)
+
+public:
+    explicit BrainEdgesPainter(QQuickItem* parent = nullptr);
+
+    BrainMapController* map() const { return map_; }
+    void setMap(BrainMapController* map);
+    void paint(QPainter* painter) override;
+    // How many times it painted (tests and benchmarks).
+    int paintCount() const { return paintCount_; }
+
+signals:
+    void mapChanged();
+
+private:
+    QPointer<BrainMapController> map_;
+    int paintCount_ = 0;
+};
+
+} // namespace varn
