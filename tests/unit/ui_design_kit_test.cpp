@@ -1,6 +1,7 @@
 #include "design_kit.h"
 #include "nav_kind.h"
 #include "navigation_glyph.h"
+#include "notebook_outline_painter.h"
 #include "viewport.h"
 
 #include <gtest/gtest.h>
@@ -178,4 +179,22 @@ TEST(NavigationGlyphs, AreDrawnWhereTheirGeometrySays)
         EXPECT_EQ(inked(glyph(p.kind), p.x, p.y), p.ink)
             << navLabel(p.kind).toStdString() << " at " << p.x << "," << p.y;
     }
+}
+
+TEST(NotebookOutline, RunsAWavyTopAndBottomAroundThePanel)
+{
+    const QPainterPath path = notebookOutlinePath(QSizeF(300, 200));
+    // Start, 28 top steps, the right edge, 29 bottom steps back, and the closing line.
+    ASSERT_EQ(path.elementCount(), 1 + 28 + 1 + 29 + 1);
+    EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(5, 2));
+    EXPECT_EQ(QPointF(path.elementAt(29)), QPointF(298, 195));
+    for (int i = 1; i <= 28; ++i) {
+        const QPointF top = path.elementAt(i);
+        EXPECT_DOUBLE_EQ(top.x(), 5 + 290.0 * i / 28);
+        EXPECT_NEAR(top.y(), 2, 0.7);
+    }
+    const QPointF bottomLeft = path.elementAt(58);
+    EXPECT_DOUBLE_EQ(bottomLeft.x(), 5);
+    EXPECT_DOUBLE_EQ(bottomLeft.y(), 198 + 0.7);
+    EXPECT_EQ(QPointF(path.elementAt(59)), QPointF(5, 2)) << "the outline closes on its start";
 }

@@ -1,4 +1,5 @@
-#include "mobile_sticky_drag_controller.h"
+#include "long_press_drag_controller.h"
+#include "mobile_list_drag_controller.h"
 #include "mobile_stickyboard_model.h"
 #include "mobile_stickyboard_state.h"
 
@@ -16,10 +17,9 @@ using namespace varn;
 using namespace std::chrono_literals;
 
 namespace varn {
-void PrintTo(const MobileStickyDragResult& result, std::ostream* out)
+void PrintTo(const LongPressDragResult& result, std::ostream* out)
 {
-    *out << "{" << result.noteId.toStdString() << ", "
-         << (result.section ? std::string(enumName(*result.section)) : std::string("none")) << "}";
+    *out << "{" << result.itemId.toStdString() << ", " << result.target.toStdString() << "}";
 }
 } // namespace varn
 
@@ -56,21 +56,21 @@ struct Fired {
 class DragControllerTest : public ::testing::Test {
 public:
     std::shared_ptr<FakeHoldTimer::Record> timer = std::make_shared<FakeHoldTimer::Record>();
-    MobileStickyDragController drag{std::make_unique<FakeHoldTimer>(timer)};
+    LongPressDragController drag{std::make_unique<FakeHoldTimer>(timer)};
     Fired fired;
-    // Sections by height: above 100 To do, above 200 Doing, else none.
-    std::optional<NoteStatus> sectionFor(QPointF point) const
+    // Targets by height: above 100 "todo", above 200 "doing", else none.
+    QString sectionFor(QPointF point) const
     {
         if (point.y() < 100)
-            return NoteStatus::todo;
+            return QStringLiteral("todo");
         if (point.y() < 200)
-            return NoteStatus::doing;
-        return std::nullopt;
+            return QStringLiteral("doing");
+        return {};
     }
 
     void SetUp() override
     {
-        drag.setSectionLocator([this](QPointF point) { return sectionFor(point); });
+        drag.setTargetLocator([this](QPointF point) { return sectionFor(point); });
         drag.setHapticPulse([this] { ++fired.pulses; });
     }
 
@@ -89,13 +89,13 @@ public:
 
 TEST_F(DragControllerTest, TheHoldLiftsTheSamePointerOnTheSameNote)
 {
-    QSignalSpy changed(&drag, &MobileStickyDragController::changed);
+    QSignalSpy changed(&drag, &LongPressDragController::changed);
     arm(7, "n1");
     EXPECT_EQ(timer->delay, 320ms);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(drag.armed());
     EXPECT_FALSE(drag.lifted());
-    EXPECT_EQ(drag.pressedNoteId(), "n1");
+    EXPECT_EQ(drag.pressedItemId(), "n1");
     EXPECT_EQ(drag.startPosition(), QPointF(50, 50));
     EXPECT_EQ(drag.currentPosition(), QPointF(50, 50));
     EXPECT_EQ(drag.grabOffset(), QPointF(10, 12));
@@ -110,12 +110,12 @@ TEST_F(DragControllerTest, TheHoldLiftsTheSamePointerOnTheSameNote)
     drag.move({60, 150}, 7);
     const auto result = drag.finish(7);
     ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, (MobileStickyDragResult{"n1", NoteStatus::doing}));
+    EXPECT_EQ(*result, (LongPressDragResult{"n1", "doing"}));
     EXPECT_FALSE(drag.armed());
     EXPECT_FALSE(drag.lifted());
-    EXPECT_EQ(drag.pressedNoteId(), "");
+    EXPECT_EQ(drag.pressedItemId(), "");
     EXPECT_EQ(drag.cardSize(), QSizeF(0, 0));
-    EXPECT_EQ(drag.hoveredSection(), std::nullopt);
+    EXPECT_EQ(drag.hoveredTarget(), "");
     EXPECT_FALSE(timer->pending);
 }
 
@@ -135,15 +135,15 @@ TEST_F(DragControllerTest, AReleaseOverNoSectionGivesTheNoteWithoutASection)
     arm(1, "n1");
     fireTimer();
     drag.move({60, 250}, 1);
-    EXPECT_EQ(drag.finish(1), (MobileStickyDragResult{"n1", std::nullopt}));
+    EXPECT_EQ(drag.finish(1), (LongPressDragResult{"n1", ""}));
 }
 
 TEST_F(DragControllerTest, AnotherPointerIsIgnoredByMoveAndFinish)
 {
     arm(1, "n1");
     fireTimer();
-    QSignalSpy moves(&drag, &MobileStickyDragController::moveCountChanged);
-    QSignalSpy changed(&drag, &MobileStickyDragController::changed);
+    QSignalSpy moves(&drag, &LongPressDragController::moveCountChanged);
+    QSignalSpy changed(&drag, &LongPressDragController::changed);
 
     drag.move({60, 150}, 2);
     EXPECT_EQ(drag.currentPosition(), QPointF(50, 50));
@@ -155,7 +155,7 @@ TEST_F(DragControllerTest, AnotherPointerIsIgnoredByMoveAndFinish)
     EXPECT_EQ(changed.count(), 0);
 
     // The other pointer's move looked for no section.
-    EXPECT_EQ(drag.finish(1), (MobileStickyDragResult{"n1", std::nullopt}));
+    EXPECT_EQ(drag.finish(1), (LongPressDragResult{"n1", ""}));
 }
 
 TEST_F(DragControllerTest, ALateTimerDoesNothing)
@@ -178,7 +178,7 @@ TEST_F(DragControllerTest, ALateTimerDoesNothing)
         arm(1, "n1");
         const auto late = timer->lastStarted;
         c.after(*this);
-        QSignalSpy changed(&drag, &MobileStickyDragController::changed);
+        QSignalSpy changed(&drag, &LongPressDragController::changed);
         late();
         EXPECT_FALSE(drag.lifted());
         EXPECT_EQ(drag.armed(), c.stillArmed);
@@ -191,28 +191,28 @@ TEST_F(DragControllerTest, ALateTimerDoesNothing)
 TEST_F(DragControllerTest, MovesCountSeparatelyAndOnlyAChangedSectionNotifies)
 {
     arm(1, "n1");
-    QSignalSpy moves(&drag, &MobileStickyDragController::moveCountChanged);
-    QSignalSpy changed(&drag, &MobileStickyDragController::changed);
+    QSignalSpy moves(&drag, &LongPressDragController::moveCountChanged);
+    QSignalSpy changed(&drag, &LongPressDragController::changed);
 
     // Before the lift no section is looked at.
     drag.move({52, 150}, 1);
-    EXPECT_EQ(drag.hoveredSection(), std::nullopt);
+    EXPECT_EQ(drag.hoveredTarget(), "");
     EXPECT_EQ(changed.count(), 0);
     fireTimer();
     changed.clear();
 
     const struct {
         QPointF position;
-        std::optional<NoteStatus> hovered;
+        QString hovered;
         int changes;
     } steps[] = {
-        {{52, 150}, NoteStatus::doing, 1}, {{52, 160}, NoteStatus::doing, 1}, {{52, 40}, NoteStatus::todo, 2},
-        {{52, 30}, NoteStatus::todo, 2},   {{52, 260}, std::nullopt, 3},
+        {{52, 150}, "doing", 1}, {{52, 160}, "doing", 1}, {{52, 40}, "todo", 2},
+        {{52, 30}, "todo", 2},   {{52, 260}, "", 3},
     };
     for (const auto& step : steps) {
         drag.move(step.position, 1);
         EXPECT_EQ(drag.currentPosition(), step.position);
-        EXPECT_EQ(drag.hoveredSection(), step.hovered);
+        EXPECT_EQ(drag.hoveredTarget(), step.hovered);
         EXPECT_EQ(changed.count(), step.changes);
     }
     EXPECT_EQ(moves.count(), 6);
@@ -396,10 +396,10 @@ TEST_F(MobileStateTest, APressArmsWithTheGrabOffsetAndCardSize)
     state->pointerPressed({30, 150}, 4);
     auto* drag = state->drag();
     EXPECT_EQ(drag->activePointer(), 4);
-    EXPECT_EQ(drag->pressedNoteId(), "a");
+    EXPECT_EQ(drag->pressedItemId(), "a");
     EXPECT_EQ(drag->grabOffset(), QPointF(20, 10));
     EXPECT_EQ(drag->cardSize(), QSizeF(380, 60));
-    EXPECT_EQ(state->pressedNoteId(), "a");
+    EXPECT_EQ(state->pressedItemId(), "a");
 
     // A press beside every card leaves the controller idle.
     state->pointerPressed({5, 150}, 5);
@@ -441,7 +441,7 @@ TEST_F(MobileStateTest, CarryingACardOntoAnotherSectionMovesItAndSwallowsTheTap)
     EXPECT_EQ(state->floatingWidth(), 380);
 
     state->pointerMoved({60, 400}, 1);
-    EXPECT_EQ(state->activeDropSection(), "doing");
+    EXPECT_EQ(state->hoveredTarget(), "doing");
     EXPECT_EQ(state->floatingPosition(), QPointF(40, 390));
     state->pointerReleased(1);
 
@@ -449,7 +449,7 @@ TEST_F(MobileStateTest, CarryingACardOntoAnotherSectionMovesItAndSwallowsTheTap)
     EXPECT_EQ(moved.at(0).at(0).toString(), "a");
     EXPECT_EQ(moved.at(0).at(1).toString(), "doing");
     EXPECT_FALSE(state->floating());
-    EXPECT_EQ(state->activeDropSection(), "");
+    EXPECT_EQ(state->hoveredTarget(), "");
 
     // The tap the release produces is not an open; the next one is.
     state->tapCard("a");
@@ -517,7 +517,7 @@ TEST_F(MobileStateTest, APressThatTakesOverTheGestureTakesTheFloatingCardAway)
 {
     liftA();
     state->pointerPressed({50, 352}, 2);
-    EXPECT_EQ(state->pressedNoteId(), "c");
+    EXPECT_EQ(state->pressedItemId(), "c");
     EXPECT_FALSE(state->floating());
     fireTimer();
     EXPECT_EQ(state->floatingNote().value("id"), "c");
@@ -599,6 +599,103 @@ TEST(MobileSections, OrderNamesAndColours)
     EXPECT_EQ(MobileStickyboardState::sectionColor("todo").rgba(), 0xFFF2C978u);
     EXPECT_EQ(MobileStickyboardState::sectionColor("doing").rgba(), 0xFF9CC8C2u);
     EXPECT_EQ(MobileStickyboardState::sectionColor("done").rgba(), 0xFFD5A4BDu);
+}
+
+TEST(ReorderedByDrop, TakesTheTargetsPlace)
+{
+    const QStringList shown{"a", "b", "c"};
+    const struct {
+        QString dragged;
+        QString target;
+        std::optional<QStringList> order;
+    } cases[] = {
+        {"a", "c", QStringList{"b", "c", "a"}},
+        {"c", "a", QStringList{"c", "a", "b"}},
+        {"b", "c", QStringList{"a", "c", "b"}},
+        {"a", "a", std::nullopt},
+        {"x", "a", std::nullopt},
+        {"a", "x", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reorderedByDrop(shown, c.dragged, c.target), c.order)
+            << c.dragged.toStdString() << " on " << c.target.toStdString();
+}
+
+// Three cards 60 high and 10 apart, registered as a page's rows register them.
+class MobileListDragTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeHoldTimer::Record> timer = std::make_shared<FakeHoldTimer::Record>();
+    QQuickWindow window;
+    MobileListDragController* layer = nullptr;
+
+    void SetUp() override
+    {
+        layer = new MobileListDragController(std::make_unique<FakeHoldTimer>(timer), window.contentItem());
+        layer->setSize({400, 600});
+        const QStringList ids{"a", "b", "c"};
+        for (int i = 0; i < ids.size(); ++i) {
+            auto* card = new QQuickItem(layer);
+            card->setPosition({0, 70.0 * i});
+            card->setSize({400, 60});
+            layer->registerCard(ids[i], card);
+        }
+    }
+
+    void lift(QPointF at)
+    {
+        layer->pointerPressed(at, 1);
+        ASSERT_TRUE(timer->pending) << "no hold timer is running";
+        std::exchange(timer->pending, nullptr)();
+        ASSERT_TRUE(layer->lifted());
+    }
+};
+
+TEST_F(MobileListDragTest, ACardCarriedOntoAnotherAsksForTheDropAndSwallowsTheTap)
+{
+    QSignalSpy dropped(layer, &MobileListDragController::dropRequested);
+    QSignalSpy opened(layer, &MobileListDragController::openRequested);
+    lift({20, 10});
+    EXPECT_EQ(timer->delay, 320ms);
+    EXPECT_EQ(layer->floatingId(), "a");
+
+    const struct {
+        QPointF at;
+        QString target;
+    } steps[] = {{{20, 30}, ""}, {{20, 80}, "b"}, {{20, 65}, ""}, {{20, 150}, "c"}};
+    for (const auto& step : steps) {
+        layer->pointerMoved(step.at, 1);
+        EXPECT_EQ(layer->hoveredTarget(), step.target) << step.at.y();
+    }
+    layer->pointerReleased(1);
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped.at(0), (QVariantList{"a", "c"}));
+    EXPECT_FALSE(layer->floating());
+
+    layer->tapCard("a");
+    EXPECT_EQ(opened.count(), 0);
+    layer->tapCard("b");
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0), "b");
+}
+
+TEST_F(MobileListDragTest, ReleasedOverItselfOrNothingOrBeforeTheHoldNothingMoves)
+{
+    QSignalSpy dropped(layer, &MobileListDragController::dropRequested);
+    QSignalSpy opened(layer, &MobileListDragController::openRequested);
+    lift({20, 10});
+    layer->pointerMoved({20, 40}, 1);
+    layer->pointerReleased(1);
+    lift({20, 80});
+    layer->pointerMoved({20, 300}, 1);
+    layer->pointerReleased(1);
+    layer->tapCard("b");
+    EXPECT_EQ(opened.count(), 0) << "the tap that ends a carry is swallowed";
+    // Released before the hold: a tap, not a carry.
+    layer->pointerPressed({20, 150}, 1);
+    layer->pointerReleased(1);
+    layer->tapCard("c");
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(dropped.count(), 0);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "enums.h"
-
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
@@ -16,11 +14,11 @@
 
 namespace varn {
 
-// The section a carried card was released over, if any.
-struct MobileStickyDragResult {
-    QString noteId;
-    std::optional<NoteStatus> section;
-    friend bool operator==(const MobileStickyDragResult&, const MobileStickyDragResult&) = default;
+// The item carried and the target it was released over ("" for none).
+struct LongPressDragResult {
+    QString itemId;
+    QString target;
+    friend bool operator==(const LongPressDragResult&, const LongPressDragResult&) = default;
 };
 
 // The one-shot timer behind the hold that lifts a card. Tests drive a fake one.
@@ -48,20 +46,20 @@ private:
 // a card lifts is this named no-op, replaceable where a platform has one.
 void mediumHapticPulse();
 
-// One press-and-carry gesture of the touch board: armed by a press on a card,
-// lifted once the same pointer has held the same card for the hold time, and
+// One press-and-carry gesture of a touch list: armed by a press on an item,
+// lifted once the same pointer has held the same item for the hold time, and
 // finished by that pointer's release. Every change of state is announced by
 // `changed`; pointer moves only by `moveCountChanged`, so a move redraws the
-// floating card and nothing else. Positions are in scene coordinates.
-class MobileStickyDragController : public QObject {
+// floating copy and nothing else. Positions are in scene coordinates.
+class LongPressDragController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The touch board owns its drag controller.")
+    QML_UNCREATABLE("A touch list owns its drag controller.")
     Q_PROPERTY(bool armed READ armed NOTIFY changed)
     Q_PROPERTY(bool lifted READ lifted NOTIFY changed)
-    Q_PROPERTY(QString pressedNoteId READ pressedNoteId NOTIFY changed)
-    // The status name of the hovered section, "" for none.
-    Q_PROPERTY(QString hoveredSection READ hoveredSectionName NOTIFY changed)
+    Q_PROPERTY(QString pressedItemId READ pressedItemId NOTIFY changed)
+    // The target a lifted item is over, "" for none.
+    Q_PROPERTY(QString hoveredTarget READ hoveredTarget NOTIFY changed)
     Q_PROPERTY(QPointF startPosition READ startPosition NOTIFY changed)
     Q_PROPERTY(QPointF grabOffset READ grabOffset NOTIFY changed)
     Q_PROPERTY(QSizeF cardSize READ cardSize NOTIFY changed)
@@ -71,30 +69,30 @@ class MobileStickyDragController : public QObject {
 public:
     static constexpr std::chrono::milliseconds holdDuration{320};
 
-    using SectionLocator = std::function<std::optional<NoteStatus>(QPointF)>;
+    // The target under a point, "" for none.
+    using TargetLocator = std::function<QString(QPointF)>;
 
-    explicit MobileStickyDragController(QObject* parent = nullptr);
-    explicit MobileStickyDragController(std::unique_ptr<HoldTimer> timer, QObject* parent = nullptr);
-    ~MobileStickyDragController() override;
+    explicit LongPressDragController(QObject* parent = nullptr);
+    explicit LongPressDragController(std::unique_ptr<HoldTimer> timer, QObject* parent = nullptr);
+    ~LongPressDragController() override;
 
-    // Where `move` looks for the section under a lifted card.
-    void setSectionLocator(SectionLocator locator) { sectionAt_ = std::move(locator); }
+    // Where `move` looks for the target under a lifted item.
+    void setTargetLocator(TargetLocator locator) { targetAt_ = std::move(locator); }
     // The pulse given on lift (mediumHapticPulse unless replaced).
     void setHapticPulse(std::function<void()> pulse) { hapticPulse_ = std::move(pulse); }
 
-    void arm(QPointF start, QPointF grabOffset, std::function<void()> liftAction, int pointer, const QString& noteId,
+    void arm(QPointF start, QPointF grabOffset, std::function<void()> liftAction, int pointer, const QString& itemId,
              QSizeF cardSize);
     void move(QPointF position, int pointer);
     // None for another pointer, and then nothing is cleared.
-    std::optional<MobileStickyDragResult> finish(int pointer);
+    std::optional<LongPressDragResult> finish(int pointer);
     void clear();
 
     bool armed() const { return pointer_.has_value(); }
     std::optional<int> activePointer() const { return pointer_; }
     bool lifted() const { return lifted_; }
-    QString pressedNoteId() const { return noteId_; }
-    std::optional<NoteStatus> hoveredSection() const { return hovered_; }
-    QString hoveredSectionName() const;
+    QString pressedItemId() const { return itemId_; }
+    QString hoveredTarget() const { return hovered_; }
     QPointF startPosition() const { return start_; }
     QPointF currentPosition() const { return current_; }
     QPointF grabOffset() const { return grabOffset_; }
@@ -107,19 +105,19 @@ signals:
 
 private:
     void reset();
-    void holdElapsed(int pointer, const QString& noteId);
+    void holdElapsed(int pointer, const QString& itemId);
 
     std::unique_ptr<HoldTimer> timer_;
-    SectionLocator sectionAt_;
+    TargetLocator targetAt_;
     std::function<void()> hapticPulse_ = mediumHapticPulse;
     std::function<void()> liftAction_;
     std::optional<int> pointer_;
-    QString noteId_;
+    QString itemId_;
     QPointF start_;
     QPointF current_;
     QPointF grabOffset_;
     QSizeF cardSize_;
-    std::optional<NoteStatus> hovered_;
+    QString hovered_;
     bool lifted_ = false;
     int moveCount_ = 0;
 };

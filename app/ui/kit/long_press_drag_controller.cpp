@@ -1,4 +1,4 @@
-#include "mobile_sticky_drag_controller.h"
+#include "long_press_drag_controller.h"
 
 namespace varn {
 
@@ -27,43 +27,38 @@ void QtHoldTimer::cancel()
 
 void mediumHapticPulse() {}
 
-MobileStickyDragController::MobileStickyDragController(QObject* parent)
-    : MobileStickyDragController(std::make_unique<QtHoldTimer>(), parent)
+LongPressDragController::LongPressDragController(QObject* parent)
+    : LongPressDragController(std::make_unique<QtHoldTimer>(), parent)
 {
 }
 
-MobileStickyDragController::MobileStickyDragController(std::unique_ptr<HoldTimer> timer, QObject* parent)
+LongPressDragController::LongPressDragController(std::unique_ptr<HoldTimer> timer, QObject* parent)
     : QObject(parent), timer_(std::move(timer))
 {
 }
 
-MobileStickyDragController::~MobileStickyDragController() { timer_->cancel(); }
+LongPressDragController::~LongPressDragController() { timer_->cancel(); }
 
-QString MobileStickyDragController::hoveredSectionName() const
-{
-    return hovered_ ? QString::fromLatin1(enumName(*hovered_)) : QString();
-}
-
-void MobileStickyDragController::arm(QPointF start, QPointF grabOffset, std::function<void()> liftAction, int pointer,
-                                     const QString& noteId, QSizeF cardSize)
+void LongPressDragController::arm(QPointF start, QPointF grabOffset, std::function<void()> liftAction, int pointer,
+                                  const QString& itemId, QSizeF cardSize)
 {
     timer_->cancel();
     reset();
     pointer_ = pointer;
-    noteId_ = noteId;
+    itemId_ = itemId;
     start_ = start;
     current_ = start;
     grabOffset_ = grabOffset;
     cardSize_ = cardSize;
     liftAction_ = std::move(liftAction);
-    timer_->start(holdDuration, [this, pointer, noteId] { holdElapsed(pointer, noteId); });
+    timer_->start(holdDuration, [this, pointer, itemId] { holdElapsed(pointer, itemId); });
     emit changed();
 }
 
-void MobileStickyDragController::holdElapsed(int pointer, const QString& noteId)
+void LongPressDragController::holdElapsed(int pointer, const QString& itemId)
 {
     // A gesture cleared or taken over by another press keeps its own state.
-    if (pointer_ != pointer || noteId_ != noteId)
+    if (pointer_ != pointer || itemId_ != itemId)
         return;
     lifted_ = true;
     if (hapticPulse_)
@@ -73,7 +68,7 @@ void MobileStickyDragController::holdElapsed(int pointer, const QString& noteId)
         liftAction_();
 }
 
-void MobileStickyDragController::move(QPointF position, int pointer)
+void LongPressDragController::move(QPointF position, int pointer)
 {
     if (pointer_ != pointer)
         return;
@@ -82,40 +77,40 @@ void MobileStickyDragController::move(QPointF position, int pointer)
     emit moveCountChanged();
     if (!lifted_)
         return;
-    const std::optional<NoteStatus> section = sectionAt_ ? sectionAt_(position) : std::nullopt;
-    if (section != hovered_) {
-        hovered_ = section;
+    QString target = targetAt_ ? targetAt_(position) : QString();
+    if (target != hovered_) {
+        hovered_ = std::move(target);
         emit changed();
     }
 }
 
-std::optional<MobileStickyDragResult> MobileStickyDragController::finish(int pointer)
+std::optional<LongPressDragResult> LongPressDragController::finish(int pointer)
 {
     if (pointer_ != pointer)
         return std::nullopt;
-    std::optional<MobileStickyDragResult> result;
-    if (lifted_ && !noteId_.isEmpty())
-        result = MobileStickyDragResult{noteId_, hovered_};
+    std::optional<LongPressDragResult> result;
+    if (lifted_ && !itemId_.isEmpty())
+        result = LongPressDragResult{itemId_, hovered_};
     clear();
     return result;
 }
 
-void MobileStickyDragController::clear()
+void LongPressDragController::clear()
 {
     timer_->cancel();
     reset();
     emit changed();
 }
 
-void MobileStickyDragController::reset()
+void LongPressDragController::reset()
 {
     pointer_.reset();
-    noteId_.clear();
+    itemId_.clear();
     start_ = {};
     current_ = {};
     grabOffset_ = {};
     cardSize_ = QSizeF(0, 0);
-    hovered_.reset();
+    hovered_.clear();
     lifted_ = false;
     liftAction_ = nullptr;
 }
