@@ -25,7 +25,7 @@ QList<BrainNode> nodesAtHeights(const QList<double>& heights)
 {
     QList<BrainNode> nodes;
     for (qsizetype i = 0; i < heights.size(); ++i)
-        nodes.append(node(QString(QChar('a' + i)), 10.0 * double(i), heights.at(i)));
+        nodes.append(node(QString(QChar(char16_t(u'a' + i))), 10.0 * double(i), heights.at(i)));
     return nodes;
 }
 
@@ -129,27 +129,6 @@ TEST(BrainGeometryTest, TheListOrderFollowsHeightAndKeepsListOrderForTies)
     };
     for (const auto& c : cases)
         EXPECT_EQ(listOrder(nodesAtHeights(c.heights)), c.order);
-}
-
-TEST(BrainGeometryTest, ADroppedRowLandsAfterALowerRowOrBeforeAHigherOne)
-{
-    const QStringList order = {"a", "b", "c", "d"};
-    const struct {
-        QString dragged;
-        QString target;
-        std::optional<QStringList> result;
-    } cases[] = {
-        {"a", "c", QStringList{"b", "c", "a", "d"}},
-        {"a", "d", QStringList{"b", "c", "d", "a"}},
-        {"d", "b", QStringList{"a", "d", "b", "c"}},
-        {"c", "a", QStringList{"c", "a", "b", "d"}},
-        {"b", "b", std::nullopt},
-        {"x", "a", std::nullopt},
-        {"a", "x", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(reorderedByDrop(order, c.dragged, c.target), c.result)
-            << c.dragged.toStdString() << "->" << c.target.toStdString();
 }
 
 TEST(BrainGeometryTest, StackingGivesEachNodeItsPlaceTimesTheRowStepAndKeepsX)

@@ -4,6 +4,8 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+Q_MOC_INCLUDE("brain_map_controller.h")
+
 namespace varn {
 
 class BrainMapController;

@@ -77,19 +77,6 @@ QStringList listOrder(const QList<BrainNode>& nodes)
     return order;
 }
 
-std::optional<QStringList> reorderedByDrop(const QStringList& order, const QString& draggedId,
-                                           const QString& targetId)
-{
-    const qsizetype from = order.indexOf(draggedId);
-    const qsizetype to = order.indexOf(targetId);
-    if (from < 0 || to < 0 || from == to)
-        return std::nullopt;
-    QStringList moved = order;
-    moved.removeAt(from);
-    moved.insert(std::clamp<qsizetype>(to, 0, moved.size()), draggedId);
-    return moved;
-}
-
 QList<BrainNode> stackedInOrder(const QList<BrainNode>& nodes, const QStringList& order)
 {
     QHash<QString, double> heightOf;

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // The brain map's measures and rules: node sizes, where a node is drawn on a
 // canvas of a given size, where its links meet it and how they bow, which
 // links may be made, and the narrow list's order.
@@ -76,11 +74,6 @@ QList<IndexedEdge> indexedEdges(const QList<BrainNode>& nodes, const QList<Brain
 
 // The narrow list's order: node ids by `y`, nodes with equal `y` in list order.
 QStringList listOrder(const QList<BrainNode>& nodes);
-// `order` with `draggedId` moved onto `targetId`'s place: after the target
-// when dropped on a row below, before it when dropped on a row above. None
-// when either is missing or both are the same.
-std::optional<QStringList> reorderedByDrop(const QStringList& order, const QString& draggedId,
-                                           const QString& targetId);
 // `nodes` with every node of `order` at `y` = its place × the row step; `x`
 // and the list's own order unchanged.
 QList<BrainNode> stackedInOrder(const QList<BrainNode>& nodes, const QStringList& order);

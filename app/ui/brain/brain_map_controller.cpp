@@ -1,6 +1,7 @@
 #include "brain_map_controller.h"
 
 #include "clock.h"
+#include "mobile_list_drag_controller.h"
 #include "model_operations.h"
 
 #include <QSet>
@@ -372,7 +373,7 @@ void BrainMapController::nodeToTask(const QString& id)
 void BrainMapController::reorderByDrop(const QString& draggedId, const QString& targetId)
 {
     const AppData& now = data();
-    const std::optional<QStringList> order = brain::reorderedByDrop(brain::listOrder(now.brainNodes), draggedId, targetId);
+    const std::optional<QStringList> order = reorderedByDrop(brain::listOrder(now.brainNodes), draggedId, targetId);
     if (!order)
         return;
     AppData next = now;

@@ -56,11 +56,8 @@ class BrainMapController : public QObject {
     Q_PROPERTY(varn::BrainNodeModel* listNodes READ listNodes CONSTANT)
     Q_PROPERTY(varn::BrainNodeDialog* dialog READ dialog CONSTANT)
     Q_PROPERTY(double nodeWidth READ nodeWidth CONSTANT)
-    Q_PROPERTY(int reorderHoldMs READ reorderHoldMs CONSTANT)
 
 public:
-    static constexpr int reorderHold = 320; // milliseconds
-
     BrainMapController(BrainMapServices services, QObject* parent = nullptr);
 
     bool connectMode() const { return connectMode_; }
@@ -82,7 +79,6 @@ public:
     BrainNodeModel* listNodes() const { return listNodes_; }
     BrainNodeDialog* dialog() const { return dialog_; }
     static double nodeWidth() { return brain::nodeWidth; }
-    static int reorderHoldMs() { return reorderHold; }
 
     // The workspace has a new snapshot.
     void snapshotChanged();
@@ -124,10 +120,6 @@ public:
     Q_INVOKABLE void nodeToTask(const QString& id);
     // The narrow list: `draggedId` dropped on `targetId`'s row.
     Q_INVOKABLE void reorderByDrop(const QString& draggedId, const QString& targetId);
-    Q_INVOKABLE bool acceptsRowDrop(const QString& draggedId, const QString& targetId) const
-    {
-        return !draggedId.isEmpty() && draggedId != targetId;
-    }
 
 signals:
     void selectionChanged();

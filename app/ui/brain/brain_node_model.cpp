@@ -130,4 +130,17 @@ int BrainNodeModel::rowOf(const QString& nodeId) const
     return -1;
 }
 
+
+QVariantMap BrainNodeModel::cardOf(const QString& nodeId) const
+{
+    const int row = rowOf(nodeId);
+    QVariantMap card;
+    if (row < 0)
+        return card;
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto role = names.cbegin(); role != names.cend(); ++role)
+        card.insert(QString::fromUtf8(role.value()), data(index(row), role.key()));
+    return card;
+}
+
 } // namespace varn

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QSet>
 #include <QSizeF>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace varn {
@@ -45,6 +46,8 @@ public:
 
     // The row of the node, -1 when it has none.
     Q_INVOKABLE int rowOf(const QString& nodeId) const;
+    // The roles of the node's card by name (for a copy drawn outside the list); empty without it.
+    Q_INVOKABLE QVariantMap cardOf(const QString& nodeId) const;
 
 private:
     struct Card {

@@ -22,8 +22,10 @@ Item {
         VarnChip {
             objectName: "v3-connect-nodes"
             text: checked ? "Tap two nodes to connect" : "Connect nodes"
+            // The map holds the mode: the chip shows it and asks for the other one.
+            checkable: false
             checked: root.brain ? root.brain.connectMode : false
-            onToggled: root.brain.connectMode = checked
+            onClicked: root.brain.connectMode = !root.brain.connectMode
         }
         VarnButton {
             objectName: "v3-add-brain-node"
@@ -53,7 +55,7 @@ Item {
         }
 
         Item {
-            id: canvas
+            id: canvasArea
             objectName: "brain-canvas"
             width: surface.width
             height: surface.height
@@ -77,7 +79,7 @@ Item {
                 model: root.brain ? root.brain.nodes : null
                 delegate: BrainNodeCard {
                     brain: root.brain
-                    canvas: canvas
+                    canvas: canvasArea
                 }
             }
 

@@ -1,10 +1,11 @@
 import QtQuick
 import Varn.Ui
 
-// One node of the narrow list: a drop target around the node's tile with its
-// emoji, text, reorder handle and two ports. A long press lifts the row; a
-// copy follows the finger and another row takes the drop.
-DropArea {
+// One node of the narrow list: the node's tile with its two ports, 8 above
+// the next. Holding the tile lifts it (it stays behind, faded, while its copy
+// is carried); a row another one is carried over is highlighted as the drop
+// target.
+Item {
     id: row
 
     required property string nodeId
@@ -17,91 +18,85 @@ DropArea {
     property BrainMapController brain
     // The area the port drag's line is drawn in.
     property Item canvas
-    property ListView list
+    property MobileListDragController reorder
+
+    readonly property bool carried: reorder !== null && reorder.lifted && reorder.pressedItemId === nodeId
+    readonly property bool dropTarget: reorder !== null && reorder.hoveredTarget === nodeId
+
+    // The carry layer finds the row under a finger by its tile, while it exists and shows this node.
+    function register() {
+        if (reorder && nodeId !== "")
+            reorder.registerCard(nodeId, tile);
+    }
 
     objectName: "brain-mobile-drop-" + nodeId
-    keys: ["brain-row"]
     implicitHeight: tile.height + 8
     height: implicitHeight
 
     Rectangle {
-        anchors.fill: tile
+        anchors.fill: draggable
         anchors.margins: -4
         radius: 16
         color: Theme.withAlpha(Theme.colors.primaryContainer, 110)
-        opacity: row.containsDrag ? 1 : 0
+        opacity: row.dropTarget ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: Theme.duration(120) } }
     }
 
-    Rectangle {
-        id: tile
-        objectName: "brain-mobile-preview-" + row.nodeId
-        width: parent.width
-        height: Math.max(content.implicitHeight, 44) + 20
-        radius: 14
-        color: row.paperColor
-        Accessible.role: Accessible.Button
-        Accessible.name: row.accessibleName
-        Accessible.onPressAction: row.brain.selectNode(row.nodeId)
+    // What a long press lifts: the tile, left in place faded while its copy is carried.
+    Item {
+        id: draggable
+        objectName: "brain-mobile-drag-" + row.nodeId
+        width: row.width
+        height: tile.height
 
-        TapHandler {
-            onTapped: row.brain.selectNode(row.nodeId)
-        }
+        MobileBrainTile {
+            id: tile
+            objectName: "brain-mobile-preview-" + row.nodeId
+            width: draggable.width
+            nodeId: row.nodeId
+            nodeText: row.nodeText
+            emoji: row.emoji
+            paperColor: row.paperColor
+            accessibleName: row.accessibleName
+            trailingWidth: ports.width
+            opacity: row.carried ? 0.35 : 1
+            Behavior on opacity { NumberAnimation { duration: Theme.duration(120) } }
+            Accessible.onPressAction: row.brain.selectNode(row.nodeId)
 
-        Row {
-            id: content
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 24
-            spacing: 0
+            TapHandler {
+                onTapped: row.reorder.tapCard(row.nodeId)
+            }
 
-            EmojiBadge {
+            Row {
+                id: ports
+                anchors.right: parent.right
+                anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
-                emoji: row.emoji
-                size: 34
-                emojiSize: 19
-            }
-            Item { width: 10; height: 1 }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: content.width - 34 - 10 - 20 - 2 * 40 - 6
-                text: row.nodeText
-                color: Theme.ink
-                font.family: Theme.interfaceFont
-                font.pixelSize: 15
-                font.weight: Font.ExtraBold
-                wrapMode: Text.Wrap
-                elide: Text.ElideRight
-                maximumLineCount: 2
-            }
-            Item { width: 6; height: 1 }
-            VarnIcon {
-                objectName: "brain-mobile-drag-hint-" + row.nodeId
-                anchors.verticalCenter: parent.verticalCenter
-                name: "drag_indicator"
-                size: 20
-                color: Theme.withAlpha(Theme.ink, 180)
-                Accessible.role: Accessible.StaticText
-                Accessible.name: "Long press to reorder"
-            }
-            BrainPort {
-                anchors.verticalCenter: parent.verticalCenter
-                brain: row.brain
-                canvas: row.canvas
-                nodeId: row.nodeId
-                nodeText: row.nodeText
-                linked: row.linked
-                output: false
-            }
-            BrainPort {
-                anchors.verticalCenter: parent.verticalCenter
-                brain: row.brain
-                canvas: row.canvas
-                nodeId: row.nodeId
-                nodeText: row.nodeText
-                linked: row.linked
-                output: true
+                BrainPort {
+                    brain: row.brain
+                    canvas: row.canvas
+                    nodeId: row.nodeId
+                    nodeText: row.nodeText
+                    linked: row.linked
+                    output: false
+                }
+                BrainPort {
+                    brain: row.brain
+                    canvas: row.canvas
+                    nodeId: row.nodeId
+                    nodeText: row.nodeText
+                    linked: row.linked
+                    output: true
+                }
             }
         }
+    }
+
+    onNodeIdChanged: register()
+    onReorderChanged: register()
+    Component.onCompleted: register()
+    Component.onDestruction: {
+        if (reorder)
+            reorder.unregisterCard(tile);
     }
 }
