@@ -371,6 +371,23 @@ TEST_F(BrainMapControllerTest, TheNarrowListBreaksTiesByListOrder)
     for (int row = 0; row < list->rowCount(); ++row)
         shown.append(list->data(list->index(row), BrainNodeModel::NodeIdRole).toString());
     EXPECT_EQ(shown, (QStringList{"b", "a", "d", "c"}));
+
+    // A map large enough for a sort to split its ties: each height keeps the list's order.
+    QList<BrainNode> many;
+    QStringList expected;
+    for (int height = 0; height < 3; ++height) {
+        for (int i = 0; i < 40; ++i) {
+            if (i % 3 == height)
+                expected.append(QString::number(i));
+        }
+    }
+    for (int i = 0; i < 40; ++i)
+        many.append(node(QString::number(i), 0, (i % 3) * 50.0));
+    BrainHarness large(many);
+    shown.clear();
+    for (int row = 0; row < large.brain->listNodes()->rowCount(); ++row)
+        shown.append(large.brain->listNodes()->data(large.brain->listNodes()->index(row), BrainNodeModel::NodeIdRole).toString());
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(BrainMapControllerTest, ARequestFromAnotherPageOpensTheDialogOnceWhenThePageTakesIt)
