@@ -110,7 +110,7 @@ TEST_F(BrainMapControllerTest, PortsLinkByTapAndByDropButRefuseItselfAndExisting
     h.brain->tapInputPort("b"); // nothing chosen: nothing happens
     EXPECT_EQ(h.updates, 0);
     h.brain->tapOutputPort("a");
-    EXPECT_EQ(h.snacks.last(), "Select a target port to connect.");
+    EXPECT_EQ(h.snacks, QStringList{"Select a target port to connect."});
     h.brain->tapInputPort("b");
     EXPECT_EQ(h.data.brainEdges.last(), (BrainEdge{.from = "a", .to = "b"}));
     EXPECT_EQ(h.brain->connectSourceId(), "");
@@ -154,8 +154,8 @@ TEST_F(BrainMapControllerTest, NoLinkToANodeSyncRemoved)
     h.syncReplaces(synced);
     h.brain->tapInputPort("b");
     EXPECT_TRUE(h.data.brainEdges.isEmpty());
-    EXPECT_FALSE(h.snacks.contains("Connection saved."));
-    EXPECT_EQ(h.snacks.last(), "This idea was removed elsewhere, so no link was made.");
+    EXPECT_EQ(h.snacks, (QStringList{"Select a target port to connect.",
+                                     "This idea was removed elsewhere, so no link was made."}));
     EXPECT_EQ(h.updates, 0);
 }
 
@@ -224,7 +224,7 @@ TEST_F(BrainMapControllerTest, ADraggedNodeThatSyncRemovedIsReportedNotRecreated
     h.brain->finishNodeDrag();
     EXPECT_EQ(h.data.brainNodes.size(), 1);
     EXPECT_EQ(h.updates, 0);
-    EXPECT_EQ(h.snacks.last(), "This idea was removed elsewhere, so its new place was not saved.");
+    EXPECT_EQ(h.snacks, QStringList{"This idea was removed elsewhere, so its new place was not saved."});
 }
 
 TEST_F(BrainMapControllerTest, AddingANodePlacesItAtTheSpawnPlaceWithThePinByDefault)
@@ -309,7 +309,7 @@ TEST_F(BrainMapControllerTest, AnEditOfANodeSyncDeletedIsKeptAsANewIdeaAndSaidSo
     ASSERT_EQ(h.data.brainNodes.size(), 2);
     EXPECT_FALSE(h.stored("a"));
     EXPECT_EQ(h.data.brainNodes.last().text, "Still wanted");
-    EXPECT_EQ(h.snacks.last(), "This idea was removed elsewhere, so your edit was saved as a new idea.");
+    EXPECT_EQ(h.snacks, QStringList{"This idea was removed elsewhere, so your edit was saved as a new idea."});
 }
 
 TEST_F(BrainMapControllerTest, ANodeBecomesOneTaskHoweverOftenItIsAsked)
@@ -341,7 +341,7 @@ TEST_F(BrainMapControllerTest, ANodeThatBecameATaskElsewhereMakesNoSecondNote)
     h.syncReplaces(synced);
     h.brain->nodeToTask("a");
     EXPECT_TRUE(h.data.notes.isEmpty());
-    EXPECT_EQ(h.snacks.last(), "This idea was removed elsewhere, so no task was made.");
+    EXPECT_EQ(h.snacks, QStringList{"This idea was removed elsewhere, so no task was made."});
 }
 
 TEST_F(BrainMapControllerTest, DroppingTheFirstRowOnTheThirdStacksThemAgain)
