@@ -40,8 +40,7 @@ AppData brainMap(int nodeCount)
     // Two links per node, to its neighbour and to one further away.
     for (int i = 0; i < nodeCount; ++i) {
         data.brainEdges.append({.from = data.brainNodes.at(i).id, .to = data.brainNodes.at((i + 1) % nodeCount).id});
-        data.brainEdges.append(
-            {.from = data.brainNodes.at(i).id, .to = data.brainNodes.at((i + 37) % nodeCount).id});
+        data.brainEdges.append({.from = data.brainNodes.at(i).id, .to = data.brainNodes.at((i + 37) % nodeCount).id});
     }
     return data;
 }
@@ -92,16 +91,16 @@ struct BrainScene {
         window.resize(1280, 720);
         app->start();
         window.present();
-        const bool shown = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
-                               QQuickItem* workspace = bench::itemNamed(window.contentItem(), "workspace");
-                               if (!workspace)
-                                   return false;
-                               workspace->property("controller").value<WorkspaceController*>()->openPage(
-                                   Page::BrainDump);
-                               window.grabWindow();
-                               firstCard = bench::itemNamed(window.contentItem(), QStringLiteral("brain-node-node-0"));
-                               return firstCard != nullptr && firstCard->width() > 0;
-                           });
+        const bool shown =
+            QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
+                QQuickItem* workspace = bench::itemNamed(window.contentItem(), "workspace");
+                if (!workspace)
+                    return false;
+                workspace->property("controller").value<WorkspaceController*>()->openPage(Page::BrainDump);
+                window.grabWindow();
+                firstCard = bench::itemNamed(window.contentItem(), QStringLiteral("brain-node-node-0"));
+                return firstCard != nullptr && firstCard->width() > 0;
+            });
         if (!shown)
             firstCard = nullptr;
     }

@@ -49,13 +49,13 @@ TEST(BrainGeometryTest, DisplayPositionsStayInsideTheCanvasWithoutChangingTheNod
         QSizeF canvas;
         QPointF shown;
     } cases[] = {
-        {{5000, 40}, "Idea", {1000, 600}, {752, 40}},           // pulled in from the right
-        {{-30, -5}, "Idea", {1000, 600}, {0, 0}},               // never above or left of the corner
-        {{100, 900}, "Idea", {1000, 600}, {100, 482}},          // 600 - 110 - 8
+        {{5000, 40}, "Idea", {1000, 600}, {752, 40}},             // pulled in from the right
+        {{-30, -5}, "Idea", {1000, 600}, {0, 0}},                 // never above or left of the corner
+        {{100, 900}, "Idea", {1000, 600}, {100, 482}},            // 600 - 110 - 8
         {{100, 900}, QString(111, 'x'), {1000, 600}, {100, 466}}, // a taller node stops higher
-        {{300, 300}, "Idea", {200, 100}, {0, 0}},               // a canvas smaller than a node
-        {{300, 300}, "Idea", {0, 0}, {0, 0}},                   // before the first layout
-        {{752, 482}, "Idea", {1000, 600}, {752, 482}},          // exactly at the limit
+        {{300, 300}, "Idea", {200, 100}, {0, 0}},                 // a canvas smaller than a node
+        {{300, 300}, "Idea", {0, 0}, {0, 0}},                     // before the first layout
+        {{752, 482}, "Idea", {1000, 600}, {752, 482}},            // exactly at the limit
     };
     for (const auto& c : cases) {
         const BrainNode stored = node("n", c.stored.x(), c.stored.y(), c.text);
@@ -89,7 +89,7 @@ TEST(BrainGeometryTest, NoSecondLinkEitherWayAndNoLinkToItself)
         bool exists;
         bool allowed;
     } cases[] = {
-        {"a", "b", true, false}, {"b", "a", true, false}, {"a", "c", true, false},
+        {"a", "b", true, false}, {"b", "a", true, false},  {"a", "c", true, false},
         {"b", "c", false, true}, {"a", "a", false, false}, {"d", "e", false, true},
     };
     for (const auto& c : cases) {

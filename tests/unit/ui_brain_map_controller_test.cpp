@@ -386,7 +386,9 @@ TEST_F(BrainMapControllerTest, TheNarrowListBreaksTiesByListOrder)
     BrainHarness large(many);
     shown.clear();
     for (int row = 0; row < large.brain->listNodes()->rowCount(); ++row)
-        shown.append(large.brain->listNodes()->data(large.brain->listNodes()->index(row), BrainNodeModel::NodeIdRole).toString());
+        shown.append(large.brain->listNodes()
+                         ->data(large.brain->listNodes()->index(row), BrainNodeModel::NodeIdRole)
+                         .toString());
     EXPECT_EQ(shown, expected);
 }
 

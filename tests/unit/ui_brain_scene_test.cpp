@@ -197,7 +197,9 @@ TEST_F(BrainSceneTest, TheNarrowListShowsTheNodesTopToBottomAndALongPressReorder
     ShownBrain shown(folder.path(), narrow);
     shown.openBrainDump("brain-mobile-preview-a");
     ASSERT_TRUE(shown.shown("brain-dump-mobile-list"));
-    const auto top = [&](const QString& id) { return shown.item("brain-mobile-preview-" + id)->mapToScene({0, 0}).y(); };
+    const auto top = [&](const QString& id) {
+        return shown.item("brain-mobile-preview-" + id)->mapToScene({0, 0}).y();
+    };
     EXPECT_LT(top("a"), top("b"));
     EXPECT_LT(top("b"), top("c"));
     EXPECT_EQ(scene::unnamedControls(*shown.window), QStringList());

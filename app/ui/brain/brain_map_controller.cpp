@@ -335,10 +335,9 @@ bool BrainMapController::saveDialog()
     } else if (stored) {
         // Only what the dialog edits: the place and the task link stay as they are now.
         const qsizetype index = stored - next.brainNodes.constData();
-        next.brainNodes[index] = stored->copyWith(
-            {.text = draft->text,
-             .emoji = OptionalChange<QString>(std::in_place, draft->emoji),
-             .paperColor = draft->paperColor});
+        next.brainNodes[index] = stored->copyWith({.text = draft->text,
+                                                   .emoji = OptionalChange<QString>(std::in_place, draft->emoji),
+                                                   .paperColor = draft->paperColor});
     } else {
         next.brainNodes.append(newNode(*draft));
         services_.snack(removedNode("your edit was saved as a new idea"));

@@ -98,7 +98,10 @@ public:
     Q_INVOKABLE void endPortDrag();
     // Whether an input port takes a drag from `draggedId`'s output port.
     Q_INVOKABLE bool acceptsPortDrop(const QString& draggedId, const QString& targetId) const;
-    Q_INVOKABLE void dropOnPort(const QString& draggedId, const QString& targetId) { connectPorts(draggedId, targetId); }
+    Q_INVOKABLE void dropOnPort(const QString& draggedId, const QString& targetId)
+    {
+        connectPorts(draggedId, targetId);
+    }
     // Links two nodes unless they are one or already joined.
     void connectPorts(const QString& fromId, const QString& toId);
 

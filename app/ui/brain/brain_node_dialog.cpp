@@ -5,7 +5,7 @@
 namespace varn {
 
 const QStringList BrainNodeDialog::emojiOptions = {
-    QStringLiteral("📌"), QStringLiteral("⭐"), QStringLiteral("💡"), QStringLiteral("🏠"),
+    QStringLiteral("📌"), QStringLiteral("⭐"),    QStringLiteral("💡"), QStringLiteral("🏠"),
     QStringLiteral("💼"), QStringLiteral("🛒"), QStringLiteral("🎨"),
 };
 

@@ -114,10 +114,11 @@ QVariant BrainNodeModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> BrainNodeModel::roleNames() const
 {
     return {
-        {NodeIdRole, "nodeId"},       {TextRole, "nodeText"},     {EmojiRole, "emoji"},
-        {PaperColorRole, "paperColor"}, {DisplayXRole, "displayX"}, {DisplayYRole, "displayY"},
-        {NodeHeightRole, "nodeHeight"}, {HasTaskRole, "hasTask"},   {LinkedRole, "linked"},
-        {AccessibleNameRole, "accessibleName"},
+        {NodeIdRole, "nodeId"},         {TextRole, "nodeText"},
+        {EmojiRole, "emoji"},           {PaperColorRole, "paperColor"},
+        {DisplayXRole, "displayX"},     {DisplayYRole, "displayY"},
+        {NodeHeightRole, "nodeHeight"}, {HasTaskRole, "hasTask"},
+        {LinkedRole, "linked"},         {AccessibleNameRole, "accessibleName"},
     };
 }
 
@@ -129,7 +130,6 @@ int BrainNodeModel::rowOf(const QString& nodeId) const
     }
     return -1;
 }
-
 
 QVariantMap BrainNodeModel::cardOf(const QString& nodeId) const
 {
