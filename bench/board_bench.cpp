@@ -2,12 +2,7 @@
 // against the floor of computing the note heights alone, and the frame times
 // of a drag and of scrolling on the real scene, for a board of 10 notes and
 // one of 5,600 (the second within 1.5 x the first).
-#include "await_task.h"
-#include "host_window.h"
-#include "kelp_app_state.h"
-#include "scene.h"
-#include "scene_item.h"
-#include "sqlite_kelp_store.h"
+#include "notebook_scene.h"
 #include "stickyboard_layout.h"
 
 #include <benchmark/benchmark.h>
@@ -87,38 +82,18 @@ BENCHMARK(BM_BoardHeightsFloor)->Apply(layoutArguments)->Unit(benchmark::kMicros
 
 // The real scene over a notebook of `count` board notes in three lanes at
 // stored places, shown at 1280 x 720 with the first card laid out.
-struct BoardScene {
-    QTemporaryDir folder;
-    std::unique_ptr<KelpAppState> app;
-    host::HostWindow window;
+struct BoardScene : bench::NotebookScene {
     QQuickItem* firstCard = nullptr;
 
-    explicit BoardScene(int count)
+    explicit BoardScene(int count) : NotebookScene(notebookOf(count), QSize(1280, 720))
     {
-        const QString directory = folder.path();
-        {
-            AppData data;
-            data.notes = boardNotes(count, threeLanes, stored);
-            auto opening = SqliteKelpStore::open(directory);
-            auto store = varn::test::await(opening);
-            auto writing = store->write(data);
-            varn::test::await(writing);
-        }
-        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                             directory);
-        window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        if (!window.load(ui::mainSceneUrl()))
-            return;
-        window.resize(1280, 720);
-        app->start();
-        window.present();
-        const bool shown = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
-                               window.grabWindow();
-                               firstCard = bench::itemNamed(window.contentItem(), QStringLiteral("sticky-note-note-0"));
-                               return firstCard != nullptr && firstCard->width() > 0;
-                           });
-        if (!shown)
-            firstCard = nullptr;
+        firstCard = laidOut(QStringLiteral("sticky-note-note-0"));
+    }
+    static AppData notebookOf(int count)
+    {
+        AppData data;
+        data.notes = boardNotes(count, threeLanes, stored);
+        return data;
     }
 };
 
@@ -131,15 +106,7 @@ void BM_BoardDragFrame(benchmark::State& state)
         return;
     }
     QQuickItem* card = scene.firstCard;
-    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
-    QTest::mousePress(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
-    int step = 0;
-    for (auto _ : state) {
-        ++step;
-        QTest::mouseMove(&scene.window, from + QPoint(20 + step % 200, 10 + step % 100));
-        scene.window.grabWindow();
-    }
-    QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
+    scene.dragFrames(state, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
 }
 
 // One scroll step down the board (a quarter of a card per frame, back to the

@@ -3,14 +3,9 @@
 // curves the painter draws) and the whole frame on the real scene (pointer
 // move, controller, links repainted, card moved) — against a map of 10 nodes
 // and 20 links as the floor.
-#include "await_task.h"
 #include "brain_map_controller.h"
-#include "host_window.h"
-#include "kelp_app_state.h"
+#include "notebook_scene.h"
 #include "page.h"
-#include "scene.h"
-#include "scene_item.h"
-#include "sqlite_kelp_store.h"
 #include "workspace_controller.h"
 
 #include <benchmark/benchmark.h>
@@ -68,41 +63,15 @@ void BM_BrainDragStep(benchmark::State& state)
 BENCHMARK(BM_BrainDragStep)->ArgName("nodes")->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The real scene over a brain map of `count` nodes, shown at 1280 x 720 on the Brain Dump page.
-struct BrainScene {
-    QTemporaryDir folder;
-    std::unique_ptr<KelpAppState> app;
-    host::HostWindow window;
+struct BrainScene : bench::NotebookScene {
     QQuickItem* firstCard = nullptr;
 
-    explicit BrainScene(int count)
+    explicit BrainScene(int count) : NotebookScene(brainMap(count), QSize(1280, 720))
     {
-        const QString directory = folder.path();
-        {
-            auto opening = SqliteKelpStore::open(directory);
-            auto store = varn::test::await(opening);
-            auto writing = store->write(brainMap(count));
-            varn::test::await(writing);
-        }
-        app = std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr,
-                                             directory);
-        window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        if (!window.load(ui::mainSceneUrl()))
-            return;
-        window.resize(1280, 720);
-        app->start();
-        window.present();
-        const bool shown =
-            QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
-                QQuickItem* workspace = bench::itemNamed(window.contentItem(), "workspace");
-                if (!workspace)
-                    return false;
+        firstCard = laidOut(QStringLiteral("brain-node-node-0"), [this] {
+            if (QQuickItem* workspace = bench::itemNamed(window.contentItem(), QStringLiteral("workspace")))
                 workspace->property("controller").value<WorkspaceController*>()->openPage(Page::BrainDump);
-                window.grabWindow();
-                firstCard = bench::itemNamed(window.contentItem(), QStringLiteral("brain-node-node-0"));
-                return firstCard != nullptr && firstCard->width() > 0;
-            });
-        if (!shown)
-            firstCard = nullptr;
+        });
     }
 };
 
@@ -116,15 +85,7 @@ void BM_BrainDragFrame(benchmark::State& state)
     }
     QQuickItem* card = scene.firstCard;
     // The card's lower part: its text, not a port or the task button.
-    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() - 16)).toPoint();
-    QTest::mousePress(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
-    int step = 0;
-    for (auto _ : state) {
-        ++step;
-        QTest::mouseMove(&scene.window, from + QPoint(20 + step % 200, 10 + step % 100));
-        scene.window.grabWindow();
-    }
-    QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, from);
+    scene.dragFrames(state, card->mapToScene(QPointF(card->width() / 2, card->height() - 16)).toPoint());
 }
 
 BENCHMARK(BM_BrainDragFrame)->ArgName("nodes")->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
