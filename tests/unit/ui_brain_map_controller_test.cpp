@@ -211,6 +211,9 @@ TEST_F(BrainMapControllerTest, LinksFollowTheDraggedNodeAndSkipMissingEnds)
     h.brain->beginNodeDrag("b", {0, 0});
     h.brain->dragNodeTo({50, 10});
     EXPECT_EQ(h.brain->edgeCurves().at(0), brain::curveBetween({0, 0}, {250, 110}));
+    EXPECT_EQ(h.brain->movingNodeId(), "b");
+    EXPECT_EQ(h.brain->edgeCurves(BrainMapController::Links::moving).size(), 1);
+    EXPECT_TRUE(h.brain->edgeCurves(BrainMapController::Links::still).isEmpty());
 }
 
 TEST_F(BrainMapControllerTest, ADraggedNodeThatSyncRemovedIsReportedNotRecreated)

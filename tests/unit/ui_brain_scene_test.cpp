@@ -155,6 +155,7 @@ TEST_F(BrainSceneTest, ADraggedNodeMovesAloneAndKeepsItsPlaceAfterARestart)
         ASSERT_EQ(before.size(), 3U);
         ModelRecorder model(*shown.brain()->nodes());
         const int paintsBefore = edges->paintCount();
+        const int stillLayersBefore = edges->stillLayerCount();
 
         QQuickItem* card = shown.item("brain-node-a");
         // The card's text, below its ports and buttons.
@@ -174,6 +175,8 @@ TEST_F(BrainSceneTest, ADraggedNodeMovesAloneAndKeepsItsPlaceAfterARestart)
         EXPECT_EQ(moved, 1);
         EXPECT_TRUE(model.told.isEmpty()) << model.told.join(", ").toStdString();
         EXPECT_GT(edges->paintCount(), paintsBefore);
+        // The links that hold still were drawn once for the whole drag.
+        EXPECT_EQ(edges->stillLayerCount(), stillLayersBefore + 1);
         QTest::mouseRelease(shown.window.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 90));
 
         ASSERT_TRUE(shown.waitFor([&] { return shown.stored("a")->x != 60; }));

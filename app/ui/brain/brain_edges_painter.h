@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 Q_MOC_INCLUDE("brain_map_controller.h")
@@ -26,13 +28,22 @@ public:
     void paint(QPainter* painter) override;
     // How many times it painted (tests and benchmarks).
     int paintCount() const { return paintCount_; }
+    // How many times it drew the links that hold still during a drag.
+    int stillLayerCount() const { return stillLayerCount_; }
 
 signals:
     void mapChanged();
 
 private:
+    void drawStillLinks();
+
     QPointer<BrainMapController> map_;
+    // During a drag the links that do not move are drawn once into this image;
+    // each step then draws only the image and the dragged node's links.
+    QImage stillLinks_;
+    QString stillFor_;
     int paintCount_ = 0;
+    int stillLayerCount_ = 0;
 };
 
 } // namespace varn

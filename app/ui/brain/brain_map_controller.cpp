@@ -105,14 +105,17 @@ void BrainMapController::refresh()
         emit nodesChanged();
 }
 
-QList<brain::Curve> BrainMapController::edgeCurves() const
+QList<brain::Curve> BrainMapController::edgeCurves(Links which) const
 {
     const qsizetype dragged = dragPosition_ ? indexOf_.value(dragPositionId_, -1) : -1;
     const auto placeOf = [&](qsizetype index) { return index == dragged ? *dragPosition_ : positions_.at(index); };
     QList<brain::Curve> curves;
-    curves.reserve(links_.size());
-    for (const brain::IndexedEdge& link : links_)
-        curves.append(brain::curveBetween(placeOf(link.from), placeOf(link.to)));
+    curves.reserve(which == Links::moving ? 8 : links_.size());
+    for (const brain::IndexedEdge& link : links_) {
+        const bool moves = link.from == dragged || link.to == dragged;
+        if (which == Links::all || moves == (which == Links::moving))
+            curves.append(brain::curveBetween(placeOf(link.from), placeOf(link.to)));
+    }
     return curves;
 }
 

@@ -83,8 +83,13 @@ public:
     // The workspace has a new snapshot.
     void snapshotChanged();
 
+    // Which links: all, those that do not touch the node being dragged (they
+    // hold still during a drag), or those that do.
+    enum class Links { all, still, moving };
     // The links as drawn now: display positions, the dragged node at its live place.
-    QList<brain::Curve> edgeCurves() const;
+    QList<brain::Curve> edgeCurves(Links which = Links::all) const;
+    // The node whose live place moves its links, "" for none.
+    QString movingNodeId() const { return dragPosition_ ? dragPositionId_ : QString(); }
     // Where the node of `id` is drawn now (its live place while dragged); none without it.
     std::optional<QPointF> drawnPosition(const QString& id) const;
 
