@@ -40,7 +40,8 @@ AppData brainMap(int nodeCount)
     return data;
 }
 
-// The controller's share of one drag step: the new live place and every link's curve.
+// The controller's share of one drag step: the new live place and the curves
+// of the dragged node's links (the others are drawn once per drag).
 void BM_BrainDragStep(benchmark::State& state)
 {
     const AppData data = brainMap(static_cast<int>(state.range(0)));
@@ -55,7 +56,7 @@ void BM_BrainDragStep(benchmark::State& state)
     for (auto _ : state) {
         ++step;
         brain.dragNodeTo(QPointF(step % 300, step % 200));
-        benchmark::DoNotOptimize(brain.edgeCurves());
+        benchmark::DoNotOptimize(brain.edgeCurves(BrainMapController::Links::moving));
     }
     brain.cancelNodeDrag();
 }
