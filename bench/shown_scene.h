@@ -4,6 +4,7 @@
 #include "host_window.h"
 #include "kelp_app_state.h"
 #include "scene.h"
+#include "scene_item.h"
 #include "sqlite_kelp_store.h"
 
 #include <benchmark/benchmark.h>
@@ -13,19 +14,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace varn::bench {
 
 // The real root scene over `data`, written as the whole notebook into a
-// temporary folder and shown at 1280 x 720. `exposed` tells whether it came up.
+// temporary folder and shown at `size`. `exposed` tells whether it came up.
 struct ShownScene {
     QTemporaryDir folder;
     std::unique_ptr<KelpAppState> app;
     host::HostWindow window;
     bool exposed = false;
 
-    explicit ShownScene(const AppData& data)
+    explicit ShownScene(const AppData& data, QSize size = QSize(1280, 720))
     {
         const QString directory = folder.path();
         {
@@ -39,18 +41,32 @@ struct ShownScene {
         window.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
         if (!window.load(ui::mainSceneUrl()))
             return;
-        window.resize(1280, 720);
+        window.resize(size);
         app->start();
         window.present();
         exposed = QTest::qWaitForWindowExposed(&window);
     }
+
+    // The item of `name` once a drawn frame holds it laid out, null when it never comes.
+    // `beforeEachFrame` runs before each try (for example to open a page once the workspace is there).
+    QQuickItem* laidOut(const QString& name, const std::function<void()>& beforeEachFrame = {})
+    {
+        QQuickItem* found = nullptr;
+        const bool shown = exposed && QTest::qWaitFor([&] {
+                               if (beforeEachFrame)
+                                   beforeEachFrame();
+                               window.grabWindow();
+                               found = itemNamed(window.contentItem(), name);
+                               return found != nullptr && found->width() > 0;
+                           });
+        return shown ? found : nullptr;
+    }
 };
 
-// Presses the middle of `card`; each iteration moves the pointer a little
-// further and draws the frame that causes. Released at the end.
-inline void measureDragFrames(benchmark::State& state, QQuickWindow& window, QQuickItem* card)
+// Presses at `from`; each iteration moves the pointer a little further and
+// draws the frame that causes. Released at the end.
+inline void measureDragFramesFrom(benchmark::State& state, QQuickWindow& window, QPoint from)
 {
-    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
     int step = 0;
     for (auto _ : state) {
@@ -59,6 +75,12 @@ inline void measureDragFrames(benchmark::State& state, QQuickWindow& window, QQu
         window.grabWindow();
     }
     QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from);
+}
+
+// The same drag from the middle of `card`.
+inline void measureDragFrames(benchmark::State& state, QQuickWindow& window, QQuickItem* card)
+{
+    measureDragFramesFrom(state, window, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
 }
 
 } // namespace varn::bench

@@ -28,13 +28,15 @@ inline std::unique_ptr<KelpAppState> rootStateOver(const QString& directory)
     return std::make_unique<KelpAppState>([directory] { return SqliteKelpStore::open(directory); }, nullptr, directory);
 }
 
-// The stored notes, read again until they equal `expected` or `timeoutMs` has
-// passed: the application writes in the background, and while its connection
-// holds the file a read fails and is tried again.
-inline QList<StickyNote> storedNotesOnceEqual(const QString& directory, const QList<StickyNote>& expected,
-                                              int timeoutMs)
+// The stored list `field` of the notebook, read again until it equals
+// `expected` or `timeoutMs` has passed: the application writes in the
+// background, and while its connection holds the file a read fails and is
+// tried again.
+template <typename Record>
+QList<Record> storedOnceEqual(const QString& directory, QList<Record> AppData::*field, const QList<Record>& expected,
+                              int timeoutMs)
 {
-    QList<StickyNote> stored;
+    QList<Record> stored;
     // The caller compares what comes back, so the wait's own answer is not needed.
     static_cast<void>(QTest::qWaitFor(
         [&] {
@@ -42,7 +44,7 @@ inline QList<StickyNote> storedNotesOnceEqual(const QString& directory, const QL
                 auto opening = SqliteKelpStore::open(directory);
                 auto store = await(opening);
                 auto reading = store->read();
-                stored = await(reading).notes;
+                stored = await(reading).*field;
             } catch (const std::exception&) {
                 return false;
             }
@@ -50,6 +52,12 @@ inline QList<StickyNote> storedNotesOnceEqual(const QString& directory, const QL
         },
         timeoutMs));
     return stored;
+}
+
+inline QList<StickyNote> storedNotesOnceEqual(const QString& directory, const QList<StickyNote>& expected,
+                                              int timeoutMs)
+{
+    return storedOnceEqual(directory, &AppData::notes, expected, timeoutMs);
 }
 
 } // namespace varn::test

@@ -161,14 +161,14 @@ TEST_F(TodayPageSceneTest, OnANarrowWindowTheQuickActionsAndLinksOpenTheirPages)
     EXPECT_EQ(shown.workspace()->journalSelectedDay(), at(2026, 12, 12));
     ASSERT_TRUE(shown.waitFor([&] { return shown.workspace()->journal()->editorText() == "Market morning"; }));
 
-    // "Brain dump" asks the brain page to start a node.
+    // "Brain dump" opens the Brain Dump page with a new node's dialog.
     shown.workspace()->selectTab(Page::Today);
     ASSERT_TRUE(shown.waitFor([&] { return shown.shown("today-quick-brain"); }));
-    int brainRequests = 0;
-    QObject::connect(shown.workspace(), &WorkspaceController::brainNodeRequested, [&] { ++brainRequests; });
     shown.click("today-quick-brain");
     EXPECT_EQ(shown.page(), Page::BrainDump);
-    EXPECT_EQ(brainRequests, 1);
+    EXPECT_TRUE(shown.waitFor([&] { return shown.shown("brain-node-text"); }));
+    QTest::keyClick(shown.window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(shown.waitFor([&] { return !shown.shown("brain-node-text"); }));
 
     // A note of "On your page" opens in the board's editor.
     shown.workspace()->selectTab(Page::Today);

@@ -2,6 +2,7 @@
 
 #include "archive_controller.h"
 #include "backup_controller.h"
+#include "brain_map_controller.h"
 #include "collections_controller.h"
 #include "insights_controller.h"
 #include "journal_controller.h"
@@ -67,6 +68,12 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
                                            .snack = [this](const QString& message) { snack(message); },
                                        },
                                        this);
+    brain_ = new BrainMapController(BrainMapServices{
+                                        .data = [this]() -> const AppData& { return data(); },
+                                        .update = [this](AppData next) { update(std::move(next)); },
+                                        .snack = [this](const QString& message) { snack(message); },
+                                    },
+                                    this);
     connect(journal_, &JournalController::dayChanged, this, &WorkspaceController::journalDayChanged);
     settings_ = new SettingsController(SettingsServices{
                                            .data = [this]() -> const AppData& { return data(); },
@@ -116,7 +123,7 @@ void WorkspaceController::createTodayController()
                                      .editNote = [this](const QString& id) { board_->editNote(id); },
                                      .archiveNote = [this](const QString& id) { board_->archiveNote(id); },
                                      .openJournalOn = [this](std::optional<Instant> day) { openJournalOn(day); },
-                                     .addBrainNode = [this] { requestBrainNode(); },
+                                     .addBrainNode = [this] { brain_->requestAddNode(); },
                                  },
                                  this);
 }
@@ -139,6 +146,7 @@ void WorkspaceController::setApp(KelpAppState* app)
     today_->snapshotChanged();
     collections_->snapshotChanged();
     notebook_->snapshotChanged();
+    brain_->snapshotChanged();
     showSelectedPage();
     emit appChanged();
     emit selectedPageIndexChanged();
@@ -153,6 +161,7 @@ void WorkspaceController::onSnapshotChanged()
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
     notebook_->snapshotChanged();
+    brain_->snapshotChanged();
     settings_->snapshotChanged();
     today_->snapshotChanged();
     insights_->snapshotChanged();

@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+Q_MOC_INCLUDE("brain_map_controller.h")
 Q_MOC_INCLUDE("stickyboard_controller.h")
 Q_MOC_INCLUDE("journal_controller.h")
 Q_MOC_INCLUDE("notebook_controller.h")
@@ -32,6 +33,7 @@ class ArchiveController;
 class InsightsController;
 class CollectionsController;
 class BackupController;
+class BrainMapController;
 class JournalController;
 class KelpAppState;
 class NotebookController;
@@ -64,6 +66,7 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
     Q_PROPERTY(varn::NotebookController* notebook READ notebook CONSTANT)
+    Q_PROPERTY(varn::BrainMapController* brain READ brain CONSTANT)
     Q_PROPERTY(varn::SettingsController* settings READ settings CONSTANT)
     Q_PROPERTY(varn::ArchiveController* archive READ archive CONSTANT)
     Q_PROPERTY(varn::InsightsController* insights READ insights CONSTANT)
@@ -103,6 +106,8 @@ public:
     JournalController* journal() const { return journal_; }
     // The Notes page's state, kept while the workspace lives.
     NotebookController* notebook() const { return notebook_; }
+    // The Brain Dump page's state, kept while the workspace lives.
+    BrainMapController* brain() const { return brain_; }
     SettingsController* settings() const { return settings_; }
     // The Today page's state, computed only while that page is shown.
     TodayController* today() const { return today_; }
@@ -125,9 +130,6 @@ public:
     Q_INVOKABLE bool selectMobilePosition(int position);
     // One floating message at a time: a new one replaces the one on screen.
     Q_INVOKABLE void snack(const QString& message);
-    // The Today page's "Brain dump": the Brain Dump page starts adding a node.
-    // Until that page's controller takes it, the request is this signal.
-    Q_INVOKABLE void requestBrainNode() { emit brainNodeRequested(); }
     Q_INVOKABLE static QString pageTitle(varn::pages::Page page, bool mobile);
     Q_INVOKABLE static QString pageSubtitle(varn::pages::Page page, bool mobile);
 
@@ -148,7 +150,6 @@ signals:
     void snapshotChanged();
     void snackShown();
     void mediaRepositoryChanged();
-    void brainNodeRequested();
 
 private:
     void onSnapshotChanged();
@@ -175,6 +176,7 @@ private:
     StickyboardController* board_ = nullptr;
     JournalController* journal_ = nullptr;
     NotebookController* notebook_ = nullptr;
+    BrainMapController* brain_ = nullptr;
     SettingsController* settings_ = nullptr;
     ArchiveController* archive_ = nullptr;
     InsightsController* insights_ = nullptr;

@@ -101,6 +101,7 @@ Item {
                            : workspaceController.selectedPageIndex === Page.Archive ? archivePage
                            : workspaceController.selectedPageIndex === Page.Collections ? collectionsPage
                            : workspaceController.selectedPageIndex === Page.Notes ? notesPage
+                           : workspaceController.selectedPageIndex === Page.BrainDump ? brainDumpPage
                            : workspaceController.selectedPageIndex === Page.Settings ? settingsPage
                            : comingSoonPage
         }
@@ -156,6 +157,14 @@ Item {
     Component {
         id: notesPage
         NotesPage {
+            controller: workspaceController
+            mobile: workspace.mobile
+            viewportWidth: workspace.viewportWidth
+        }
+    }
+    Component {
+        id: brainDumpPage
+        BrainDumpPage {
             controller: workspaceController
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth

@@ -1,0 +1,59 @@
+import QtQuick
+import Varn.Ui
+
+// The Brain Dump page: the free canvas on wide windows, the list on narrow
+// ones, and the node dialog both of them open.
+Item {
+    id: page
+
+    property WorkspaceController controller
+    property bool mobile: false
+    property real viewportWidth: width
+    readonly property BrainMapController brain: controller ? controller.brain : null
+
+    objectName: "page-" + Page.BrainDump
+
+    Binding {
+        target: page.brain
+        property: "narrow"
+        value: page.mobile
+        when: page.brain !== null
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: page.mobile ? listPage : canvasPage
+    }
+
+    Component {
+        id: canvasPage
+        DesktopBrainDump {
+            brain: page.brain
+            controller: page.controller
+            viewportWidth: page.viewportWidth
+        }
+    }
+
+    Component {
+        id: listPage
+        MobileBrainDump {
+            brain: page.brain
+            controller: page.controller
+            viewportWidth: page.viewportWidth
+        }
+    }
+
+    BrainNodeEditorDialog {
+        id: nodeDialog
+        brain: page.brain
+    }
+
+    Connections {
+        target: page.brain
+        function onDialogRequested() { nodeDialog.open(); }
+        function onAddNodeRequested() { page.brain.takePendingAddNode(); }
+    }
+
+    // Another page may have asked for a new node before this page existed.
+    Component.onCompleted: if (brain) brain.takePendingAddNode()
+}
