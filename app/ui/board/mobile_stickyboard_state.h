@@ -22,7 +22,8 @@ namespace varn {
 // are found with its itemAt(x, y) in content coordinates; each says its
 // section's status name in `status` and how far down from its top it lies
 // inside the section's box in `boxHeight`.
-class MobileStickyboardState : public LongPressCarryLayer {
+// The base is named in full so the QML tools find it.
+class MobileStickyboardState : public varn::LongPressCarryLayer {
     Q_OBJECT
     QML_ELEMENT
     // The board's rows, which are also its notes.

@@ -29,7 +29,8 @@ std::optional<QStringList> reorderedByDrop(QStringList shown, const QString& dra
 //         onOpenRequested: id => page.controller.open(id)
 //         ListView { id: listView; delegate: … Component.onCompleted: reorder.registerCard(model.id, card) }
 //     }
-class MobileListDragController : public LongPressCarryLayer {
+// The base is named in full so the QML tools find it.
+class MobileListDragController : public varn::LongPressCarryLayer {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int holdInterval READ holdInterval CONSTANT)

@@ -24,7 +24,7 @@ Item {
         const row = collections.takeRevealRow();
         if (row >= 0)
             pendingRow = row;
-        Qt.callLater(revealPending);
+        revealLater.restart();
     }
     function revealPending() {
         if (pendingRow < 0 || width <= 0)
@@ -36,7 +36,14 @@ Item {
 
     objectName: "page-" + Page.Collections
     Component.onCompleted: takeReveal()
-    onWidthChanged: Qt.callLater(revealPending)
+    onWidthChanged: revealLater.restart()
+
+    // Once the current layout pass is over, so the list knows its rows.
+    Timer {
+        id: revealLater
+        interval: 0
+        onTriggered: page.revealPending()
+    }
 
     Connections {
         target: page.collections

@@ -273,6 +273,7 @@ Flickable {
                 Item { width: 1; height: 10 }
             }
             Row {
+                id: metricRow
                 anchors.top: workspaceText.bottom
                 anchors.bottom: parent.bottom
                 width: parent.width
@@ -281,8 +282,8 @@ Flickable {
                     model: desktop.insights.metrics
                     InsightsMetricTile {
                         required property var modelData
-                        width: (parent.width - 3 * parent.spacing) / 4
-                        height: parent.height
+                        width: (metricRow.width - 3 * metricRow.spacing) / 4
+                        height: metricRow.height
                         metric: modelData
                     }
                 }

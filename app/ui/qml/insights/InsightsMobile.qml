@@ -86,6 +86,7 @@ Flickable {
                     Repeater {
                         model: mobile.insights.mobileTiles
                         Rectangle {
+                            id: tile
                             required property var modelData
                             width: 142
                             implicitHeight: tileText.implicitHeight + 24
@@ -99,7 +100,7 @@ Flickable {
                                 y: 12
                                 width: parent.width - 24
                                 Text {
-                                    text: modelData.value
+                                    text: tile.modelData.value
                                     font.family: Theme.interfaceFont
                                     font.pixelSize: 24
                                     font.weight: Font.ExtraBold
@@ -107,7 +108,7 @@ Flickable {
                                 }
                                 Text {
                                     width: parent.width
-                                    text: modelData.label
+                                    text: tile.modelData.label
                                     font.family: Theme.interfaceFont
                                     font.pixelSize: 11
                                     color: Theme.colors.onSurfaceVariant

@@ -44,20 +44,27 @@ VarnDialog {
         }
     }
 
+    // The choices are fixed; the menu makes its entries the first time it opens.
+    Component {
+        id: moodEntry
+        VarnMenuItem {
+            property int choice
+            objectName: "memory-jar-mood-" + choice
+            onTriggered: dialog.form.moodIndex = choice
+        }
+    }
     VarnMenu {
         id: moodMenu
         objectName: "memory-jar-mood-menu"
-        Instantiator {
-            model: dialog.form ? dialog.form.moodChoices : []
-            delegate: VarnMenuItem {
-                required property string modelData
-                required property int index
-                objectName: "memory-jar-mood-" + index
-                text: modelData
-                onTriggered: dialog.form.moodIndex = index
-            }
-            onObjectAdded: (index, object) => moodMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => moodMenu.removeItem(object)
+        onAboutToShow: {
+            if (count > 0 || !dialog.form)
+                return;
+            const choices = dialog.form.moodChoices;
+            for (let index = 0; index < choices.length; ++index)
+                moodMenu.addItem(moodEntry.createObject(null, {
+                    text: choices[index],
+                    choice: index
+                }));
         }
     }
 
