@@ -186,6 +186,37 @@ TEST_F(BrainMapControllerTest, ANodeDragClampsEachStepAndWritesOnlyAChangedPlace
     EXPECT_EQ(cards.told, QStringList{"change 0"});
 }
 
+TEST_F(BrainMapControllerTest, TheKeyboardTapsAndMovesAFocusedNodeWithinTheCanvas)
+{
+    // On the 1000 x 600 canvas a node 110 high stays within x 0…752 and y 0…482.
+    BrainHarness h({node("a", 100, 100), node("far", 5000, 100)});
+    const struct {
+        const char* id;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QPointF stored;
+    } presses[] = {
+        {"a", Qt::Key_Right, Qt::NoModifier, {110, 100}},
+        {"a", Qt::Key_Up, Qt::ShiftModifier, {110, 60}},
+        {"far", Qt::Key_Left, Qt::NoModifier, {742, 100}},
+        {"far", Qt::Key_Right, Qt::ShiftModifier, {752, 100}},
+    };
+    for (const auto& press : presses) {
+        EXPECT_TRUE(h.brain->handleNodeKey(press.id, press.key, int(press.modifiers)));
+        EXPECT_EQ(QPointF(h.stored(press.id)->x, h.stored(press.id)->y), press.stored) << press.id << " " << press.key;
+    }
+    QSignalSpy opened(h.brain.get(), &BrainMapController::dialogRequested);
+    EXPECT_TRUE(h.brain->handleNodeKey("a", Qt::Key_Space, Qt::NoModifier));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(h.brain->handleNodeKey("a", Qt::Key_Tab, Qt::NoModifier));
+
+    h.syncReplaces(AppData{});
+    const int updates = h.updates;
+    EXPECT_TRUE(h.brain->handleNodeKey("a", Qt::Key_Down, Qt::NoModifier));
+    EXPECT_EQ(h.updates, updates) << "a node that is gone is not brought back";
+    EXPECT_FALSE(h.snacks.isEmpty());
+}
+
 TEST_F(BrainMapControllerTest, ADragReleasedWhereItStartedOrCancelledWritesNothing)
 {
     BrainHarness h({node("a", 100, 100)});

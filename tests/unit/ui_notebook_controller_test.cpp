@@ -124,6 +124,37 @@ TEST(NotebookController, ATapOpensThePageAndACancelResetsWithoutWriting)
     EXPECT_FALSE(h.drawn("a", NotebookPagesModel::DraggedRole).toBool());
 }
 
+TEST(NotebookController, TheKeyboardOpensAndMovesAFocusedCardWithinTheCanvas)
+{
+    // "far" is stored beyond the 900 x 600 canvas and drawn at (548, 318).
+    NotebookHarness h({page("a", 100, 100, 1), page("far", 2000, 2000, 2)});
+    QSignalSpy opening(h.notebook.get(), &NotebookController::pageDialogRequested);
+    const struct {
+        const char* id;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QPointF stored;
+    } presses[] = {
+        {"a", Qt::Key_Right, Qt::NoModifier, {110, 100}},  {"a", Qt::Key_Down, Qt::ShiftModifier, {110, 140}},
+        {"a", Qt::Key_Left, Qt::NoModifier, {100, 140}},   {"a", Qt::Key_Up, Qt::NoModifier, {100, 130}},
+        {"far", Qt::Key_Left, Qt::NoModifier, {538, 318}}, {"far", Qt::Key_Down, Qt::NoModifier, {538, 318}},
+    };
+    for (const auto& press : presses) {
+        EXPECT_TRUE(h.notebook->handleCardKey(press.id, press.key, int(press.modifiers)));
+        EXPECT_EQ(QPointF(h.stored(press.id)->x, h.stored(press.id)->y), press.stored) << press.id << " " << press.key;
+    }
+    EXPECT_EQ(opening.count(), 0);
+    EXPECT_TRUE(h.notebook->handleCardKey("a", Qt::Key_Return, Qt::NoModifier));
+    EXPECT_EQ(opening.count(), 1);
+    EXPECT_FALSE(h.notebook->handleCardKey("a", Qt::Key_A, Qt::NoModifier));
+    EXPECT_FALSE(h.notebook->handleCardKey("a", Qt::Key_Right, Qt::ControlModifier));
+
+    h.sync(AppData{});
+    EXPECT_TRUE(h.notebook->handleCardKey("a", Qt::Key_Right, Qt::NoModifier));
+    EXPECT_EQ(h.snacks.last(), "This page was removed meanwhile, so it was not moved.");
+    EXPECT_TRUE(h.data.notebookNotes.isEmpty()) << "a page that is gone is not brought back";
+}
+
 // A card stored beyond the canvas is dragged from its stored place: it
 // follows the pointer only once that place plus the movement is inside.
 TEST(NotebookController, ACardStoredBeyondTheCanvasMovesFromItsStoredPlace)

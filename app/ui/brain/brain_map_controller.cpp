@@ -1,6 +1,7 @@
 #include "brain_map_controller.h"
 
 #include "clock.h"
+#include "keyboard_nudge.h"
 #include "mobile_list_drag_controller.h"
 #include "model_operations.h"
 
@@ -270,6 +271,37 @@ void BrainMapController::finishNodeDrag()
 }
 
 void BrainMapController::cancelNodeDrag() { clearDrag(); }
+
+bool BrainMapController::handleNodeKey(const QString& id, int key, int modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) || !dragNodeId_.isEmpty())
+        return false;
+    if (isActivationKey(key)) {
+        selectNode(id);
+        return true;
+    }
+    const std::optional<QPointF> delta = arrowKeyNudge(key, modifiers);
+    if (!delta)
+        return false;
+    const AppData& now = data();
+    const BrainNode* node = brain::findNode(now.brainNodes, id);
+    if (!node) {
+        services_.snack(removedNode("its new place was not saved"));
+        return true;
+    }
+    // From where the card is drawn, as a drag starts from what the user sees.
+    const QPointF place = brain::clampToCanvas(brain::displayPosition(*node, canvasSize_) + *delta,
+                                               brain::nodeHeight(node->text), canvasSize_);
+    if (node->x != place.x() || node->y != place.y()) {
+        AppData next = now;
+        for (BrainNode& each : next.brainNodes) {
+            if (each.id == id)
+                each = each.copyWith({.x = place.x(), .y = place.y()});
+        }
+        services_.update(std::move(next));
+    }
+    return true;
+}
 
 void BrainMapController::clearDrag()
 {

@@ -115,6 +115,10 @@ public:
     Q_INVOKABLE void dragNodeTo(QPointF pointer);
     Q_INVOKABLE void finishNodeDrag();
     Q_INVOKABLE void cancelNodeDrag();
+    // The keyboard on a focused card: Enter or Space taps it; an arrow moves
+    // it by a small step (a larger one with Shift), kept on the canvas.
+    // False for keys that are not the card's.
+    Q_INVOKABLE bool handleNodeKey(const QString& id, int key, int modifiers);
     void moveNodeBy(const QString& id, QPointF delta);
 
     // The node dialog for a new node; for an existing one through selectNode.

@@ -1,5 +1,6 @@
 #include "notebook_controller.h"
 
+#include "keyboard_nudge.h"
 #include "model_operations.h"
 #include "notebook_rules.h"
 
@@ -97,6 +98,30 @@ void NotebookController::releaseCard()
 }
 
 void NotebookController::cancelCard() { resetDrag(); }
+
+bool NotebookController::handleCardKey(const QString& id, int key, int modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) || drag_)
+        return false;
+    if (isActivationKey(key)) {
+        openPage(id, false);
+        return true;
+    }
+    const std::optional<QPointF> delta = arrowKeyNudge(key, modifiers);
+    if (!delta)
+        return false;
+    const std::optional<NotebookNote> page = currentPage(id);
+    if (!page) {
+        services_.snack(pageGoneWhileMoved);
+        return true;
+    }
+    // From where the card is drawn, as a drag starts from what the user sees.
+    const QPointF drawn = notebook::drawnCardPosition(QPointF(page->x, page->y), canvasSize_);
+    const QPointF moved = notebook::drawnCardPosition(drawn + *delta, canvasSize_);
+    if (moved != QPointF(page->x, page->y))
+        replacePages(moveNotebookNote(services_.data().notebookNotes, id, moved.x(), moved.y()));
+    return true;
+}
 
 void NotebookController::resetDrag()
 {

@@ -68,6 +68,10 @@ public:
     Q_INVOKABLE void moveCardPointer(QPointF pointer);
     Q_INVOKABLE void releaseCard();
     Q_INVOKABLE void cancelCard();
+    // The keyboard on a focused card: Enter or Space opens it; an arrow
+    // moves it by a small step (a larger one with Shift), kept on the canvas.
+    // False for keys that are not the card's.
+    Q_INVOKABLE bool handleCardKey(const QString& id, int key, int modifiers);
 
     // Opens the page dialog on a new page, or on the page of `id`.
     Q_INVOKABLE void newPage(bool narrow);

@@ -39,6 +39,13 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.onPressAction: brain.selectNode(nodeId)
+    activeFocusOnTab: true
+    Keys.onPressed: event => event.accepted = card.brain.handleNodeKey(card.nodeId, event.key, event.modifiers)
+
+    FocusRing {
+        visible: card.activeFocus
+        radius_: 12
+    }
 
     SoftShadow {
         cornerRadius: 12

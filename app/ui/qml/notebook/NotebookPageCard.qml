@@ -35,6 +35,21 @@ Item {
     scale: dragged ? 1.035 : 1
     Accessible.role: Accessible.Button
     Accessible.name: title
+    Accessible.onPressAction: if (notebook) notebook.openPage(pageId, false)
+    activeFocusOnTab: !hidden
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Delete && event.modifiers === Qt.NoModifier) {
+            card.deleteRequested(card.pageId);
+            event.accepted = true;
+        } else {
+            event.accepted = card.notebook !== null && card.notebook.handleCardKey(card.pageId, event.key, event.modifiers);
+        }
+    }
+
+    FocusRing {
+        visible: card.activeFocus
+        radius_: 4
+    }
 
     Behavior on scale { NumberAnimation { duration: Theme.duration(120) } }
 
