@@ -6,6 +6,7 @@
 #include "await_task.h"
 #include "background.h"
 #include "backup_files.h"
+#include "berlin_main.h"
 #include "generated_notebook.h"
 
 #include <benchmark/benchmark.h>
@@ -139,13 +140,4 @@ BENCHMARK(BM_FloorBusyWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // A fixed zone, as in the tests, so that the figures do not depend on the machine's.
-    qputenv("TZ", "Europe/Berlin");
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksInBerlin(argc, argv); }
