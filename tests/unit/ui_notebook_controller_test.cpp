@@ -292,7 +292,7 @@ TEST(NotebookController, ANewSnapshotChangesTheListInPlace)
     AppData synced = h.data;
     synced.notebookNotes[1] = synced.notebookNotes[1].copyWith({.title = "B"});
     synced.notebookNotes.removeAt(0);
-    synced.notebookNotes.append(page("d", 1, 1, 0));
+    synced.notebookNotes.append(page("d", 1, 1, 1));
     h.sync(synced);
     EXPECT_EQ(h.notebook->pages()->ids(), QStringList({"c", "b", "d"}));
     EXPECT_EQ(recorder.told, QStringList({"remove 2..2", "change 1", "insert 2..2"}));
