@@ -87,10 +87,26 @@ protected:
     QQuickItem* laidOut(const QString& name) { return scene::laidOut(window, name, timeoutMs); }
     void click(const QString& name) { scene::click(window, name, timeoutMs); }
     // Lets what the scene left for the next turn of the event loop run, and draws a frame.
+    // Rows the views make asynchronously are placed a frame after they
+    // appear: frames are drawn until no new item turns up.
     void settle()
     {
-        QCoreApplication::processEvents();
-        window.grabWindow();
+        int before = -1;
+        for (int frame = 0; frame < 10; ++frame) {
+            QCoreApplication::processEvents();
+            window.grabWindow();
+            const int now = countItems(window.contentItem());
+            if (now == before)
+                return;
+            before = now;
+        }
+    }
+    static int countItems(const QQuickItem* from)
+    {
+        int count = 1;
+        for (const QQuickItem* child : from->childItems())
+            count += countItems(child);
+        return count;
     }
     QRectF sceneRect(QQuickItem* of) const { return of->mapRectToScene(QRectF(0, 0, of->width(), of->height())); }
 };
