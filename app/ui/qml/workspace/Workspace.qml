@@ -102,8 +102,7 @@ Item {
                            : workspaceController.selectedPageIndex === Page.Collections ? collectionsPage
                            : workspaceController.selectedPageIndex === Page.Notes ? notesPage
                            : workspaceController.selectedPageIndex === Page.BrainDump ? brainDumpPage
-                           : workspaceController.selectedPageIndex === Page.Settings ? settingsPage
-                           : comingSoonPage
+                           : settingsPage
         }
     }
     Component {
@@ -175,15 +174,6 @@ Item {
         SettingsPage {
             controller: workspaceController
             account: workspace.account
-            mobile: workspace.mobile
-            viewportWidth: workspace.viewportWidth
-        }
-    }
-    Component {
-        id: comingSoonPage
-        ComingSoonPage {
-            controller: workspaceController
-            page: workspaceController.selectedPageIndex
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
