@@ -10,7 +10,8 @@ namespace varn::test {
 inline const QString awkwardText =
     QStringLiteral("Emoji 🦊🌊 and ☀\u0001 control\ttab\nnew line \"quoted\" back\\slash é");
 
-inline AppData notebookOfEveryKind()
+// The first record of each kind holds `text` wherever it has words.
+inline AppData notebookOfEveryKind(const QString& text = awkwardText)
 {
     const JournalAttachment photo{
         .id = "1772355600000001",
@@ -21,19 +22,19 @@ inline AppData notebookOfEveryKind()
     };
     return AppData{
         .notes = {StickyNote{.id = "note-1",
-                             .text = awkwardText,
+                             .text = text,
                              .status = NoteStatus::doing,
                              .x = 24.5,
                              .y = 1e-3,
                              .archived = true,
                              .category = TaskCategory::creative,
                              .emoji = std::nullopt,
-                             .steps = {TaskStep{.id = "step-1", .text = awkwardText, .completed = true}},
+                             .steps = {TaskStep{.id = "step-1", .text = text, .completed = true}},
                              .paperColor = 0xFF123456},
                   StickyNote{.id = "note-2", .text = "plain"}},
         .notebookNotes = {NotebookNote{
             .id = "notebook-1",
-            .title = awkwardText,
+            .title = text,
             .body = "Body\r\nwith CRLF",
             .emoji = "📝",
             .x = 36,
@@ -46,23 +47,23 @@ inline AppData notebookOfEveryKind()
             .updatedAt = Instant::local(2026, 3, 1, 0, 0, 0, 1),
         }},
         .entries = {JournalEntry{.date = Instant::local(2026, 3, 1),
-                                 .text = awkwardText,
+                                 .text = text,
                                  .mood = Mood::joyful,
                                  .moodEmoji = "😴",
                                  .attachments = {photo}}},
-        .brainNodes = {BrainNode{.id = "brain-1", .text = awkwardText, .taskId = "note-1", .emoji = "💡"},
+        .brainNodes = {BrainNode{.id = "brain-1", .text = text, .taskId = "note-1", .emoji = "💡"},
                        BrainNode{.id = "brain-2", .emoji = std::nullopt}},
         .brainEdges = {BrainEdge{.from = "brain-1", .to = "brain-2"}},
         .darkMode = true,
         .autoArchiveDone = true,
         .collections = {KelpCollection{
             .id = "collection-1",
-            .name = awkwardText,
+            .name = text,
             .pinned = true,
             .references = {CollectionReference{.source = CollectionSource::brainNode, .sourceId = "brain-1"},
                            CollectionReference{.source = CollectionSource::journalEntry, .sourceId = "2026-03-01"}}}},
         .memories = {MemoryJarEntry{.id = "memory-1",
-                                    .text = awkwardText,
+                                    .text = text,
                                     .createdAt = Instant::local(2026, 3, 1, 18, 5, 0, 42),
                                     .mood = Mood::bright,
                                     .photo = photo},

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -197,4 +201,29 @@ TEST(NotebookOutline, RunsAWavyTopAndBottomAroundThePanel)
     EXPECT_DOUBLE_EQ(bottomLeft.x(), 5);
     EXPECT_DOUBLE_EQ(bottomLeft.y(), 198 + 0.7);
     EXPECT_EQ(QPointF(path.elementAt(59)), QPointF(5, 2)) << "the outline closes on its start";
+}
+
+// Qt reads a plain Text's words as markup when they look like tags, so every
+// text of the interface is a VarnText, which shows them as they are written;
+// scenes only reach the pages, this reaches every dialog and menu too.
+TEST(PlainText, NoViewDrawsTextThatCouldBeReadAsMarkup)
+{
+    const QRegularExpression markupCapable(QStringLiteral(R"((^|[^\w.])(\w+\.)?(Text|Label)\s*\{)"),
+                                           QRegularExpression::MultilineOption);
+    QStringList offenders;
+    int views = 0;
+    for (QDirIterator it(QStringLiteral(":/qt/qml/Varn/Ui"), {QStringLiteral("*.qml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        ++views;
+        if (path.endsWith(QLatin1String("/VarnText.qml")))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        if (markupCapable.match(QString::fromUtf8(file.readAll())).hasMatch())
+            offenders.append(path);
+    }
+    EXPECT_GT(views, 100);
+    EXPECT_EQ(offenders, QStringList());
 }

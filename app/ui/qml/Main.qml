@@ -35,7 +35,7 @@ Rectangle {
         width: Math.min(parent.width - 64, 560)
         spacing: 12
 
-        Text {
+        VarnText {
             Layout.fillWidth: true
             text: qsTr("Your notebook could not be opened")
             font.family: Theme.displayFont
@@ -44,7 +44,7 @@ Rectangle {
             color: Theme.colors.onSurface
             wrapMode: Text.Wrap
         }
-        Text {
+        VarnText {
             objectName: "load-failure-reason"
             Layout.fillWidth: true
             text: root.app ? root.app.loadFailure : ""
@@ -53,7 +53,7 @@ Rectangle {
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
-        Text {
+        VarnText {
             Layout.fillWidth: true
             text: root.app ? root.app.loadFailureAdvice : ""
             font.family: Theme.interfaceFont
@@ -84,7 +84,7 @@ Rectangle {
         height: failureText.implicitHeight + 20
         radius: 10
         color: Theme.colors.errorContainer
-        Text {
+        VarnText {
             id: failureText
             anchors.centerIn: parent
             width: parent.width - 32

@@ -46,7 +46,7 @@ Item {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 5
-            Text {
+            VarnText {
                 width: parent.width
                 text: row.text
                 font.family: Theme.displayFont
@@ -57,7 +57,7 @@ Item {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            Text {
+            VarnText {
                 objectName: "archive-detail-" + row.noteId
                 width: parent.width
                 text: row.detail

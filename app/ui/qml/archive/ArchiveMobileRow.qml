@@ -44,7 +44,7 @@ Item {
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
-            Text {
+            VarnText {
                 width: parent.width
                 text: row.text
                 font.family: Theme.interfaceFont
@@ -55,7 +55,7 @@ Item {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            Text {
+            VarnText {
                 width: parent.width
                 text: row.mobileDetail
                 font.family: Theme.interfaceFont

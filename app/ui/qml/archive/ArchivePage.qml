@@ -58,7 +58,7 @@ Item {
                 Item {
                     width: parent.width
                     height: Math.max(heading.implicitHeight, badge.height)
-                    Text {
+                    VarnText {
                         id: heading
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Archived notes"
@@ -77,7 +77,7 @@ Item {
                         height: countText.implicitHeight + 8
                         radius: 20
                         color: Theme.withAlpha(Theme.honey, 45)
-                        Text {
+                        VarnText {
                             id: countText
                             objectName: "archive-count"
                             anchors.centerIn: parent
@@ -140,7 +140,7 @@ Item {
                             width: parent.width - 58
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 5
-                            Text {
+                            VarnText {
                                 width: parent.width
                                 text: "A gentle home for what you have completed."
                                 font.family: Theme.displayFont
@@ -149,7 +149,7 @@ Item {
                                 color: Theme.colors.onSurface
                                 wrapMode: Text.Wrap
                             }
-                            Text {
+                            VarnText {
                                 width: parent.width
                                 text: "Restoring a note returns it to To do. Nothing is permanently deleted here."
                                 font.family: Theme.interfaceFont
@@ -197,7 +197,7 @@ Item {
                 Item {
                     width: parent.width
                     height: Math.max(mobileHeading.implicitHeight, 30)
-                    Text {
+                    VarnText {
                         id: mobileHeading
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Archived notes"
@@ -215,7 +215,7 @@ Item {
                         height: 30
                         radius: 15
                         color: Theme.colors.secondaryContainer
-                        Text {
+                        VarnText {
                             objectName: "archive-mobile-count"
                             anchors.centerIn: parent
                             text: page.archive.archivedCount

@@ -22,7 +22,7 @@ Item {
         anchors.fill: parent
         radius: 8
         color: preview.paperColor
-        Text {
+        VarnText {
             anchors.fill: parent
             anchors.margins: 10
             text: preview.text

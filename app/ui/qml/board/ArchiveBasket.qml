@@ -44,14 +44,14 @@ Rectangle {
         Column {
             spacing: 2
             anchors.verticalCenter: parent.verticalCenter
-            Text {
+            VarnText {
                 text: "Archive basket"
                 font.family: Theme.interfaceFont
                 font.pixelSize: 14
                 font.weight: Font.Bold
                 color: Theme.colors.onSurface
             }
-            Text {
+            VarnText {
                 text: "Drop completed notes here · Drag to archive"
                 font.family: Theme.interfaceFont
                 font.pixelSize: 11

@@ -76,7 +76,7 @@ Item {
                 emojiSize: 19
                 emoji: card.emoji
             }
-            Text {
+            VarnText {
                 id: title
                 x: badge.width + 10
                 width: parent.width - x - (archive.visible ? archive.width + 4 : 0)
@@ -146,7 +146,7 @@ Item {
                     Accessible.name: stepRow.modelData.text
                     onClicked: card.stepToggled(stepRow.modelData.id)
                 }
-                Text {
+                VarnText {
                     id: stepText
                     x: box.width + 4
                     y: 2

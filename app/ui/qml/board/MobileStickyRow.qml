@@ -74,7 +74,7 @@ Item {
                     radius: 5
                     color: row.interaction ? row.interaction.sectionColor(row.status) : "transparent"
                 }
-                Text {
+                VarnText {
                     id: name
                     x: dot.width + 9
                     width: parent.width - x - count.implicitWidth - 8
@@ -86,7 +86,7 @@ Item {
                     color: Theme.colors.onSurface
                     elide: Text.ElideRight
                 }
-                Text {
+                VarnText {
                     id: count
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
@@ -119,7 +119,7 @@ Item {
         Item {
             implicitHeight: 88
 
-            Text {
+            VarnText {
                 anchors.centerIn: parent
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

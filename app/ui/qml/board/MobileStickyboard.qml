@@ -17,7 +17,7 @@ Item {
         id: header
         width: page.width
 
-        Text {
+        VarnText {
             width: parent.width
             text: "Stickyboard"
             font.family: Theme.displayFont
@@ -29,7 +29,7 @@ Item {
             Accessible.role: Accessible.Heading
         }
         Item { width: 1; height: 3 }
-        Text {
+        VarnText {
             width: parent.width
             text: "A touch-first place for the next small step."
             font.family: Theme.interfaceFont
@@ -74,7 +74,7 @@ Item {
                 size: 20
                 color: Theme.colors.primary
             }
-            Text {
+            VarnText {
                 id: hint
                 anchors.left: touchIcon.right
                 anchors.leftMargin: 8

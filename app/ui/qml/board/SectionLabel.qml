@@ -2,7 +2,7 @@ import QtQuick
 import Varn.Ui
 
 // A small heading above a group of the editor's choices.
-Text {
+VarnText {
     bottomPadding: 6
     font.family: Theme.interfaceFont
     font.pixelSize: 13

@@ -17,7 +17,7 @@ T.MenuItem {
 
     contentItem: Item {
         implicitWidth: 220
-        Text {
+        VarnText {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
@@ -25,7 +25,7 @@ T.MenuItem {
             font.pixelSize: 14
             color: Theme.colors.onSurface
         }
-        Text {
+        VarnText {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: control.hint !== ""

@@ -107,7 +107,7 @@ Item {
             }
         }
 
-        Text {
+        VarnText {
             width: parent.width
             text: card.noteText
             color: Theme.ink

@@ -37,7 +37,7 @@ Item {
         }
     }
 
-    Text {
+    VarnText {
         id: label
         x: box.width + 3
         width: row.width - x

@@ -26,7 +26,7 @@ VarnV3Surface {
             color: laneSurface.lane.color
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        VarnText {
             width: parent.width - 18 - countText.width
             text: laneSurface.lane.name
             font.family: Theme.interfaceFont
@@ -37,7 +37,7 @@ VarnV3Surface {
             maximumLineCount: 1
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        VarnText {
             id: countText
             objectName: "v3-lane-count-" + laneSurface.lane.status
             text: laneSurface.lane.count
@@ -59,7 +59,7 @@ VarnV3Surface {
         border.width: 1
         border.color: Theme.withAlpha(laneSurface.lane.color, 65)
 
-        Text {
+        VarnText {
             anchors.fill: parent
             anchors.leftMargin: 12
             anchors.rightMargin: 12

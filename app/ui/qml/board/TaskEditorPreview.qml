@@ -31,7 +31,7 @@ Item {
         emoji: preview.editor ? preview.editor.emoji : ""
     }
 
-    Text {
+    VarnText {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

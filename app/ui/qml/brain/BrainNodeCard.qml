@@ -140,7 +140,7 @@ Item {
         }
     }
 
-    Text {
+    VarnText {
         x: 14
         y: topRow.y + topRow.height + 7
         width: parent.width - 28

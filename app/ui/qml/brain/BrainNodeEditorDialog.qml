@@ -53,7 +53,7 @@ VarnDialog {
                         size: 56
                         emojiSize: 40
                     }
-                    Text {
+                    VarnText {
                         id: previewText
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 56 - parent.spacing

@@ -32,7 +32,7 @@ Rectangle {
         size: 34
         emojiSize: 19
     }
-    Text {
+    VarnText {
         id: label
         anchors.left: badge.right
         anchors.leftMargin: 10

@@ -55,7 +55,7 @@ Rectangle {
                 size: 22
                 color: box.card ? box.card.color : Theme.colors.primary
             }
-            Text {
+            VarnText {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - mark.width - menuButton.width - 2 * parent.spacing
                 text: box.card ? box.card.name : ""
@@ -75,7 +75,7 @@ Rectangle {
                 onClicked: box.menuRequested(menuButton)
             }
         }
-        Text {
+        VarnText {
             objectName: "collection-count-" + box.collectionId
             width: parent.width
             text: box.card ? box.card.linkedPagesText : ""

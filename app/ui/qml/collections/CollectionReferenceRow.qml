@@ -23,7 +23,7 @@ Item {
         size: 18
         color: Theme.colors.onSurfaceVariant
     }
-    Text {
+    VarnText {
         anchors.left: icon.right
         anchors.leftMargin: 12
         anchors.right: unlink.left

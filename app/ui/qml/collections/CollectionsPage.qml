@@ -87,7 +87,7 @@ Item {
                 title: "Your first divider"
                 iconName: "bookmarks"
                 displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
-                Text {
+                VarnText {
                     width: parent.width
                     text: "Create a collection for Work, Ideas, Books, or anything else."
                     font.family: Theme.interfaceFont

@@ -61,7 +61,7 @@ VarnDialog {
                         size: 18
                         color: Theme.colors.onSurfaceVariant
                     }
-                    Text {
+                    VarnText {
                         id: label
                         anchors.verticalCenter: parent.verticalCenter
                         width: candidate.width - 18 - 12 - 16
@@ -76,7 +76,7 @@ VarnDialog {
                 }
             }
         }
-        Text {
+        VarnText {
             objectName: "collections-link-empty"
             anchors.centerIn: parent
             visible: list.count === 0

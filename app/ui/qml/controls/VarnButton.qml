@@ -33,7 +33,7 @@ T.Button {
             color: control.foreground
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        VarnText {
             text: control.text
             font.family: Theme.interfaceFont
             font.pixelSize: 14

@@ -34,7 +34,7 @@ T.CheckBox {
         FocusRing { control: control; radius_: 3 }
     }
 
-    contentItem: Text {
+    contentItem: VarnText {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
         font.family: Theme.interfaceFont

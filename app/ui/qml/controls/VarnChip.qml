@@ -29,13 +29,13 @@ T.Button {
             color: Theme.colors.chipCheckmark
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        VarnText {
             visible: control.leading !== ""
             text: control.leading
             font.pixelSize: 16
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        VarnText {
             text: control.text
             font.family: Theme.interfaceFont
             font.pixelSize: 13

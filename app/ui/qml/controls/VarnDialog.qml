@@ -17,7 +17,7 @@ T.Dialog {
     implicitHeight: Math.min(parent ? parent.height - 32 : 720,
                              implicitHeaderHeight + implicitContentHeight + implicitFooterHeight + topPadding + bottomPadding)
 
-    header: Text {
+    header: VarnText {
         visible: control.title !== ""
         text: control.title
         padding: 24

@@ -2,7 +2,7 @@ import QtQuick
 import Varn.Ui
 
 // An interface icon from the bundled icon font, named by its ligature.
-Text {
+VarnText {
     property string name
     property real size: 24
 

@@ -24,14 +24,14 @@ T.MenuItem {
             size: 20
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        VarnText {
             text: control.text
             font.family: Theme.interfaceFont
             font.pixelSize: 14
             color: Theme.colors.onSurface
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        VarnText {
             visible: control.hint !== ""
             text: control.hint
             font.family: Theme.interfaceFont

@@ -50,7 +50,7 @@ Rectangle {
                         }
                         FocusRing { control: destination; radius_: 16 }
                     }
-                    Text {
+                    VarnText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: destination.modelData.label
                         font.family: Theme.interfaceFont

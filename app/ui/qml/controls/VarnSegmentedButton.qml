@@ -28,7 +28,7 @@ Row {
             Accessible.checked: selected
             onClicked: root.activated(index)
 
-            contentItem: Text {
+            contentItem: VarnText {
                 text: segment.modelData
                 font.family: Theme.interfaceFont
                 font.pixelSize: 13

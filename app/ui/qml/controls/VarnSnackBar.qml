@@ -30,7 +30,7 @@ Rectangle {
 
     Behavior on opacity { NumberAnimation { duration: Theme.duration(150) } }
 
-    Text {
+    VarnText {
         id: label
         objectName: "snack-bar-text"
         anchors.fill: parent

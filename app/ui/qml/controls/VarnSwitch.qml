@@ -35,7 +35,7 @@ T.Switch {
         FocusRing { control: control; radius_: 16 }
     }
 
-    contentItem: Text {
+    contentItem: VarnText {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
         font.family: Theme.interfaceFont

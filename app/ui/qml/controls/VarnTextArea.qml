@@ -31,7 +31,7 @@ T.TextArea {
         font: control.font
     }
 
-    Text {
+    VarnText {
         x: control.leftPadding
         y: control.topPadding
         width: control.width - control.leftPadding - control.rightPadding

@@ -23,7 +23,7 @@ T.TextField {
     // A field without a label is named by its hint.
     Accessible.name: placeholderText
 
-    Text {
+    VarnText {
         x: control.leftPadding
         y: control.topPadding
         width: control.width - control.leftPadding - control.rightPadding

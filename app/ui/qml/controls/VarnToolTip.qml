@@ -13,7 +13,7 @@ T.ToolTip {
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent
 
-    contentItem: Text {
+    contentItem: VarnText {
         text: control.text
         font.family: Theme.interfaceFont
         font.pixelSize: 12

@@ -127,7 +127,7 @@ Flickable {
             Column {
                 width: parent.width
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                VarnText {
                     width: parent.width
                     text: "A useful read on your week"
                     font.family: Theme.displayFont
@@ -137,7 +137,7 @@ Flickable {
                     wrapMode: Text.Wrap
                 }
                 Item { width: 1; height: 8 }
-                Text {
+                VarnText {
                     objectName: "insights-v3-real-summary"
                     width: parent.width
                     text: desktop.insights.summaryLine
@@ -147,7 +147,7 @@ Flickable {
                     wrapMode: Text.Wrap
                 }
                 Item { width: 1; height: 18 }
-                Text {
+                VarnText {
                     objectName: "insights-v3-headline"
                     width: parent.width
                     text: desktop.insights.headline
@@ -169,7 +169,7 @@ Flickable {
             padding: 20
             Column {
                 width: parent.width
-                Text {
+                VarnText {
                     text: "Journal mood summary"
                     font.family: Theme.displayFont
                     font.pixelSize: 20
@@ -177,7 +177,7 @@ Flickable {
                     color: Theme.colors.onSurface
                 }
                 Item { width: 1; height: 4 }
-                Text {
+                VarnText {
                     text: "Based on your recent journal entries."
                     font.family: Theme.interfaceFont
                     font.pixelSize: 11
@@ -217,14 +217,14 @@ Flickable {
                         id: titles
                         width: parent.width - entries.implicitWidth - 12
                         spacing: 3
-                        Text {
+                        VarnText {
                             text: "Current workspace"
                             font.family: Theme.displayFont
                             font.pixelSize: 20
                             font.weight: Font.DemiBold
                             color: Theme.colors.onSurface
                         }
-                        Text {
+                        VarnText {
                             width: parent.width
                             text: "A quiet snapshot of your thoughts and progress."
                             font.family: Theme.interfaceFont
@@ -233,7 +233,7 @@ Flickable {
                             elide: Text.ElideRight
                         }
                     }
-                    Text {
+                    VarnText {
                         id: entries
                         anchors.right: parent.right
                         text: desktop.insights.entriesLine
@@ -251,7 +251,7 @@ Flickable {
                     spacing: 8
                     Repeater {
                         model: desktop.insights.categoryLabels
-                        Text {
+                        VarnText {
                             required property string modelData
                             text: modelData
                             font.family: Theme.interfaceFont
@@ -261,7 +261,7 @@ Flickable {
                     }
                 }
                 Item { width: 1; height: 4; visible: tasksSteps.visible }
-                Text {
+                VarnText {
                     id: tasksSteps
                     objectName: "insights-tasks-steps"
                     visible: desktop.insights.tasksStepsLine !== ""
@@ -298,7 +298,7 @@ Flickable {
             Column {
                 width: parent.width
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                VarnText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Most common mood"
                     font.family: Theme.interfaceFont
@@ -307,13 +307,13 @@ Flickable {
                     color: Theme.colors.onSurface
                 }
                 Item { width: 1; height: 10 }
-                Text {
+                VarnText {
                     objectName: "insights-emoji-visuals"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: desktop.insights.commonMoodEmoji
                     font.pixelSize: 48
                 }
-                Text {
+                VarnText {
                     objectName: "insights-common-mood-label"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: desktop.insights.commonMoodLabel
@@ -333,7 +333,7 @@ Flickable {
             Column {
                 width: parent.width
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                VarnText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Notes collected"
                     font.family: Theme.interfaceFont
@@ -348,7 +348,7 @@ Flickable {
                     size: 46
                     color: Theme.colors.primary
                 }
-                Text {
+                VarnText {
                     objectName: "insights-notes-collected-count"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: desktop.insights.notesCollected

@@ -20,14 +20,14 @@ Rectangle {
         width: parent.width - 28
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
-        Text {
+        VarnText {
             text: tile.metric.value
             font.family: Theme.displayFont
             font.pixelSize: 30
             font.weight: Font.DemiBold
             color: Theme.colors.onSurface
         }
-        Text {
+        VarnText {
             width: parent.width
             text: tile.metric.label
             font.family: Theme.interfaceFont

@@ -32,7 +32,7 @@ Flickable {
             width: parent.width
             Column {
                 width: parent.width
-                Text {
+                VarnText {
                     text: "Journal mood summary"
                     font.family: Theme.interfaceFont
                     font.pixelSize: 19
@@ -40,7 +40,7 @@ Flickable {
                     color: Theme.colors.onSurface
                 }
                 Item { width: 1; height: 4 }
-                Text {
+                VarnText {
                     text: "Based on your recent journal entries."
                     font.family: Theme.interfaceFont
                     font.pixelSize: 14
@@ -65,7 +65,7 @@ Flickable {
             width: parent.width
             Column {
                 width: parent.width
-                Text {
+                VarnText {
                     text: "Current workspace"
                     font.family: Theme.interfaceFont
                     font.pixelSize: 19
@@ -73,7 +73,7 @@ Flickable {
                     color: Theme.colors.onSurface
                 }
                 Item { width: 1; height: 4 }
-                Text {
+                VarnText {
                     text: mobile.insights.entriesLine
                     font.family: Theme.interfaceFont
                     font.pixelSize: 14
@@ -99,14 +99,14 @@ Flickable {
                                 x: 12
                                 y: 12
                                 width: parent.width - 24
-                                Text {
+                                VarnText {
                                     text: tile.modelData.value
                                     font.family: Theme.interfaceFont
                                     font.pixelSize: 24
                                     font.weight: Font.ExtraBold
                                     color: Theme.colors.onSurface
                                 }
-                                Text {
+                                VarnText {
                                     width: parent.width
                                     text: tile.modelData.label
                                     font.family: Theme.interfaceFont
@@ -128,12 +128,12 @@ Flickable {
             Row {
                 width: parent.width
                 spacing: 12
-                Text {
+                VarnText {
                     id: moodEmoji
                     text: mobile.insights.commonMoodEmoji
                     font.pixelSize: 42
                 }
-                Text {
+                VarnText {
                     anchors.verticalCenter: moodEmoji.verticalCenter
                     width: parent.width - moodEmoji.width - 12
                     text: mobile.insights.mobileCommonMoodText

@@ -13,13 +13,13 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: bar.label + ", " + bar.count
 
-    Text {
+    VarnText {
         id: emoji
         anchors.verticalCenter: track.verticalCenter
         text: row.bar.emoji
         font.pixelSize: row.mobile ? 23 : 22
     }
-    Text {
+    VarnText {
         id: label
         anchors.left: emoji.right
         anchors.leftMargin: 8
@@ -51,7 +51,7 @@ Item {
             color: row.mobile ? Theme.colors.primary : row.bar.color
         }
     }
-    Text {
+    VarnText {
         id: count
         anchors.right: parent.right
         anchors.verticalCenter: track.verticalCenter

@@ -28,7 +28,7 @@ Item {
 
         Repeater {
             model: calendar.model ? calendar.model.weekdayLabels : []
-            delegate: Text {
+            delegate: VarnText {
                 required property string modelData
                 objectName: "journal-weekday-" + modelData
                 width: calendar.cellWidth

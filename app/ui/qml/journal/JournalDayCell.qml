@@ -73,7 +73,7 @@ Item {
             Behavior on border.width { NumberAnimation { duration: Theme.duration(140) } }
         }
 
-        Text {
+        VarnText {
             id: number
             objectName: "journal-day-number-" + cell.dayKey
             anchors.centerIn: parent
@@ -88,7 +88,7 @@ Item {
         }
 
         // Left of the number, over the circle, and free to reach past the place.
-        Text {
+        VarnText {
             objectName: "journal-day-emoji-" + cell.dayKey
             x: number.x - 18
             anchors.verticalCenter: parent.verticalCenter

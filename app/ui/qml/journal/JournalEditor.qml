@@ -28,7 +28,7 @@ Column {
         Column {
             width: editor.wide ? editor.width - addPhoto.width - 8 : editor.width
             spacing: 4
-            Text {
+            VarnText {
                 objectName: "journal-editor-heading"
                 width: parent.width
                 text: editor.journal ? editor.journal.heading : ""
@@ -40,7 +40,7 @@ Column {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Text {
+            VarnText {
                 width: parent.width
                 text: editor.journal ? editor.journal.subheading : ""
                 font.family: Theme.interfaceFont
@@ -79,7 +79,7 @@ Column {
         spacing: 10
         visible: editor.journal !== null && editor.journal.photos.length > 0
 
-        Text {
+        VarnText {
             text: "Photos"
             font.family: Theme.displayFont
             font.pixelSize: 17

@@ -51,7 +51,7 @@ VarnDialog {
                 width: parent.width
                 height: Math.max(heading.implicitHeight, emojiText.implicitHeight, closeButton.height)
 
-                Text {
+                VarnText {
                     id: heading
                     anchors.left: parent.left
                     anchors.right: emojiText.left
@@ -66,7 +66,7 @@ VarnDialog {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                Text {
+                VarnText {
                     id: emojiText
                     anchors.right: closeButton.left
                     anchors.rightMargin: 4
@@ -115,7 +115,7 @@ VarnDialog {
                 visible: dialog.photos.length > 0
 
                 Item { width: 1; height: 24 }
-                Text {
+                VarnText {
                     text: "Photos"
                     font.family: Theme.interfaceFont
                     font.pixelSize: 14

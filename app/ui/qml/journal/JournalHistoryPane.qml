@@ -22,7 +22,7 @@ VarnV3Surface {
     objectName: "journal-v3-history-pane"
     fill: Theme.colors.surfaceContainerLow
 
-    Text {
+    VarnText {
         id: title
         width: parent.width
         text: "History"
@@ -34,7 +34,7 @@ VarnV3Surface {
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
-    Text {
+    VarnText {
         id: subtitle
         anchors.top: title.bottom
         anchors.topMargin: 2
@@ -81,7 +81,7 @@ VarnV3Surface {
                     color: filter.foreground
                     anchors.verticalCenter: parent.verticalCenter
                 }
-                Text {
+                VarnText {
                     width: Math.min(implicitWidth, centred.parent.width - 26)
                     text: filter.text
                     font.family: Theme.interfaceFont
@@ -112,7 +112,7 @@ VarnV3Surface {
             onDeleteRequested: pane.deleteRequested(index)
         }
     }
-    Text {
+    VarnText {
         objectName: "journal-history-empty"
         anchors.top: list.top
         width: parent.width

@@ -65,7 +65,7 @@ T.AbstractButton {
     }
 
     contentItem: Item {
-        Text {
+        VarnText {
             id: emojiText
             width: row.emojiSize + 6
             anchors.verticalCenter: parent.verticalCenter
@@ -80,7 +80,7 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
 
-            Text {
+            VarnText {
                 width: parent.width
                 text: row.shortDate
                 font.family: Theme.interfaceFont
@@ -91,7 +91,7 @@ T.AbstractButton {
                 maximumLineCount: 1
                 Accessible.ignored: true
             }
-            Text {
+            VarnText {
                 width: parent.width
                 visible: text !== ""
                 text: row.text

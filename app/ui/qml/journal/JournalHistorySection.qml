@@ -26,7 +26,7 @@ Column {
 
     spacing: 10
 
-    Text {
+    VarnText {
         width: section.width
         text: "History"
         font.family: Theme.interfaceFont
@@ -50,7 +50,7 @@ Column {
         text: section.filterEmoji + " " + section.filterLabel
         onClicked: section.filterToggled()
     }
-    Text {
+    VarnText {
         objectName: "journal-history-empty"
         width: section.width
         visible: section.model !== null && section.model.emptyText !== ""

@@ -16,7 +16,7 @@ Rectangle {
             size: 24
             color: Theme.colors.onSurfaceVariant
         }
-        Text {
+        VarnText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Missing"
             font.family: Theme.interfaceFont

@@ -23,7 +23,7 @@ Item {
         Accessible.name: "Current journal mood " + (picker.journal ? picker.journal.moodEmoji : "") + ". Open mood choices"
         onClicked: menu.open()
 
-        contentItem: Text {
+        contentItem: VarnText {
             id: label
             text: picker.journal ? picker.journal.moodEmoji : ""
             font.pixelSize: 28
@@ -111,7 +111,7 @@ Item {
                             picker.journal.selectMoodEmoji(modelData);
                         }
 
-                        contentItem: Text {
+                        contentItem: VarnText {
                             text: tile.modelData
                             font.pixelSize: 25
                             horizontalAlignment: Text.AlignHCenter

@@ -76,14 +76,14 @@ Item {
                         Column {
                             width: parent.width
                             spacing: 6
-                            Text {
+                            VarnText {
                                 text: "Your month"
                                 font.family: Theme.interfaceFont
                                 font.pixelSize: 15
                                 font.weight: Font.Bold
                                 color: Theme.colors.onSurface
                             }
-                            Text {
+                            VarnText {
                                 text: page.journal ? page.journal.calendar.monthLabel : ""
                                 font.family: Theme.interfaceFont
                                 font.pixelSize: 12
@@ -160,7 +160,7 @@ Item {
                         toolTip: "Previous month"
                         onClicked: page.journal.previousMonth()
                     }
-                    Text {
+                    VarnText {
                         width: parent.width - previous.width - next.width - today.width - 12
                         height: previous.height
                         text: page.journal ? page.journal.calendar.monthLabel : ""
@@ -233,7 +233,7 @@ Item {
 
         objectName: "journal-delete-dialog"
         title: "Delete journal entry?"
-        contentItem: Text {
+        contentItem: VarnText {
             text: page.journal && deletion.dayKey !== "" ? page.journal.deletionText(deletion.dayKey) : ""
             font.family: Theme.interfaceFont
             font.pixelSize: 14

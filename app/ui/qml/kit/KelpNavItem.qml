@@ -31,7 +31,7 @@ T.ItemDelegate {
             diameter: item.metrics.iconDiameter
             selected: item.selected
         }
-        Text {
+        VarnText {
             anchors.verticalCenter: parent.verticalCenter
             width: item.availableWidth - item.metrics.iconDiameter - 11
             text: item.label

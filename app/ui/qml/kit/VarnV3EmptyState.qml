@@ -25,7 +25,7 @@ VarnV3Surface {
             color: Theme.colors.primary
         }
         Item { width: 1; height: 10 }
-        Text {
+        VarnText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: state.title
@@ -36,7 +36,7 @@ VarnV3Surface {
             wrapMode: Text.Wrap
         }
         Item { width: 1; height: 5 }
-        Text {
+        VarnText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: state.message

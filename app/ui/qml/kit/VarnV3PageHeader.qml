@@ -26,7 +26,7 @@ Item {
                ? header.width : Math.max(0, header.width - 16 - actionFlow.width)
         spacing: 5
 
-        Text {
+        VarnText {
             objectName: "page-header-title"
             width: parent.width
             text: header.title
@@ -38,7 +38,7 @@ Item {
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
         }
-        Text {
+        VarnText {
             width: parent.width
             text: header.subtitle
             font.family: Theme.interfaceFont

@@ -2,7 +2,7 @@ import QtQuick
 import Varn.Ui
 
 // A small caption in the label-small style.
-Text {
+VarnText {
     font.family: Theme.interfaceFont
     font.pixelSize: 11
     font.weight: Font.Medium

@@ -34,7 +34,7 @@ Column {
         width: parent.width
         spacing: 12
 
-        Text {
+        VarnText {
             anchors.verticalCenter: parent.verticalCenter
             text: "Long-form pages"
             font.family: Theme.interfaceFont
@@ -49,7 +49,7 @@ Column {
             height: 32
             radius: 16
             color: Theme.colors.secondaryContainer
-            Text {
+            VarnText {
                 anchors.centerIn: parent
                 text: desktop.notebook ? desktop.notebook.count : 0
                 font.family: Theme.interfaceFont
@@ -58,7 +58,7 @@ Column {
                 color: Theme.colors.onSecondaryContainer
             }
         }
-        Text {
+        VarnText {
             anchors.verticalCenter: parent.verticalCenter
             text: "Drag pages to make room for the next thought."
             font.family: Theme.interfaceFont
@@ -120,7 +120,7 @@ Column {
                     size: 38
                     color: Theme.colors.primary
                 }
-                Text {
+                VarnText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "A page with room to wander."
@@ -130,7 +130,7 @@ Column {
                     color: Theme.colors.onSurface
                     wrapMode: Text.Wrap
                 }
-                Text {
+                VarnText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "Start a long-form note when a sticky is too small."

@@ -55,7 +55,7 @@ Item {
                 }
                 Row {
                     spacing: 10
-                    Text {
+                    VarnText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Notebook pages"
                         font.family: Theme.interfaceFont
@@ -70,7 +70,7 @@ Item {
                         height: 28
                         radius: 14
                         color: Theme.colors.secondaryContainer
-                        Text {
+                        VarnText {
                             anchors.centerIn: parent
                             text: page.notebook ? page.notebook.count : 0
                             font.family: Theme.interfaceFont

@@ -93,13 +93,13 @@ Item {
                 Row {
                     width: parent.width
                     spacing: 8
-                    Text {
+                    VarnText {
                         id: mark
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.emoji
                         font.pixelSize: 23
                     }
-                    Text {
+                    VarnText {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - mark.width - remove.width - 2 * parent.spacing
                         text: card.title
@@ -123,7 +123,7 @@ Item {
                         onClicked: card.deleteRequested(card.pageId)
                     }
                 }
-                Text {
+                VarnText {
                     width: parent.width
                     height: 8 * 14 * 1.48
                     text: card.cardBody
@@ -149,7 +149,7 @@ Item {
                     size: 16
                     color: card.mutedInk
                 }
-                Text {
+                VarnText {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 16 - openLabel.implicitWidth - 2 * parent.spacing
                     text: card.doodleCount
@@ -157,7 +157,7 @@ Item {
                     font.pixelSize: 11
                     color: card.mutedInk
                 }
-                Text {
+                VarnText {
                     id: openLabel
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Open page →"

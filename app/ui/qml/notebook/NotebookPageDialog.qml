@@ -82,7 +82,7 @@ VarnDialog {
             Column {
                 width: parent.width
                 spacing: 6
-                Text {
+                VarnText {
                     text: "Page mark"
                     font.family: Theme.interfaceFont
                     font.pixelSize: 14
@@ -104,7 +104,7 @@ VarnDialog {
                             focusPolicy: Qt.StrongFocus
                             Accessible.name: "Choose " + modelData
                             Accessible.checked: chosen
-                            contentItem: Text {
+                            contentItem: VarnText {
                                 text: markButton.modelData
                                 font.pixelSize: 21
                                 color: markButton.chosen ? dialog.ink : Theme.colors.onSurfaceVariant
@@ -129,7 +129,7 @@ VarnDialog {
 
             Row {
                 spacing: 8
-                Text {
+                VarnText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Paper"
                     font.family: Theme.interfaceFont
@@ -168,7 +168,7 @@ VarnDialog {
                 width: parent.width
                 height: dialog.narrow ? doodleLabel.implicitHeight + clearButton.implicitHeight
                                       : Math.max(doodleLabel.implicitHeight, clearButton.implicitHeight)
-                Text {
+                VarnText {
                     id: doodleLabel
                     y: dialog.narrow ? 0 : (parent.height - implicitHeight) / 2
                     text: "Doodle in the margin"
@@ -207,7 +207,7 @@ VarnDialog {
                 }
             }
 
-            Text {
+            VarnText {
                 text: "Draw with the mouse. It stays with this page."
                 font.family: Theme.interfaceFont
                 font.pixelSize: 12

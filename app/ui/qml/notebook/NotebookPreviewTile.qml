@@ -45,7 +45,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 34 - hint.width - chevron.width - 3 * parent.spacing
             spacing: 2
-            Text {
+            VarnText {
                 width: parent.width
                 text: tile.title
                 font.family: Theme.interfaceFont
@@ -55,7 +55,7 @@ Rectangle {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            Text {
+            VarnText {
                 objectName: "notes-mobile-snippet"
                 width: parent.width
                 text: tile.snippet
@@ -66,7 +66,7 @@ Rectangle {
                 elide: Text.ElideRight
                 maximumLineCount: 2
             }
-            Text {
+            VarnText {
                 width: parent.width
                 text: tile.previewDoodles
                 font.family: Theme.interfaceFont

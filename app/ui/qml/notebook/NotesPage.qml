@@ -61,7 +61,7 @@ Item {
         title: "Delete this page?"
         closePolicy: T.Popup.CloseOnEscape
 
-        contentItem: Text {
+        contentItem: VarnText {
             objectName: "notebook-delete-text"
             text: page.notebook && deletion.pageId !== "" ? page.notebook.deletionText(deletion.pageId) : ""
             font.family: Theme.interfaceFont

@@ -10,7 +10,7 @@ VarnDialog {
     objectName: "varn-delete-account-dialog"
     title: "Delete Varn account?"
 
-    contentItem: Text {
+    contentItem: VarnText {
         text: "This permanently deletes your Varn Sync account, cloud notebook data, and synced attachments. "
               + "Local Varn data stays on this device. This cannot be undone."
         font.family: Theme.interfaceFont

@@ -25,7 +25,7 @@ Column {
         input.forceActiveFocus();
     }
 
-    Text {
+    VarnText {
         text: authField.label
         font.family: Theme.interfaceFont
         font.pixelSize: 13

@@ -21,7 +21,7 @@ VarnDialog {
     contentItem: Column {
         spacing: 10
 
-        Text {
+        VarnText {
             objectName: "settings-restore-made-at"
             width: parent.width
             text: dialog.backup ? dialog.backup.pendingMadeAt : ""
@@ -38,7 +38,7 @@ VarnDialog {
             Accessible.name: "What the backup holds"
             Repeater {
                 model: dialog.backup ? dialog.backup.pendingContents : []
-                Text {
+                VarnText {
                     required property string modelData
                     text: "• " + modelData
                     font.family: Theme.interfaceFont
@@ -47,7 +47,7 @@ VarnDialog {
                 }
             }
         }
-        Text {
+        VarnText {
             objectName: "settings-restore-missing-photos"
             width: parent.width
             visible: text !== ""
@@ -57,7 +57,7 @@ VarnDialog {
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
-        Text {
+        VarnText {
             objectName: "settings-restore-warning"
             width: parent.width
             text: dialog.backup ? dialog.backup.confirmationText(dialog.signedIn) : ""

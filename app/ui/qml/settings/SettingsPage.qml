@@ -47,14 +47,14 @@ Item {
                 Column {
                     width: parent.width - 24 - darkSwitch.width - 28
                     anchors.verticalCenter: parent.verticalCenter
-                    Text {
+                    VarnText {
                         text: "Dark mode"
                         font.family: Theme.interfaceFont
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                         color: Theme.colors.onSurface
                     }
-                    Text {
+                    VarnText {
                         width: parent.width
                         text: "Use OLED black surfaces and adaptive colors."
                         font.family: Theme.interfaceFont
@@ -76,7 +76,7 @@ Item {
                 width: Math.min(parent.width, 720)
                 spacing: settings.mobile ? 8 : 10
 
-                Text {
+                VarnText {
                     text: "Notebook feel"
                     font.family: Theme.displayFont
                     font.pixelSize: settings.mobile ? 18 : 22
@@ -100,7 +100,7 @@ Item {
                         Row {
                             id: segments
                             visible: !settings.mobile
-                            Text {
+                            VarnText {
                                 width: 140
                                 height: 40
                                 text: choice.modelData.label
@@ -135,7 +135,7 @@ Item {
                                 y: 10
                                 width: parent.width - 20
                                 spacing: 5
-                                Text {
+                                VarnText {
                                     text: choice.modelData.label
                                     font.family: Theme.interfaceFont
                                     font.pixelSize: 14
@@ -187,7 +187,7 @@ Item {
             Column {
                 width: Math.min(parent.width, 720)
                 spacing: 8
-                Text {
+                VarnText {
                     text: "Data"
                     font.family: Theme.displayFont
                     font.pixelSize: settings.mobile ? 18 : 22
@@ -196,7 +196,7 @@ Item {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                Text {
+                VarnText {
                     width: parent.width
                     text: "SQLite remains the local source of truth. Account sync is optional."
                     font.family: Theme.interfaceFont

@@ -22,7 +22,7 @@ Rectangle {
         width: card.width - 40
         spacing: 0
 
-        Text {
+        VarnText {
             width: parent.width
             text: "Varn Sync"
             font.family: Theme.displayFont
@@ -32,7 +32,7 @@ Rectangle {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Text {
+        VarnText {
             objectName: "varn-sync-primary-line"
             width: parent.width
             topPadding: 6
@@ -42,7 +42,7 @@ Rectangle {
             color: Theme.colors.onSurface
             wrapMode: Text.WrapAnywhere
         }
-        Text {
+        VarnText {
             objectName: "varn-sync-status-line"
             width: parent.width
             visible: text !== ""
@@ -53,7 +53,7 @@ Rectangle {
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
-        Text {
+        VarnText {
             objectName: "varn-sync-session-notice"
             width: parent.width
             visible: text !== ""
@@ -64,7 +64,7 @@ Rectangle {
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
-        Text {
+        VarnText {
             objectName: "varn-sync-not-configured"
             width: parent.width
             visible: card.account !== null && !card.account.configured

@@ -55,7 +55,7 @@ VarnDialog {
                 visible: dialog.form !== null && !dialog.form.verifying
                 spacing: 12
 
-                Text {
+                VarnText {
                     width: parent.width
                     text: dialog.form ? dialog.form.introduction : ""
                     font.family: Theme.interfaceFont
@@ -131,7 +131,7 @@ VarnDialog {
 
                 onVisibleChanged: if (visible) codeField.focusField()
 
-                Text {
+                VarnText {
                     width: parent.width
                     text: "We sent a verification code to:"
                     font.family: Theme.interfaceFont
@@ -139,7 +139,7 @@ VarnDialog {
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }
-                Text {
+                VarnText {
                     objectName: "varn-sync-pending-email"
                     width: parent.width
                     text: dialog.form ? dialog.form.verificationEmail : ""
@@ -167,7 +167,7 @@ VarnDialog {
                 Item { width: 1; height: 8 }
             }
 
-            Text {
+            VarnText {
                 objectName: "varn-sync-auth-message"
                 width: parent.width
                 visible: dialog.form !== null && dialog.form.message !== ""

@@ -27,7 +27,7 @@ Item {
         color: Theme.colors.primary
         opacity: entry.tappable && (tap.pressed ? 0.12 : hover.hovered ? 0.06 : 0)
     }
-    Text {
+    VarnText {
         id: badge
         anchors.verticalCenter: parent.verticalCenter
         x: 4
@@ -41,7 +41,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         x: badge.x + badge.width + 10
         width: trailingSlot.x - x - 8
-        Text {
+        VarnText {
             width: parent.width
             text: entry.title
             font.family: Theme.interfaceFont
@@ -51,7 +51,7 @@ Item {
             maximumLineCount: entry.titleLines
             elide: Text.ElideRight
         }
-        Text {
+        VarnText {
             visible: entry.subtitle !== ""
             width: parent.width
             text: entry.subtitle

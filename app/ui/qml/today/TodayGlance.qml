@@ -64,13 +64,13 @@ Rectangle {
             visible: glance.today !== null && !glance.today.compact && glance.today.hasLastJournal
             width: parent.width
             spacing: 8
-            Text {
+            VarnText {
                 id: lastEmoji
                 anchors.verticalCenter: parent.verticalCenter
                 text: glance.today ? glance.today.lastJournalEmoji : ""
                 font.pixelSize: 22
             }
-            Text {
+            VarnText {
                 objectName: "today-last-journal"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - lastEmoji.width - parent.spacing

@@ -24,14 +24,14 @@ Item {
             size: 16
             color: Theme.colors.onSurfaceVariant
         }
-        Text {
+        VarnText {
             text: metric.value
             font.family: Theme.interfaceFont
             font.pixelSize: 19
             font.weight: Font.ExtraBold
             color: Theme.colors.onSurface
         }
-        Text {
+        VarnText {
             width: parent.width
             text: metric.label
             font.family: Theme.interfaceFont
@@ -53,7 +53,7 @@ Item {
             color: Theme.colors.onSurfaceVariant
         }
         Item { width: 9; height: 1 }
-        Text {
+        VarnText {
             id: lineValue
             anchors.verticalCenter: parent.verticalCenter
             text: metric.value
@@ -63,7 +63,7 @@ Item {
             color: Theme.colors.onSurface
         }
         Item { width: 8; height: 1 }
-        Text {
+        VarnText {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, lined.width - lineIcon.width - lineValue.width - 17)
             text: metric.label

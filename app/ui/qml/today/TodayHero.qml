@@ -59,7 +59,7 @@ Rectangle {
                 size: 19
                 color: Theme.colors.primary
             }
-            Text {
+            VarnText {
                 id: label
                 height: 19
                 verticalAlignment: Text.AlignVCenter
@@ -72,7 +72,7 @@ Rectangle {
             }
         }
         Item { width: 1; height: textBlock.gaps[0] }
-        Text {
+        VarnText {
             objectName: "today-title"
             width: parent.width
             text: "Today"
@@ -83,7 +83,7 @@ Rectangle {
             color: Theme.colors.onSurface
         }
         Item { width: 1; height: textBlock.gaps[1] }
-        Text {
+        VarnText {
             objectName: "today-greeting"
             width: parent.width
             text: hero.today ? hero.today.greeting : ""
@@ -96,7 +96,7 @@ Rectangle {
             elide: Text.ElideRight
         }
         Item { width: 1; height: textBlock.gaps[2] }
-        Text {
+        VarnText {
             objectName: "today-date"
             width: parent.width
             text: hero.today ? hero.today.dateLine : ""

@@ -80,7 +80,7 @@ Item {
                     title: "On your page"
                     iconName: "push_pin"
                     displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
-                    Text {
+                    VarnText {
                         visible: page.today !== null && page.today.pageNotes.length === 0
                         width: parent.width
                         text: page.today ? page.today.quietLine : ""
@@ -130,7 +130,7 @@ Item {
                     title: "A gentle prompt"
                     iconName: "edit"
                     displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
-                    Text {
+                    VarnText {
                         width: parent.width
                         text: page.today ? page.today.prompt : ""
                         font.family: Theme.interfaceFont
@@ -144,7 +144,7 @@ Item {
                     title: "Memory jar"
                     iconName: "auto_awesome"
                     displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
-                    Text {
+                    VarnText {
                         objectName: "today-memory-empty"
                         visible: page.today !== null && !page.today.hasMemory
                         width: parent.width
@@ -178,7 +178,7 @@ Item {
                             toolTip: "Previous memory"
                             onClicked: page.today.stepMemory(-1)
                         }
-                        Text {
+                        VarnText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.today ? page.today.memoryPlace : ""
                             font.family: Theme.interfaceFont

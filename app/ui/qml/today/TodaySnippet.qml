@@ -28,7 +28,7 @@ Item {
         y: 6
         width: parent.width - 12
         spacing: 2
-        Text {
+        VarnText {
             width: parent.width
             text: snippet.title
             font.family: Theme.interfaceFont
@@ -37,7 +37,7 @@ Item {
             color: Theme.colors.onSurface
             elide: Text.ElideRight
         }
-        Text {
+        VarnText {
             width: parent.width
             text: snippet.text
             font.family: Theme.interfaceFont

@@ -27,7 +27,7 @@ VarnDialog {
             id: form
             width: scroller.width
 
-            Text {
+            VarnText {
                 width: parent.width
                 text: "A gentle pause, only when you want it."
                 font.family: Theme.interfaceFont
@@ -39,7 +39,7 @@ VarnDialog {
             Item { width: 1; height: 16 }
             Repeater {
                 model: dialog.today ? dialog.today.weeklyResetLines : []
-                delegate: Text {
+                delegate: VarnText {
                     required property string modelData
                     required property int index
                     objectName: "weekly-reset-line-" + index
@@ -51,7 +51,7 @@ VarnDialog {
                 }
             }
             Item { width: 1; height: 18 }
-            Text {
+            VarnText {
                 width: parent.width
                 text: "What deserves to come with you into next week?"
                 font.family: Theme.interfaceFont

@@ -16,7 +16,7 @@ Rectangle {
     border.width: 1
     border.color: Theme.colors.divider
 
-    Text {
+    VarnText {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -1
         text: badge.emoji

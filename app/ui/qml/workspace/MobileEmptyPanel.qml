@@ -19,7 +19,7 @@ MobileSurface {
             color: Theme.colors.primary
         }
         Item { width: 1; height: 8 }
-        Text {
+        VarnText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: panel.title
@@ -30,7 +30,7 @@ MobileSurface {
             wrapMode: Text.Wrap
         }
         Item { width: 1; height: 3 }
-        Text {
+        VarnText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: panel.message

@@ -43,14 +43,14 @@ T.Drawer {
             width: list.width
             padding: 20
             bottomPadding: 12
-            Text {
+            VarnText {
                 text: "More in Varn"
                 font.family: Theme.displayFont
                 font.pixelSize: 22
                 font.weight: Font.DemiBold
                 color: Theme.colors.onSurface
             }
-            Text {
+            VarnText {
                 width: list.width - 40
                 text: "Every shared workspace destination stays available."
                 font.family: Theme.interfaceFont
@@ -84,7 +84,7 @@ T.Drawer {
                     name: entry.modelData.icon
                     color: entry.current ? Theme.colors.primary : Theme.colors.onSurfaceVariant
                 }
-                Text {
+                VarnText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: DesignKit.navLabel(entry.modelData.page)
                     font.family: Theme.interfaceFont

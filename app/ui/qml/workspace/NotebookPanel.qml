@@ -44,7 +44,7 @@ Item {
                     size: 20
                     color: Theme.colors.onSurface
                 }
-                Text {
+                VarnText {
                     width: parent.width - icon.width - parent.spacing
                     anchors.verticalCenter: parent.verticalCenter
                     text: panel.title

@@ -37,7 +37,7 @@ Column {
                 FocusRing { control: tab; radius_: 9 }
             }
             contentItem: Item {
-                Text {
+                VarnText {
                     anchors.centerIn: parent
                     width: tab.height - 8
                     rotation: 270

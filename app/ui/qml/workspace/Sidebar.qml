@@ -35,7 +35,7 @@ Rectangle {
         Column {
             width: parent.width - 48
             anchors.verticalCenter: parent.verticalCenter
-            Text {
+            VarnText {
                 width: parent.width
                 text: "Varn"
                 font.family: Theme.displayFont
@@ -44,7 +44,7 @@ Rectangle {
                 color: Theme.colors.text
                 elide: Text.ElideRight
             }
-            Text {
+            VarnText {
                 width: parent.width
                 text: "A little room for you"
                 font.family: Theme.interfaceFont

@@ -25,7 +25,7 @@ Rectangle {
             size: 18
             color: Theme.colors.primary
         }
-        Text {
+        VarnText {
             anchors.verticalCenter: parent.verticalCenter
             text: banner.text
             font.family: Theme.interfaceFont

@@ -22,7 +22,7 @@ Rectangle {
         name: banner.iconName
         color: Theme.colors.primary
     }
-    Text {
+    VarnText {
         id: label
         anchors.left: icon.right
         anchors.leftMargin: 10
