@@ -62,13 +62,13 @@ struct NotebookHarness {
     }
 };
 
-TEST(NotebookController, ShowsUnarchivedPagesNewestFirstAndDrawsThemClamped)
+TEST(NotebookController, ShowsUnarchivedPagesLatestOnTopAndDrawsThemClamped)
 {
-    NotebookHarness h({page("a", 2000, 2000, 1), page("b", 40, 50, 3)});
+    NotebookHarness h({page("b", 40, 50, 3), page("a", 2000, 2000, 1)});
     h.data.notebookNotes.append(page("archived", 0, 0, 9));
     h.data.notebookNotes.back().archived = true;
     h.sync(h.data);
-    EXPECT_EQ(h.notebook->pages()->ids(), QStringList({"b", "a"}));
+    EXPECT_EQ(h.notebook->pages()->ids(), QStringList({"a", "b"}));
     EXPECT_EQ(h.notebook->count(), 2);
     EXPECT_EQ(h.drawn("a", NotebookPagesModel::DrawnXRole).toDouble(), 548);
     EXPECT_EQ(h.drawn("a", NotebookPagesModel::DrawnYRole).toDouble(), 318);
@@ -188,6 +188,32 @@ TEST(NotebookController, ANewPageIsAppendedAndAnEditReplacesThePageInPlace)
     EXPECT_TRUE(h.snacks.isEmpty());
 }
 
+// A page just made is in sight: where it covers no card, and over them all;
+// no other page moves.
+TEST(NotebookController, ANewPageGoesWhereItCoversNoCardAndNoOtherPageMoves)
+{
+    NotebookHarness h({page("old", 24, 24, 1), page("newer", 40, 40, 2)});
+    const QList<NotebookNote> before = h.data.notebookNotes;
+    h.notebook->newPage(false);
+    ASSERT_TRUE(h.notebook->keepPage());
+    ASSERT_EQ(h.data.notebookNotes.size(), 3);
+    const NotebookNote& added = h.data.notebookNotes.back();
+    EXPECT_EQ(QPointF(added.x, added.y), QPointF(388, 24));
+    EXPECT_EQ(h.data.notebookNotes.mid(0, 2), before);
+    EXPECT_EQ(h.notebook->pages()->ids().back(), added.id);
+}
+
+TEST(NotebookController, AnEditedPageRisesOverTheCardsItOverlapsAndStaysWhereItWas)
+{
+    NotebookHarness h({page("edited", 24, 24, 1), page("over", 24, 24, 2)});
+    EXPECT_EQ(h.notebook->pages()->ids(), QStringList({"edited", "over"}));
+    h.notebook->openPage("edited", false);
+    ASSERT_TRUE(h.notebook->keepPage());
+    EXPECT_EQ(h.notebook->pages()->ids(), QStringList({"over", "edited"}));
+    EXPECT_EQ(QPointF(h.stored("edited")->x, h.stored("edited")->y), QPointF(24, 24));
+    EXPECT_EQ(QPointF(h.stored("over")->x, h.stored("over")->y), QPointF(24, 24));
+}
+
 // Sync moved the page while its dialog was open: the edit lands on the page
 // as it is now and keeps the new place.
 TEST(NotebookController, AnEditAppliesToThePageAsSyncLeftIt)
@@ -287,12 +313,12 @@ TEST(NotebookController, ADropReordersTheNarrowListFromTheListAsShownNow)
 
 TEST(NotebookController, ANewSnapshotChangesTheListInPlace)
 {
-    NotebookHarness h({page("a", 1, 1, 1), page("b", 1, 1, 2), page("c", 1, 1, 3)});
+    NotebookHarness h({page("a", 1, 1, 3), page("b", 1, 1, 2), page("c", 1, 1, 1)});
     ModelRecorder recorder(*h.notebook->pages());
     AppData synced = h.data;
     synced.notebookNotes[1] = synced.notebookNotes[1].copyWith({.title = "B"});
     synced.notebookNotes.removeAt(0);
-    synced.notebookNotes.append(page("d", 1, 1, 1));
+    synced.notebookNotes.append(page("d", 1, 1, 3));
     h.sync(synced);
     EXPECT_EQ(h.notebook->pages()->ids(), QStringList({"c", "b", "d"}));
     EXPECT_EQ(recorder.told, QStringList({"remove 2..2", "change 1", "insert 2..2"}));
@@ -302,11 +328,11 @@ TEST(NotebookController, ANewSnapshotChangesTheListInPlace)
 // drawn above it is hidden until a drag or a move uncovers it.
 TEST(NotebookController, ACardWhollyUnderOpaqueCardsIsNotDrawn)
 {
-    // Stacked newest first: "under" (newest) lies at the bottom, the four older ones over it.
-    NotebookHarness h({page("under", 100, 100, 9), page("top-left", 60, 40, 2), page("top-right", 250, 40, 1),
-                       page("bottom-left", 60, 250, 2), page("bottom-right", 250, 250, 1)});
-    h.data.notebookNotes.append(page("glass", 500, 200, 8));
-    h.data.notebookNotes.append(page("behind-glass", 500, 200, 9));
+    // Stacked oldest first: "under" (oldest) lies at the bottom, the four newer ones over it.
+    NotebookHarness h({page("under", 100, 100, 1), page("top-left", 60, 40, 2), page("top-right", 250, 40, 3),
+                       page("bottom-left", 60, 250, 2), page("bottom-right", 250, 250, 3)});
+    h.data.notebookNotes.append(page("glass", 500, 200, 9));
+    h.data.notebookNotes.append(page("behind-glass", 500, 200, 8));
     h.data.notebookNotes[5].paperColor = 0x80FFFFFF; // translucent paper covers nothing
     h.sync(h.data);
     EXPECT_TRUE(h.drawn("under", NotebookPagesModel::HiddenRole).toBool());

@@ -214,4 +214,43 @@ TEST_F(NotebookPageSceneTest, OnANarrowWindowALongPressCarriesAPageOntoAnother)
     EXPECT_EQ(detail->size(), QSizeF(narrow));
 }
 
+class NotebookNewPagesSceneTest : public ::testing::TestWithParam<QSize> {
+protected:
+    QTemporaryDir folder;
+};
+
+// "New page" and "Keep page" twice on an empty notebook: two cards, both in
+// sight, neither lying wholly over the other.
+TEST_P(NotebookNewPagesSceneTest, TwoNewPagesAreBothInSight)
+{
+    const bool onCanvas = GetParam() == wide;
+    ShownNotes shown(folder.path(), GetParam());
+    for (int made = 1; made <= 2; ++made) {
+        // A minute apart, as a person makes them.
+        const Clock::Override clock{[made] { return Instant::local(2026, 3, 15, 10, made); }};
+        shown.click("notes-new-page");
+        ASSERT_TRUE(shown.waitFor([&] { return shown.dialogShown(); }));
+        shown.click("notebook-keep-page");
+        ASSERT_TRUE(shown.waitFor([&] { return shown.notebook()->count() == made && !shown.dialogShown(); }));
+    }
+
+    QQuickItem* area = shown.laidOut(onCanvas ? "notes-canvas" : "notes-mobile-list");
+    ASSERT_NE(area, nullptr);
+    const QRectF areaRect = area->mapRectToScene(area->boundingRect());
+    QList<QRectF> drawn;
+    for (const NotebookNote& made : shown.app->snapshot().notebookNotes) {
+        QQuickItem* card = shown.laidOut((onCanvas ? "notebook-note-" : "notebook-mobile-preview-") + made.id);
+        ASSERT_NE(card, nullptr) << made.id.toStdString();
+        drawn.append(card->mapRectToScene(card->boundingRect()));
+        EXPECT_TRUE(areaRect.contains(drawn.back())) << made.id.toStdString();
+    }
+    ASSERT_EQ(drawn.size(), 2);
+    EXPECT_FALSE(drawn[0].contains(drawn[1]) || drawn[1].contains(drawn[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, NotebookNewPagesSceneTest, ::testing::Values(wide, narrow),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return info.param == wide ? "Wide1280x720" : "Narrow600x900";
+                         });
+
 } // namespace

@@ -85,7 +85,8 @@ TEST(NotebookRules, ClampPinsARangeTooSmallToItsLowEnd)
     EXPECT_EQ(clampToRange(-3, 12, 40), 12);
 }
 
-TEST(NotebookRules, TheCanvasStacksNewestFirstAndHidesArchivedPages)
+// The page made or edited last is drawn last, over every page it overlaps.
+TEST(NotebookRules, TheCanvasStacksTheLatestPageOnTopAndHidesArchivedPages)
 {
     QList<NotebookNote> pages = {page("old", 0, Instant::local(2026, 1, 1)), page("new", 0, Instant::local(2026, 3, 1)),
                                  page("mid", 0, Instant::local(2026, 2, 1))};
@@ -93,7 +94,40 @@ TEST(NotebookRules, TheCanvasStacksNewestFirstAndHidesArchivedPages)
     pages.back().archived = true;
     QList<NotebookNote> shown = shownPages(pages);
     sortForStacking(shown);
-    EXPECT_EQ(idsOf(shown), QStringList({"new", "mid", "old"}));
+    EXPECT_EQ(idsOf(shown), QStringList({"old", "mid", "new"}));
+}
+
+// On a 900 x 600 canvas the grid of free places is (24, 24), (388, 24),
+// (24, 318) and (388, 318): two cards across and two down, 24 apart.
+TEST(NotebookRules, ANewPageGoesWhereItCoversNoCard)
+{
+    const auto at = [](double x, double y) {
+        NotebookNote note;
+        note.x = x;
+        note.y = y;
+        return note;
+    };
+    const struct {
+        const char* name;
+        QList<NotebookNote> shown;
+        QSizeF canvas;
+        QPointF expected;
+    } cases[] = {
+        {"an empty canvas: the corner", {}, {900, 600}, {24, 24}},
+        {"the corner taken: the next place across", {at(24, 24)}, {900, 600}, {388, 24}},
+        {"the first row taken: the next row", {at(24, 24), at(388, 24)}, {900, 600}, {24, 318}},
+        {"a card over part of a place blocks it", {at(40, 280)}, {900, 600}, {388, 24}},
+        {"a card beyond the canvas blocks where it is drawn", {at(24, 24), at(2000, 20)}, {900, 600}, {24, 318}},
+        {"every place taken: a step down the diagonal",
+         {at(24, 24), at(388, 24), at(24, 318), at(388, 318)},
+         {900, 600},
+         {52, 52}},
+        {"the diagonal taken too: its next step", {at(200, 150), at(24, 24), at(52, 52)}, {900, 600}, {80, 80}},
+        {"a canvas too small for a card: the corner", {at(24, 24)}, {360, 600}, {24, 24}},
+        {"a canvas not laid out yet: the corner", {at(24, 24)}, {0, 0}, {24, 24}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(newPagePosition(c.shown, c.canvas), c.expected) << c.name;
 }
 
 TEST(NotebookRules, TheNarrowListOrdersByYThenNewestFirst)

@@ -151,9 +151,13 @@ void NotebookController::openPage(const QString& id, bool narrow)
 
 bool NotebookController::keepPage()
 {
-    const NotebookNote finished = dialog_.finishedPage(dates_.now().microsSinceEpoch());
+    NotebookNote finished = dialog_.finishedPage(dates_.now().microsSinceEpoch());
     QList<NotebookNote> pages = services_.data().notebookNotes;
     if (!dialog_.editing()) {
+        // Where it is seen: the cards already there stay as they are.
+        const QPointF place = notebook::newPagePosition(notebook::shownPages(pages), canvasSize_);
+        finished.x = place.x();
+        finished.y = place.y();
         pages.append(finished);
         replacePages(std::move(pages));
         return true;

@@ -33,7 +33,32 @@ QList<NotebookNote> shownPages(const QList<NotebookNote>& pages)
 void sortForStacking(QList<NotebookNote>& pages)
 {
     std::stable_sort(pages.begin(), pages.end(),
-                     [](const NotebookNote& a, const NotebookNote& b) { return a.updatedAt > b.updatedAt; });
+                     [](const NotebookNote& a, const NotebookNote& b) { return a.updatedAt < b.updatedAt; });
+}
+
+QPointF newPagePosition(const QList<NotebookNote>& shown, QSizeF canvas)
+{
+    QList<QRectF> drawn;
+    drawn.reserve(shown.size());
+    for (const NotebookNote& page : shown)
+        drawn.append(QRectF(drawnCardPosition(QPointF(page.x, page.y), canvas), QSizeF(cardWidth, cardHeight)));
+    const auto fits = [&](QPointF place) {
+        return place.x() + cardWidth + canvasMargin <= canvas.width()
+               && place.y() + cardHeight + canvasMargin <= canvas.height();
+    };
+
+    for (double y = newPageCorner; fits(QPointF(newPageCorner, y)); y += cardHeight + newPageGap) {
+        for (QPointF place(newPageCorner, y); fits(place); place.rx() += cardWidth + newPageGap) {
+            const QRectF card(place, QSizeF(cardWidth, cardHeight));
+            if (std::none_of(drawn.begin(), drawn.end(), [&](const QRectF& other) { return other.intersects(card); }))
+                return place;
+        }
+    }
+    for (QPointF place(newPageCorner, newPageCorner); fits(place); place += QPointF(newPageCascade, newPageCascade)) {
+        if (std::none_of(drawn.begin(), drawn.end(), [&](const QRectF& other) { return other.topLeft() == place; }))
+            return place;
+    }
+    return {newPageCorner, newPageCorner};
 }
 
 bool mobileComesBefore(const NotebookNote& a, const NotebookNote& b)

@@ -21,6 +21,12 @@ inline constexpr double cardHeight = 270;
 inline constexpr double canvasMargin = 12;
 // A pointer that stays within this distance of its press is a tap, not a drag.
 inline constexpr double dragThreshold = 7;
+// A new page's top-left corner when the canvas has no better place.
+inline constexpr double newPageCorner = 24;
+// The space between the grid's places for new pages.
+inline constexpr double newPageGap = 24;
+// The step down the diagonal when the grid is full.
+inline constexpr double newPageCascade = 28;
 // Writing on paper.
 inline constexpr Argb ink = 0xFF3B2A20;
 inline constexpr Argb defaultPaper = 0xFFFFF8ED;
@@ -40,9 +46,16 @@ bool movedPastThreshold(QPointF delta);
 // The pages the Notes page shows: the ones not archived, in list order.
 QList<NotebookNote> shownPages(const QList<NotebookNote>& pages);
 
-// The canvas's stacking order: newest `updatedAt` first, so older cards lie
-// over newer ones; equal times keep list order.
+// The canvas's stacking order: oldest `updatedAt` first, so the page made or
+// edited last lies over every page it overlaps; equal times keep list order.
 void sortForStacking(QList<NotebookNote>& pages);
+
+// Where a new page goes on a canvas of `canvas` that shows `shown`: the first
+// free place in reading order on a grid that starts at the new-page corner,
+// where its card overlaps no drawn card; on a full canvas, the first step
+// down the diagonal from that corner where no card is drawn, so the cards
+// under it keep an edge in sight; the corner itself when there is neither.
+QPointF newPagePosition(const QList<NotebookNote>& shown, QSizeF canvas);
 
 // The narrow list's order: `y` ascending, then newest `updatedAt` first.
 bool mobileComesBefore(const NotebookNote& a, const NotebookNote& b);

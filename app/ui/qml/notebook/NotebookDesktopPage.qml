@@ -88,7 +88,7 @@ Column {
             dark: Theme.darkMode
         }
 
-        // Newest first: later cards, the older ones, lie over earlier ones.
+        // Oldest first: the page made or edited last lies over the others.
         Repeater {
             model: desktop.notebook ? desktop.notebook.pages : null
             delegate: NotebookPageCard {
