@@ -76,6 +76,28 @@ struct ShownBrain : ShownNotebook {
     }
 };
 
+// An item that takes the pointer from whatever holds it, as a pop-up that
+// opens in the middle of a drag does. It takes it while an event is being
+// delivered, the only time Qt lets an item grab.
+struct GrabThief : QQuickItem {
+    explicit GrabThief(QQuickWindow& window)
+    {
+        setParentItem(window.contentItem());
+        setAcceptedMouseButtons(Qt::LeftButton);
+    }
+    // Takes the pointer the next time `signal` of `sender` fires.
+    template <typename Sender, typename Signal> void takeOn(Sender* sender, Signal signal)
+    {
+        connection = connect(sender, signal, this, [this] {
+            disconnect(connection);
+            grabMouse();
+            taken = true;
+        });
+    }
+    QMetaObject::Connection connection;
+    bool taken = false;
+};
+
 class BrainSceneTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
@@ -241,3 +263,57 @@ TEST_F(BrainSceneTest, ANodeAskedForBeforeThePageExistsOpensTheDialogOnce)
     ASSERT_TRUE(shown.waitFor([&] { return !shown.shown("brain-node-dialog"); }));
     EXPECT_FALSE(shown.brain()->takePendingAddNode());
 }
+
+// A drag whose grab is taken saves nothing: the node stays where it was.
+TEST_F(BrainSceneTest, ANodeDragWhosePointerIsTakenMidwaySavesNothing)
+{
+    write({node("a", 60, 60), node("b", 520, 260)});
+    ShownBrain shown(folder.path(), wide);
+    shown.openBrainDump("brain-node-a");
+    const AppData before = shown.app->snapshot();
+    QQuickItem* card = shown.item("brain-node-a");
+    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() - 16)).toPoint();
+    shown.pressAndCarry(from, from + QPoint(100, 40), 6);
+    ASSERT_EQ(shown.brain()->dragNodeId(), "a");
+
+    GrabThief thief(*shown.window);
+    thief.takeOn(shown.brain(), &BrainMapController::dragMoved);
+    shown.carry(from + QPoint(100, 40), from + QPoint(200, 90), 6);
+    ASSERT_TRUE(thief.taken);
+    EXPECT_EQ(shown.brain()->dragNodeId(), "");
+    QTest::mouseRelease(shown.window.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 90));
+    shown.window->grabWindow();
+
+    EXPECT_EQ(shown.app->snapshot(), before);
+    EXPECT_EQ(shown.item("brain-node-a")->position(), QPointF(60, 60));
+}
+
+class BrainWidthSceneTest : public BrainSceneTest, public ::testing::WithParamInterface<QSize> {};
+
+// A port drag whose grab is taken over an input port that would take it links nothing.
+TEST_P(BrainWidthSceneTest, APortDragWhosePointerIsTakenOverAPortLinksNothing)
+{
+    write({node("a", 60, 0), node("b", 520, 260)});
+    ShownBrain shown(folder.path(), GetParam());
+    shown.openBrainDump("brain-port-from-a");
+    const QPoint from = shown.centreOf("brain-port-from-a");
+    const QPoint to = shown.centreOf("brain-port-to-b");
+    shown.pressAndCarry(from, to, 16);
+    ASSERT_TRUE(shown.item("brain-port-to-b")->parentItem()->property("dropHighlighted").toBool());
+
+    GrabThief thief(*shown.window);
+    thief.takeOn(shown.brain(), &BrainMapController::connectionDragChanged);
+    QTest::mouseMove(shown.window.get(), to + QPoint(1, 1));
+    ASSERT_TRUE(thief.taken);
+    QTest::mouseRelease(shown.window.get(), Qt::LeftButton, Qt::NoModifier, to + QPoint(1, 1));
+    shown.window->grabWindow();
+
+    EXPECT_TRUE(shown.app->snapshot().brainEdges.isEmpty());
+    EXPECT_FALSE(shown.brain()->connectionDragActive());
+    EXPECT_EQ(shown.item("brain-port-from-a")->position(), QPointF(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BrainWidthSceneTest, ::testing::Values(wide, narrow),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return info.param == wide ? "Wide1280x720" : "Narrow600x900";
+                         });

@@ -68,19 +68,16 @@ Item {
         onTapped: card.brain.selectNode(card.nodeId)
     }
 
-    DragHandler {
+    VarnDragHandler {
         id: move
         target: null
-        onActiveChanged: {
-            if (active) {
-                card.brain.beginNodeDrag(card.nodeId, card.canvas.mapFromItem(null, centroid.scenePressPosition));
-                card.brain.dragNodeTo(card.canvas.mapFromItem(null, centroid.scenePosition));
-            } else {
-                card.brain.finishNodeDrag();
-            }
+        onStarted: {
+            card.brain.beginNodeDrag(card.nodeId, card.canvas.mapFromItem(null, centroid.scenePressPosition));
+            card.brain.dragNodeTo(card.canvas.mapFromItem(null, centroid.scenePosition));
         }
         onCentroidChanged: if (active) card.brain.dragNodeTo(card.canvas.mapFromItem(null, centroid.scenePosition))
-        onCanceled: card.brain.cancelNodeDrag()
+        onDropped: card.brain.finishNodeDrag()
+        onAbandoned: card.brain.cancelNodeDrag()
     }
 
     Item {

@@ -41,23 +41,31 @@ Item {
         Drag.hotSpot.y: height / 2
         onClicked: slot.output ? slot.brain.tapOutputPort(slot.nodeId) : slot.brain.tapInputPort(slot.nodeId)
 
-        DragHandler {
+        VarnDragHandler {
             id: portDrag
             enabled: slot.output
-            onActiveChanged: {
-                if (active) {
-                    slot.brain.beginPortDrag(slot.nodeId);
-                    port.Drag.active = true;
-                    slot.follow();
-                    return;
-                }
-                port.Drag.drop();
-                slot.brain.endPortDrag();
-                port.x = 0;
-                port.y = 0;
+            onStarted: {
+                slot.brain.beginPortDrag(slot.nodeId);
+                port.Drag.active = true;
+                slot.follow();
             }
             onCentroidChanged: if (active) slot.follow()
+            onDropped: {
+                port.Drag.drop();
+                slot.endDrag();
+            }
+            onAbandoned: {
+                port.Drag.cancel();
+                slot.endDrag();
+            }
         }
+    }
+
+    // However the drag ended, the line goes and the port returns to its card.
+    function endDrag() {
+        slot.brain.endPortDrag();
+        port.x = 0;
+        port.y = 0;
     }
 
     function follow() {
