@@ -313,6 +313,22 @@ TEST_P(BrainWidthSceneTest, APortDragWhosePointerIsTakenOverAPortLinksNothing)
     EXPECT_EQ(shown.item("brain-port-from-a")->position(), QPointF(0, 0));
 }
 
+// Connect mode, once on, is left with the chip at every width: on a narrow
+// window too, a row's tap then opens the node again instead of linking it.
+TEST_P(BrainWidthSceneTest, ConnectModeIsLeftWithTheChip)
+{
+    write({node("a", 60, 0)});
+    ShownBrain shown(folder.path(), GetParam());
+    shown.brain()->setConnectMode(true);
+    shown.openBrainDump("v3-connect-nodes");
+    EXPECT_EQ(shown.text("v3-connect-nodes"), "Tap two nodes to connect");
+    shown.click("v3-connect-nodes");
+    ASSERT_TRUE(shown.waitFor([&] { return !shown.brain()->connectMode(); }));
+    EXPECT_EQ(shown.text("v3-connect-nodes"), "Connect nodes");
+    shown.click(GetParam() == wide ? "brain-node-a" : "brain-mobile-preview-a");
+    EXPECT_TRUE(shown.waitFor([&] { return shown.shown("brain-node-text"); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, BrainWidthSceneTest, ::testing::Values(wide, narrow),
                          [](const ::testing::TestParamInfo<QSize>& info) {
                              return info.param == wide ? "Wide1280x720" : "Narrow600x900";

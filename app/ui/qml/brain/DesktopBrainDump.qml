@@ -19,13 +19,8 @@ Item {
         title: root.controller ? root.controller.pageTitle(Page.BrainDump, false) : ""
         subtitle: root.controller ? root.controller.pageSubtitle(Page.BrainDump, false) : ""
 
-        VarnChip {
-            objectName: "v3-connect-nodes"
-            text: checked ? "Tap two nodes to connect" : "Connect nodes"
-            // The map holds the mode: the chip shows it and asks for the other one.
-            checkable: false
-            checked: root.brain ? root.brain.connectMode : false
-            onClicked: root.brain.connectMode = !root.brain.connectMode
+        BrainConnectChip {
+            brain: root.brain
         }
         VarnButton {
             objectName: "v3-add-brain-node"

@@ -40,6 +40,9 @@ Item {
                     title: root.controller ? root.controller.pageTitle(Page.BrainDump, true) : ""
                     subtitle: root.controller ? root.controller.pageSubtitle(Page.BrainDump, true) : ""
 
+                    BrainConnectChip {
+                        brain: root.brain
+                    }
                     VarnButton {
                         objectName: "brain-mobile-add-idea"
                         text: "Add idea"
