@@ -77,13 +77,14 @@ struct ShownBrain : ShownNotebook {
 };
 
 // An item that takes the pointer from whatever holds it, as a pop-up that
-// opens in the middle of a drag does. It takes it while an event is being
-// delivered, the only time Qt lets an item grab.
+// opens in the middle of a drag does, and keeps it. It takes it while an
+// event is being delivered, the only time Qt lets an item grab.
 struct GrabThief : QQuickItem {
     explicit GrabThief(QQuickWindow& window)
     {
         setParentItem(window.contentItem());
         setAcceptedMouseButtons(Qt::LeftButton);
+        setKeepMouseGrab(true);
     }
     // Takes the pointer the next time `signal` of `sender` fires.
     template <typename Sender, typename Signal> void takeOn(Sender* sender, Signal signal)
