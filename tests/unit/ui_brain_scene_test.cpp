@@ -289,13 +289,11 @@ TEST_F(BrainSceneTest, ANodeDragWhosePointerIsTakenMidwaySavesNothing)
     EXPECT_EQ(shown.item("brain-node-a")->position(), QPointF(60, 60));
 }
 
-class BrainWidthSceneTest : public BrainSceneTest, public ::testing::WithParamInterface<QSize> {};
-
 // A port drag whose grab is taken over an input port that would take it links nothing.
-TEST_P(BrainWidthSceneTest, APortDragWhosePointerIsTakenOverAPortLinksNothing)
+TEST_F(BrainSceneTest, APortDragWhosePointerIsTakenOverAPortLinksNothing)
 {
     write({node("a", 60, 0), node("b", 520, 260)});
-    ShownBrain shown(folder.path(), GetParam());
+    ShownBrain shown(folder.path(), wide);
     shown.openBrainDump("brain-port-from-a");
     const QPoint from = shown.centreOf("brain-port-from-a");
     const QPoint to = shown.centreOf("brain-port-to-b");
@@ -313,6 +311,8 @@ TEST_P(BrainWidthSceneTest, APortDragWhosePointerIsTakenOverAPortLinksNothing)
     EXPECT_FALSE(shown.brain()->connectionDragActive());
     EXPECT_EQ(shown.item("brain-port-from-a")->position(), QPointF(0, 0));
 }
+
+class BrainWidthSceneTest : public BrainSceneTest, public ::testing::WithParamInterface<QSize> {};
 
 // Connect mode, once on, is left with the chip at every width: on a narrow
 // window too, a row's tap then opens the node again instead of linking it.

@@ -217,6 +217,7 @@ TEST_F(NotebookPageSceneTest, OnANarrowWindowALongPressCarriesAPageOntoAnother)
 class NotebookNewPagesSceneTest : public ::testing::TestWithParam<QSize> {
 protected:
     QTemporaryDir folder;
+    Clock::Override clock{[] { return Instant::local(2026, 3, 15, 10); }};
 };
 
 // "New page" and "Keep page" twice on an empty notebook: two cards, both in
