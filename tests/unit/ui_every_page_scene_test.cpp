@@ -263,8 +263,9 @@ TEST_P(TypedMarkupSceneTest, EveryPageShowsWhatWasTypedAsWrittenAndFetchesNothin
         const ShownTexts found = shownTexts(shown, QStringLiteral("Learned <b>bold</b>"));
         // Every text on the page, the page's own labels too.
         EXPECT_EQ(found.readAsMarkup, QStringList());
-        if (showsRecords(visit.page))
+        if (showsRecords(visit.page)) {
             EXPECT_GT(found.typedAsWritten, 0);
+        }
         if (visit.page != Page::Journal)
             continue;
         // The photo viewer's title is the file's name.
