@@ -1,4 +1,5 @@
 #include "design_kit.h"
+#include "drag_end.h"
 #include "nav_kind.h"
 #include "navigation_glyph.h"
 #include "notebook_outline_painter.h"
@@ -7,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QEventPoint>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -226,4 +229,30 @@ TEST(PlainText, NoViewDrawsTextThatCouldBeReadAsMarkup)
     }
     EXPECT_GT(views, 100);
     EXPECT_EQ(offenders, QStringList());
+}
+
+// A drag ends as a drop only when the user let go of the pointer; a grab that
+// something else took, or that the window gave up while the button was still
+// down, ends it with nothing kept.
+TEST(DragEnd, OnlyTheUngrabOfAReleasedPointerIsADrop)
+{
+    using State = QEventPoint::State;
+    const struct {
+        QPointingDevice::GrabTransition transition;
+        State state;
+        DragEnd::Outcome expected;
+    } cases[] = {
+        {QPointingDevice::UngrabExclusive, State::Released, DragEnd::Dropped},
+        {QPointingDevice::UngrabExclusive, State::Updated, DragEnd::Abandoned},
+        {QPointingDevice::UngrabExclusive, State::Stationary, DragEnd::Abandoned},
+        {QPointingDevice::CancelGrabExclusive, State::Updated, DragEnd::Abandoned},
+        {QPointingDevice::CancelGrabExclusive, State::Released, DragEnd::Abandoned},
+        {QPointingDevice::GrabExclusive, State::Updated, DragEnd::Held},
+        {QPointingDevice::UngrabPassive, State::Released, DragEnd::Held},
+    };
+    for (const auto& c : cases) {
+        const QEventPoint point(0, c.state, QPointF(), QPointF());
+        EXPECT_EQ(DragEnd::outcome(c.transition, point), c.expected)
+            << static_cast<int>(c.transition) << " " << static_cast<int>(c.state);
+    }
 }

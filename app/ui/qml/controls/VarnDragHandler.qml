@@ -1,10 +1,12 @@
 import QtQuick
+import Varn.Ui
 
-// A DragHandler that tells a drop from a drag that was taken away. Qt turns
-// `active` off before it reports `canceled`, so a handler that watches
-// `active` alone treats a gesture whose pointer went elsewhere (a pop-up, a
-// window switch) as a drop. This one waits for the pointer's grab to end:
-// let go by the user, the drag is `dropped`; taken by something else, it is
+// A DragHandler that tells a drop from a drag whose pointer was taken away.
+// Qt turns `active` off before it reports `canceled`, and a window that
+// stops being the active one lets go of the pointer without any release, so
+// a handler that watches `active` alone treats every lost gesture as a drop.
+// This one waits for the end of its grab: let go by the user, the drag is
+// `dropped`; taken by a pop-up, another item or the window, it is
 // `abandoned`. Each drag that starts ends in one of the two.
 DragHandler {
     id: handler
@@ -21,15 +23,14 @@ DragHandler {
         dragging = true;
         started();
     }
-    onGrabChanged: transition => {
-        if (!dragging)
+    onGrabChanged: (transition, point) => {
+        const outcome = DragEnd.outcome(transition, point);
+        if (!dragging || outcome === DragEnd.Held)
             return;
-        if (transition === PointerDevice.UngrabExclusive) {
-            dragging = false;
+        dragging = false;
+        if (outcome === DragEnd.Dropped)
             dropped();
-        } else if (transition === PointerDevice.CancelGrabExclusive) {
-            dragging = false;
+        else
             abandoned();
-        }
     }
 }
