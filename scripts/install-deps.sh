@@ -28,6 +28,8 @@ packages=(
   clang-format
   # headless window for screenshots and the run check
   xvfb xauth x11-utils
+  # the screen reader check: the accessibility bus and an AT-SPI client
+  at-spi2-core python3-pyatspi
   # colour emoji for the interface
   fonts-noto-color-emoji
   # the local Supabase-compatible backend: PostgreSQL 15, libpq, HTTP, OpenSSL
