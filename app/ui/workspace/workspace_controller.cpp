@@ -25,6 +25,10 @@ namespace {
 
 constexpr int maximumEdgeTabs = 4;
 
+const QString fileDialogUnavailableMessage =
+    QStringLiteral("The file dialog could not open: this system lacks a part of Qt it needs (on Debian, install "
+                   "qml6-module-qt-labs-folderlistmodel).");
+
 QCoro::Task<JournalMediaRepository> mediaRepositoryInAppSupportDirectory()
 {
     co_return JournalMediaRepository::inAppSupportDirectory();
@@ -273,6 +277,15 @@ void WorkspaceController::snack(const QString& message)
     snackMessage_ = message;
     ++snackSerial_;
     emit snackShown();
+}
+
+void WorkspaceController::openFileDialog(QObject* dialog)
+{
+    // Without a desktop's dialog service Qt draws its own dialog, built from QML modules
+    // that a system may lack; the dialog then stays closed.
+    if (dialog != nullptr && QMetaObject::invokeMethod(dialog, "open") && dialog->property("visible").toBool())
+        return;
+    snack(fileDialogUnavailableMessage);
 }
 
 QString WorkspaceController::pageTitle(Page page, bool mobile)
