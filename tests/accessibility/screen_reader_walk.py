@@ -138,7 +138,7 @@ def varn_application():
     def found():
         desktop = pyatspi.Registry.getDesktop(0)
         for application in children(desktop):
-            if application.name == "Varn" and find(application, pyatspi.ROLE_PAGE_TAB):
+            if application.name == "Varn" and current_page_entry(application):
                 return application
         return None
 
@@ -148,17 +148,28 @@ def varn_application():
     return application
 
 
-def page_tabs(application):
-    return [tab.name for tab in walk(application) if tab.getRole() == pyatspi.ROLE_PAGE_TAB]
+def current_page_entry(application):
+    """The sidebar's entry of the page on screen (the only selected list item)."""
+    for node in walk(application):
+        if node.getRole() == pyatspi.ROLE_LIST_ITEM and node.getState().contains(pyatspi.STATE_SELECTED):
+            return node
+    return None
+
+
+def page_entries(application):
+    """The names of the sidebar's entries: the current page's entry and its siblings."""
+    sidebar = current_page_entry(application).parent
+    return [entry.name for entry in children(sidebar) if entry.getRole() == pyatspi.ROLE_LIST_ITEM and shown(entry)]
 
 
 def open_page(application, name):
-    tab = wait_for(f'the page tab "{name}"', lambda: find(application, pyatspi.ROLE_PAGE_TAB, name))
-    click(tab)
-    wait_for(f'the page "{name}" selected', lambda: find(application, pyatspi.ROLE_PAGE_TAB, name).getState().contains(
-        pyatspi.STATE_SELECTED))
-    # The page's heading is drawn once the page has loaded.
-    wait_for(f'the heading of "{name}"', lambda: find(application, pyatspi.ROLE_HEADING))
+    def selected():
+        entry = current_page_entry(application)
+        return entry is not None and entry.name == name
+
+    if not selected():
+        click(wait_for(f'the sidebar entry "{name}"', lambda: find(application, pyatspi.ROLE_LIST_ITEM, name)))
+    wait_for(f'the page "{name}" selected', selected)
 
 
 def stable_unnamed(root):
@@ -201,7 +212,7 @@ def main():
     application = varn_application()
     problems = []
 
-    pages = page_tabs(application)
+    pages = page_entries(application)
     if len(pages) < 2:
         raise CheckFailed(f"the sidebar shows too few pages: {pages}")
     for page in pages:
