@@ -187,25 +187,33 @@ def stable_unnamed(root):
     return wait_for("the tree to settle", agreed)[0]
 
 
+def password_fields(root):
+    return [node for node in walk(root) if node.getRole() == pyatspi.ROLE_PASSWORD_TEXT]
+
+
 def check_password_field(application, name, problems):
-    field = wait_for(f'the password field "{name}"',
-                     lambda: find(application, pyatspi.ROLE_PASSWORD_TEXT, name))
+    """The field of that name is there, and keeps its name once it has the focus."""
+    field = find(application, pyatspi.ROLE_PASSWORD_TEXT, name)
+    if field is None:
+        problems.append(f"no password field is named {name!r}")
+        return
     field.queryComponent().grabFocus()
     try:
         wait_for(f'the focus in "{name}"', lambda: any(
-            node.getRole() == pyatspi.ROLE_PASSWORD_TEXT and node.getState().contains(pyatspi.STATE_FOCUSED)
-            and node.name == name for node in walk(application)))
+            node.getState().contains(pyatspi.STATE_FOCUSED) and node.name == name
+            for node in password_fields(application)))
     except CheckFailed as failure:
-        problems.append(f"{failure} (the focused password field is not named {name!r})")
+        problems.append(f"{failure}: the focused password field is not named {name!r}")
 
 
 def check_dialog(application, opener, fields, problems):
     click_button(application, opener)
+    wait_for(f'the dialog opened by "{opener}"', lambda: len(password_fields(application)) == len(fields))
+    problems.extend(f'{place} (dialog opened by "{opener}")' for place in stable_unnamed(application))
     for name in fields:
         check_password_field(application, name, problems)
-    problems.extend(f'{place} (dialog opened by "{opener}")' for place in stable_unnamed(application))
     click_button(application, "Cancel")
-    wait_for("the dialog to close", lambda: find(application, pyatspi.ROLE_PASSWORD_TEXT) is None)
+    wait_for("the dialog to close", lambda: not password_fields(application))
 
 
 def main():
