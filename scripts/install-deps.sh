@@ -12,8 +12,9 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qttest
-  # the file picker of the journal's "Add photo"
-  qml6-module-qtquick-dialogs
+  # the file dialogs ("Add photo", "Save backup…", "Restore from backup…"); without a desktop's
+  # dialog service Qt draws its own, which lists folders through Qt.labs.folderlistmodel
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   # image formats beyond Qt's own (WebP photos in the journal)
   qt6-image-formats-plugins
   # libraries
@@ -28,6 +29,8 @@ packages=(
   clang-format
   # headless window for screenshots and the run check
   xvfb xauth x11-utils
+  # the screen reader check: the accessibility bus and an AT-SPI client
+  at-spi2-core python3-pyatspi
   # colour emoji for the interface
   fonts-noto-color-emoji
   # the local Supabase-compatible backend: PostgreSQL 15, libpq, HTTP, OpenSSL

@@ -10,6 +10,7 @@
 #include "journal_photo_provider.h"
 #include "page.h"
 #include "shown_notebook.h"
+#include "warning_log.h"
 #include "workspace_pages.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QStringList>
@@ -32,43 +31,6 @@ using namespace varn;
 using namespace varn::test;
 
 namespace {
-
-// The warnings logged while a test runs.
-class WarningLog {
-public:
-    WarningLog() { previous_ = qInstallMessageHandler(&WarningLog::record); }
-    ~WarningLog() { qInstallMessageHandler(previous_); }
-    WarningLog(const WarningLog&) = delete;
-    WarningLog& operator=(const WarningLog&) = delete;
-
-    QStringList take()
-    {
-        const QMutexLocker lock(&mutex());
-        return std::exchange(lines(), {});
-    }
-
-private:
-    static QMutex& mutex()
-    {
-        static QMutex shared;
-        return shared;
-    }
-    static QStringList& lines()
-    {
-        static QStringList shared;
-        return shared;
-    }
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        // The offscreen platform's own notices are not the scene's.
-        if (type < QtWarningMsg || message.contains(QLatin1String("does not support")))
-            return;
-        const QMutexLocker lock(&mutex());
-        lines().append(message);
-    }
-
-    QtMessageHandler previous_ = nullptr;
-};
 
 struct PageVisit {
     Page page;

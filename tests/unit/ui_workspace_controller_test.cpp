@@ -179,6 +179,54 @@ TEST(WorkspaceController, SnackReplacesTheMessageOnScreen)
     EXPECT_EQ(workspace.snackMessage(), "Copied.");
 }
 
+namespace {
+
+// A file dialog as QtQuick.Dialogs has it: open() shows it, unless it cannot come up.
+class StandInFileDialog : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
+
+public:
+    explicit StandInFileDialog(bool comesUp) : comesUp_(comesUp) {}
+    bool visible() const { return visible_; }
+    int opened = 0;
+
+public slots:
+    void open()
+    {
+        ++opened;
+        if (comesUp_) {
+            visible_ = true;
+            emit visibleChanged();
+        }
+    }
+
+signals:
+    void visibleChanged();
+
+private:
+    bool comesUp_;
+    bool visible_ = false;
+};
+
+} // namespace
+
+TEST(WorkspaceController, AFileDialogThatCannotOpenSaysWhy)
+{
+    WorkspaceController workspace(fixedDates(), RepositoryCounter().factory());
+    StandInFileDialog shown(true);
+    workspace.openFileDialog(&shown);
+    EXPECT_EQ(shown.opened, 1);
+    EXPECT_EQ(workspace.snackSerial(), 0);
+
+    StandInFileDialog stuck(false);
+    workspace.openFileDialog(&stuck);
+    EXPECT_EQ(stuck.opened, 1);
+    EXPECT_EQ(workspace.snackSerial(), 1);
+    EXPECT_TRUE(workspace.snackMessage().startsWith(QStringLiteral("The file dialog could not open:")))
+        << workspace.snackMessage().toStdString();
+}
+
 TEST(WorkspaceController, HeadersOfTheNinePages)
 {
     EXPECT_EQ(WorkspaceController::pageTitle(Page::Stickyboard, false), "Stickyboard");
@@ -247,3 +295,5 @@ TEST_F(WorkspaceOverNotebook, UpdateShowsTheNewSnapshotAtOnceAndPersistSavesIt)
     EXPECT_EQ(stored.sidebarStyle, SidebarStyle::compact);
     EXPECT_EQ(stored.writingStyle, WritingStyle::clean);
 }
+
+#include "ui_workspace_controller_test.moc"

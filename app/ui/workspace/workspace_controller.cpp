@@ -15,6 +15,9 @@
 
 #include <QColor>
 #include <QDebug>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <exception>
@@ -24,6 +27,28 @@ namespace varn {
 namespace {
 
 constexpr int maximumEdgeTabs = 4;
+
+// Where the platform has no file dialog of its own (a Linux desktop without a dialog service) Qt
+// draws one, built from QML modules a system may lack; Qt 6.4 then fails inside open(), at times
+// by crashing, so the module it needs is looked for before the dialog is opened.
+bool ownFileDialogLoads(QObject* dialog)
+{
+#ifdef Q_OS_LINUX
+    QQmlEngine* engine = qmlEngine(dialog);
+    if (engine == nullptr)
+        return true;
+    QQmlComponent probe(engine);
+    probe.setData("import QtQml\nimport Qt.labs.folderlistmodel\nQtObject {}\n", QUrl());
+    return probe.isReady();
+#else
+    Q_UNUSED(dialog)
+    return true;
+#endif
+}
+
+const QString fileDialogUnavailableMessage =
+    QStringLiteral("The file dialog could not open: this system lacks a part of Qt it needs (on Debian, install "
+                   "qml6-module-qt-labs-folderlistmodel).");
 
 QCoro::Task<JournalMediaRepository> mediaRepositoryInAppSupportDirectory()
 {
@@ -273,6 +298,14 @@ void WorkspaceController::snack(const QString& message)
     snackMessage_ = message;
     ++snackSerial_;
     emit snackShown();
+}
+
+void WorkspaceController::openFileDialog(QObject* dialog)
+{
+    if (dialog != nullptr && ownFileDialogLoads(dialog) && QMetaObject::invokeMethod(dialog, "open")
+        && dialog->property("visible").toBool())
+        return;
+    snack(fileDialogUnavailableMessage);
 }
 
 QString WorkspaceController::pageTitle(Page page, bool mobile)

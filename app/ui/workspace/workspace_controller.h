@@ -130,6 +130,9 @@ public:
     Q_INVOKABLE bool selectMobilePosition(int position);
     // One floating message at a time: a new one replaces the one on screen.
     Q_INVOKABLE void snack(const QString& message);
+    // Opens a file dialog of the pages (a QtQuick.Dialogs dialog); one that
+    // does not come up says why in the floating message instead of doing nothing.
+    Q_INVOKABLE void openFileDialog(QObject* dialog);
     Q_INVOKABLE static QString pageTitle(varn::pages::Page page, bool mobile);
     Q_INVOKABLE static QString pageSubtitle(varn::pages::Page page, bool mobile);
 

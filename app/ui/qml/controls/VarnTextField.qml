@@ -22,6 +22,12 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
     // A field without a label is named by its hint.
     Accessible.name: placeholderText
+    // Once assistive technology is on, Qt Quick's text field raises the password
+    // flag of its Accessible attachment in a password mode, and that attachment
+    // then answers every name with nothing: the screen reader heard a bare
+    // "password text". The flag is taken back at once; the item itself still
+    // reports a password field from its echo mode.
+    Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
 
     VarnText {
         x: control.leftPadding

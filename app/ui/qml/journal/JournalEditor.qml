@@ -9,6 +9,8 @@ Column {
     id: editor
 
     property JournalController journal
+    // Opens the photo picker.
+    property WorkspaceController workspace
     readonly property bool wide: JournalLayout.editorHeadingRow(width)
 
     spacing: 14
@@ -56,7 +58,7 @@ Column {
             iconName: "add_photo_alternate"
             text: "Add photo"
             enabled: editor.journal !== null && editor.journal.mediaReady
-            onClicked: picker.open()
+            onClicked: editor.workspace.openFileDialog(picker)
         }
     }
 
@@ -122,6 +124,7 @@ Column {
 
     FileDialog {
         id: picker
+        objectName: "journal-photo-picker"
         title: "Add photo"
         fileMode: FileDialog.OpenFile
         nameFilters: ["Images (*.jpg *.jpeg *.png *.webp *.gif)"]

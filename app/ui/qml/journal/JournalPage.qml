@@ -109,6 +109,7 @@ Item {
                         JournalEditor {
                             width: parent.width
                             journal: page.journal
+                            workspace: page.controller
                         }
                     }
                     JournalHistoryPane {
@@ -200,6 +201,7 @@ Item {
                     JournalEditor {
                         width: parent.width
                         journal: page.journal
+                        workspace: page.controller
                     }
                 }
                 JournalHistorySection {

@@ -225,7 +225,7 @@ Item {
                         enabled: settings.backup !== null && !settings.backup.saving
                         onClicked: {
                             saveDialog.selectedFile = settings.backup.defaultFileUrl();
-                            saveDialog.open();
+                            settings.controller.openFileDialog(saveDialog);
                         }
                     }
                     VarnButton {
@@ -234,7 +234,7 @@ Item {
                         iconName: "settings_backup_restore"
                         text: settings.backup && settings.backup.restoring ? "Restoring…" : "Restore from backup…"
                         enabled: settings.backup !== null && !settings.backup.restoring && !settings.backup.confirming
-                        onClicked: openDialog.open()
+                        onClicked: settings.controller.openFileDialog(openDialog)
                     }
                 }
             }
@@ -243,6 +243,7 @@ Item {
 
     FileDialog {
         id: saveDialog
+        objectName: "settings-save-backup-dialog"
         title: "Save backup"
         fileMode: FileDialog.SaveFile
         defaultSuffix: "json"
@@ -251,6 +252,7 @@ Item {
     }
     FileDialog {
         id: openDialog
+        objectName: "settings-restore-backup-dialog"
         title: "Restore from backup"
         fileMode: FileDialog.OpenFile
         nameFilters: ["Varn backup (*.json)", "All files (*)"]
