@@ -62,6 +62,8 @@ public:
     QCoro::Task<bool> saveOrRevert(AppData data);
     // Whether a whole replacement is being written.
     bool replacing() const { return replacing_; }
+    // Whether this notebook has been synced with an account (false without sync).
+    bool linkedToAccount() const { return sync_ && sync_->linkedToAccount(); }
     // Replaces the snapshot with a fresh read of the whole store (after sync),
     // unless a save came after the read began.
     QCoro::Task<void> reloadFromStore();

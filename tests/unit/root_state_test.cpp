@@ -38,11 +38,13 @@ public:
         syncRequests.append(force);
         co_return;
     }
+    bool linkedToAccount() const override { return linked; }
 
     SqliteKelpStore* attachedStore = nullptr;
     ReloadCallback reload;
     QList<AppData> captured;
     QList<bool> syncRequests;
+    bool linked = false;
 };
 
 AppData withNote(const QString& id)
@@ -347,4 +349,13 @@ TEST_F(RootStateTest, AChangeWhileAReplacementIsWrittenIsRefusedSoAFailedOneLeav
     // The next save stores only itself, never the replacement.
     EXPECT_TRUE(await(state->save(withNote(QStringLiteral("kept")).copyWith({.darkMode = true}))));
     EXPECT_EQ(stored(), withNote(QStringLiteral("kept")).copyWith({.darkMode = true}));
+}
+
+TEST_F(RootStateTest, SaysWhetherTheNotebookHasBeenSyncedWithAnAccount)
+{
+    auto state = startedState();
+    EXPECT_FALSE(state->linkedToAccount());
+    sync.linked = true;
+    EXPECT_TRUE(state->linkedToAccount());
+    EXPECT_FALSE(makeState(nullptr)->linkedToAccount()) << "without sync nothing was ever synced";
 }

@@ -103,6 +103,7 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
                                  .replaceNotebook = [this](AppData next) { return persistOrRevert(std::move(next)); },
                                  .snack = [this](const QString& message) { snack(message); },
                                  .mediaRepository = createMediaRepository_,
+                                 .linkedToAccount = [this] { return app_ && app_->linkedToAccount(); },
                              },
                              this);
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);

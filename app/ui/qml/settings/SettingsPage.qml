@@ -267,6 +267,5 @@ Item {
     BackupRestoreDialog {
         id: restoreDialog
         backup: settings.backup
-        signedIn: settings.account !== null && settings.account.signedIn
     }
 }
