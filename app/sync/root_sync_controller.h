@@ -30,6 +30,9 @@ public:
     // sync merges (none: `data` is what is stored).
     virtual QCoro::Task<void> captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite) = 0;
     virtual QCoro::Task<void> syncNow(bool force) = 0;
+    // Whether this notebook has been synced with an account: what changes
+    // here reaches that account at its next sync, also after a sign-out.
+    virtual bool linkedToAccount() const = 0;
 };
 
 } // namespace varn

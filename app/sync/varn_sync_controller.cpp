@@ -237,6 +237,21 @@ QCoro::Task<void> VarnSyncController::captureForAccount(QString userId)
     PreferencesStore::open(directory_).setString(accountPreference, userId);
 }
 
+bool VarnSyncController::linkedToAccount() const
+{
+    // The first capture for an account names it; only a capture for another
+    // account starts the bookkeeping afresh.
+    if (directory_.isEmpty())
+        return false;
+    try {
+        return PreferencesStore::open(directory_).string(accountPreference).has_value();
+    } catch (...) {
+        qCWarning(syncLog).noquote() << "The sync account could not be read:"
+                                     << failureMessage(std::current_exception());
+    }
+    return false;
+}
+
 QCoro::Task<void> VarnSyncController::runOnce(bool force)
 {
     QPointer<VarnSyncController> self(this);

@@ -79,6 +79,7 @@ public:
     // Never fails: a failure becomes the status. Asked during a run, it
     // makes one follow-up run and finishes when that has.
     QCoro::Task<void> syncNow(bool force = true) override;
+    bool linkedToAccount() const override;
     // Ends the session on this device, also offline. Fails only when its
     // stored copy could not be removed (the session has ended all the same).
     QCoro::Task<void> signOut();

@@ -76,12 +76,7 @@ QCoro::Task<void> KelpAppState::load()
     }
 }
 
-QCoro::Task<void> KelpAppState::save(AppData data)
-{
-    // Started before the first suspension, so the change is on screen at once.
-    QCoro::Task<bool> writing = write(std::move(data), false);
-    co_await writing;
-}
+QCoro::Task<bool> KelpAppState::save(AppData data) { return write(std::move(data), false); }
 
 QCoro::Task<bool> KelpAppState::saveOrRevert(AppData data) { return write(std::move(data), true); }
 
@@ -94,6 +89,16 @@ QCoro::Task<bool> KelpAppState::write(AppData data, bool revertOnFailure)
         setStorageFailure(QStringLiteral("Your last change could not be saved: the notebook is not open."));
         co_return false;
     }
+    // A replacement is all or nothing: a change made on top of it would be
+    // written with it even when the replacement fails, so it is refused.
+    if (replacing_) {
+        setStorageFailure(QStringLiteral("Your last change was not made: a backup is being restored. Try again once "
+                                         "it is done."));
+        co_return false;
+    }
+    replacing_ = revertOnFailure;
+    // What the banner said before, for a replacement that is taken back.
+    const QString failureBefore = storageFailure_;
     // Shown first: the screen never waits for the database.
     // The change runs from the snapshot on screen, or from before a write
     // that failed, whose change is still to be stored.
@@ -105,6 +110,7 @@ QCoro::Task<bool> KelpAppState::write(AppData data, bool revertOnFailure)
     emit snapshotChanged();
     const std::uint64_t saveNumber = ++savesIssued_;
     std::uint64_t writtenAt = 0;
+    std::exception_ptr failure;
     try {
         // A change made on a snapshot that sync has merged into meanwhile is
         // applied to what is stored, never written over it.
@@ -120,23 +126,27 @@ QCoro::Task<bool> KelpAppState::write(AppData data, bool revertOnFailure)
             }
         }
     } catch (...) {
-        // Put back only while nothing was changed on top of it; a later
-        // change was made on this one, and its save stores both.
-        if (revertOnFailure && self && saveNumber == savesIssued_) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return !failure;
+    if (revertOnFailure)
+        replacing_ = false;
+    if (failure) {
+        // Nothing was changed on top of a replacement meanwhile: the notebook
+        // goes back whole, and the caller reports it.
+        if (revertOnFailure) {
             failedSaveBase_ = failedBefore;
             replaceSnapshot(std::move(shownBefore));
+            setStorageFailure(failureBefore);
             co_return false;
         }
         // The screen keeps the change; the next successful save writes it all again.
-        if (self && !failedSaveBase_)
+        if (!failedSaveBase_)
             failedSaveBase_ = std::move(base);
-        if (self)
-            setStorageFailure(QStringLiteral("Your last change could not be saved: %1")
-                                  .arg(failureMessage(std::current_exception())));
+        setStorageFailure(QStringLiteral("Your last change could not be saved: %1").arg(failureMessage(failure)));
         co_return false;
     }
-    if (!self)
-        co_return true;
     setStorageFailure({});
     if (sync_)
         co_await sync_->captureLocal(std::move(data), writtenAt);

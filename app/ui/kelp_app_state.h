@@ -51,13 +51,19 @@ public:
     bool loaded() const { return loaded_; }
     int initialPageIndex() const { return initialPageIndex_; }
 
-    // The change callback of the workspace. A failed write keeps the change
-    // on screen, and the next successful save stores it.
-    QCoro::Task<void> save(AppData data);
+    // The change callback of the workspace: true once the change is stored.
+    // A failed write gives false and keeps the change on screen, and the next
+    // successful save stores it. While a whole replacement is being written
+    // the change is refused (false, the notebook unchanged) and the user is told.
+    QCoro::Task<bool> save(AppData data);
     // A change that must happen whole or not at all (a restored backup): true
     // once it is stored; when the write fails, the notebook on screen goes
     // back to what it was and false is returned.
     QCoro::Task<bool> saveOrRevert(AppData data);
+    // Whether a whole replacement is being written.
+    bool replacing() const { return replacing_; }
+    // Whether this notebook has been synced with an account (false without sync).
+    bool linkedToAccount() const { return sync_ && sync_->linkedToAccount(); }
     // Replaces the snapshot with a fresh read of the whole store (after sync),
     // unless a save came after the read began.
     QCoro::Task<void> reloadFromStore();
@@ -103,6 +109,7 @@ private:
     // Where the change of a failed write began, until a later save stores it.
     std::optional<AppData> failedSaveBase_;
     bool loaded_ = false;
+    bool replacing_ = false;
     QString loadFailure_;
     QString storageFailure_;
     Qt::ApplicationState lastApplicationState_ = Qt::ApplicationInactive;

@@ -60,7 +60,6 @@ struct JournalHarness {
     {
         JournalServices services{
             .data = [this]() -> const AppData& { return data; },
-            .update = [this](AppData next) { swap(std::move(next)); },
             .persist = [this](AppData next) { return persist(std::move(next)); },
             .snack = [this](const QString& message) { snacks.append(message); },
             .media = [this]() -> const JournalMediaRepository* { return media ? &*media : nullptr; },
@@ -75,14 +74,14 @@ struct JournalHarness {
         data = std::move(next);
         journal->snapshotChanged();
     }
-    QCoro::Task<void> persist(AppData next)
+    // As the root state's save: false when the write failed, the change still shown.
+    QCoro::Task<bool> persist(AppData next)
     {
         swap(std::move(next));
         ++saves;
         if (holdSaves)
             co_await qCoro(&gate, &Gate::opened);
-        if (failSaves)
-            throw DatabaseError("disk full", 13);
+        co_return !failSaves;
     }
     QCoro::Task<void> removePhotoFile(JournalAttachment photo)
     {
@@ -349,6 +348,21 @@ TEST(JournalControllerTest, ADeletionRemovesTheRecordBeforeItsPhotos)
     EXPECT_TRUE(QFile::exists(second));
     EXPECT_EQ(harness.lastSnack(), "Journal entry deleted, but 1 of its photos could not be removed from this device.");
     EXPECT_EQ(journal.deletionText("2026-03-05"), "5 March 2026 and its local photo attachments will be removed.");
+}
+
+TEST(JournalControllerTest, AKeyThatNamesNoDayDeletesNothing)
+{
+    AppData data;
+    data.entries.append(entryOn(day(2026, 3, 15), "Selected day"));
+    JournalHarness harness(data);
+    for (const char* key : {"", "2026-13-01", "2026-02-30", "tomorrow", "2026-3-15"}) {
+        harness.journal->deleteDay(key);
+        EXPECT_EQ(harness.data.entries.size(), 1) << key;
+        EXPECT_EQ(harness.journal->deletionText(key), "") << key;
+    }
+    EXPECT_EQ(harness.saves, 0);
+    harness.journal->deleteDay("2026-03-15");
+    EXPECT_TRUE(harness.data.entries.isEmpty());
 }
 
 TEST(JournalControllerTest, APhotoLandsOnTheDayItWasAddedTo)

@@ -38,11 +38,13 @@ public:
         syncRequests.append(force);
         co_return;
     }
+    bool linkedToAccount() const override { return linked; }
 
     SqliteKelpStore* attachedStore = nullptr;
     ReloadCallback reload;
     QList<AppData> captured;
     QList<bool> syncRequests;
+    bool linked = false;
 };
 
 AppData withNote(const QString& id)
@@ -106,9 +108,9 @@ TEST_F(RootStateTest, SaveShowsAtOnceThenWritesThenCaptures)
     auto state = startedState();
     const AppData changed = withNote(QStringLiteral("n1"));
 
-    QCoro::Task<void> saving = state->save(changed);
+    QCoro::Task<bool> saving = state->save(changed);
     EXPECT_EQ(state->snapshot(), changed) << "the screen never waits for the database";
-    await(saving);
+    EXPECT_TRUE(await(saving)) << "the caller learns that it is stored";
 
     EXPECT_EQ(stored(), changed);
     ASSERT_EQ(sync.captured.size(), 1);
@@ -118,8 +120,8 @@ TEST_F(RootStateTest, SaveShowsAtOnceThenWritesThenCaptures)
 TEST_F(RootStateTest, QuickSuccessiveSavesEndWithTheLastOnScreenAndStored)
 {
     auto state = startedState();
-    QCoro::Task<void> first = state->save(withNote(QStringLiteral("first")));
-    QCoro::Task<void> second = state->save(withNote(QStringLiteral("second")));
+    QCoro::Task<bool> first = state->save(withNote(QStringLiteral("first")));
+    QCoro::Task<bool> second = state->save(withNote(QStringLiteral("second")));
     await(first);
     await(second);
 
@@ -243,7 +245,7 @@ TEST_F(RootStateTest, NotebookThatCannotBeOpenedIsExplainedAndNothingIsWritten)
     EXPECT_EQ(sync.attachedStore, nullptr);
 
     // A change without an open notebook is refused and said so, not shown as saved.
-    await(state->save(withNote(QStringLiteral("n1"))));
+    EXPECT_FALSE(await(state->save(withNote(QStringLiteral("n1")))));
     EXPECT_TRUE(sync.captured.isEmpty()) << "without a store nothing is written or captured";
     EXPECT_EQ(state->snapshot(), AppData{});
     EXPECT_EQ(state->storageFailure(), "Your last change could not be saved: the notebook is not open.");
@@ -277,14 +279,14 @@ TEST_F(RootStateTest, FailedWriteKeepsTheChangeOnScreenSaysSoAndSkipsSync)
     const CollectionReference reference{.sourceId = "refused"};
     const AppData unstorable{.notes = withNote(QStringLiteral("kept")).notes,
                              .collections = {KelpCollection{.id = "c", .references = {reference}}}};
-    await(state->save(unstorable));
+    EXPECT_FALSE(await(state->save(unstorable))) << "the caller learns that nothing was stored";
     EXPECT_EQ(state->snapshot(), unstorable);
     EXPECT_TRUE(state->storageFailure().startsWith("Your last change could not be saved: "))
         << state->storageFailure().toStdString();
     EXPECT_TRUE(sync.captured.isEmpty());
     EXPECT_EQ(stored(), withNote(QStringLiteral("kept"))) << "the database keeps its previous contents";
 
-    await(state->save(withNote(QStringLiteral("next"))));
+    EXPECT_TRUE(await(state->save(withNote(QStringLiteral("next")))));
     EXPECT_TRUE(state->storageFailure().isEmpty());
     EXPECT_EQ(stored(), withNote(QStringLiteral("next")));
 }
@@ -318,4 +320,42 @@ TEST_F(RootStateTest, AWholeReplacementIsStoredOrLeavesTheNotebookAsItWas)
     // And saving goes on as before.
     await(state->save(withNote(QStringLiteral("next"))));
     EXPECT_EQ(stored(), withNote(QStringLiteral("next")));
+}
+
+TEST_F(RootStateTest, AChangeWhileAReplacementIsWrittenIsRefusedSoAFailedOneLeavesNothing)
+{
+    auto state = startedState();
+    await(state->save(withNote(QStringLiteral("kept"))));
+    SqlConnection(QDir(folder).filePath(QStringLiteral("varn.sqlite")).toStdString())
+        .executeScript("CREATE TRIGGER refuse BEFORE INSERT ON collection_items WHEN NEW.source_id = 'refused' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const AppData unstorable{
+        .collections = {KelpCollection{.id = "c", .references = {CollectionReference{.sourceId = "refused"}}}}};
+
+    auto replacing = state->saveOrRevert(unstorable);
+    EXPECT_TRUE(state->replacing());
+    // Dark mode switched on while the replacement is written.
+    auto toggling = state->save(unstorable.copyWith({.darkMode = true}));
+    EXPECT_FALSE(await(toggling));
+    EXPECT_EQ(state->storageFailure(),
+              "Your last change was not made: a backup is being restored. Try again once it is done.");
+    EXPECT_EQ(state->snapshot(), unstorable) << "the refused change is not shown";
+
+    EXPECT_FALSE(await(replacing));
+    EXPECT_FALSE(state->replacing());
+    EXPECT_EQ(state->snapshot(), withNote(QStringLiteral("kept"))) << "the whole notebook is back";
+    EXPECT_TRUE(state->storageFailure().isEmpty()) << "nothing waits to be stored";
+
+    // The next save stores only itself, never the replacement.
+    EXPECT_TRUE(await(state->save(withNote(QStringLiteral("kept")).copyWith({.darkMode = true}))));
+    EXPECT_EQ(stored(), withNote(QStringLiteral("kept")).copyWith({.darkMode = true}));
+}
+
+TEST_F(RootStateTest, SaysWhetherTheNotebookHasBeenSyncedWithAnAccount)
+{
+    auto state = startedState();
+    EXPECT_FALSE(state->linkedToAccount());
+    sync.linked = true;
+    EXPECT_TRUE(state->linkedToAccount());
+    EXPECT_FALSE(makeState(nullptr)->linkedToAccount()) << "without sync nothing was ever synced";
 }

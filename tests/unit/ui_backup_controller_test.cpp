@@ -4,7 +4,9 @@
 #include "backup_controller.h"
 #include "backup_fixtures.h"
 #include "scoped_time_zone.h"
+#include "settings_controller.h"
 #include "test_printers.h"
+#include "workspace_on_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ QCoro::Task<JournalMediaRepository> repositoryAt(QString root) { co_return Journ
 struct RecordingWorkspace {
     AppData data;
     bool saveSucceeds = true;
+    bool linked = false;
     QList<AppData> replacements;
     QStringList messages;
     QTemporaryDir media;
@@ -45,6 +48,7 @@ struct RecordingWorkspace {
                 },
             .snack = [this](const QString& message) { messages.append(message); },
             .mediaRepository = [root = media.path()] { return repositoryAt(root); },
+            .linkedToAccount = [this] { return linked; },
         };
     }
 };
@@ -130,7 +134,8 @@ TEST_F(BackupControllerTest, ASavedBackupShowsWhatItHoldsAndRestoresTheSameNoteb
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(decodeBackup(file.readAll().toStdString()).data, saved);
 
-    workspace.data = AppData{.notes = {StickyNote{.id = "later", .text = "Written after the backup"}}};
+    const AppData later{.notes = {StickyNote{.id = "later", .text = "Written after the backup"}}};
+    workspace.data = later;
     open("backup.json");
     ASSERT_TRUE(backup.confirming());
     EXPECT_EQ(backup.pendingContents(),
@@ -141,8 +146,19 @@ TEST_F(BackupControllerTest, ASavedBackupShowsWhatItHoldsAndRestoresTheSameNoteb
 
     confirm();
     EXPECT_EQ(workspace.data, saved);
-    EXPECT_EQ(workspace.messages.last(), "Backup restored. 1 photo in this backup is not on this device.");
+    const QString safetyCopy = QDir(workspace.media.path()).filePath("restore_backups");
+    const QString restored = "Backup restored. 1 photo in this backup is not on this device. Your notebook as it "
+                             "was is kept in "
+                             + safetyCopy + "/varn-before-restore-";
+    EXPECT_TRUE(workspace.messages.last().startsWith(restored)) << workspace.messages.last().toStdString();
     EXPECT_FALSE(backup.confirming());
+
+    // The safety copy holds the notebook that was replaced, and restores like any backup.
+    const QStringList copies = QDir(safetyCopy).entryList({"*.json"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(QDir(safetyCopy).filePath(copies[0]));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(decodeBackup(copy.readAll().toStdString()).data, later);
 }
 
 TEST_F(BackupControllerTest, CancellingChangesNothing)
@@ -276,13 +292,98 @@ TEST_F(BackupControllerTest, AMissingOrHugeFileChangesNothing)
     EXPECT_TRUE(workspace.replacements.isEmpty());
 }
 
-TEST_F(BackupControllerTest, TheConfirmationSaysWhatIsReplaced)
+TEST_F(BackupControllerTest, WithoutItsSafetyCopyNothingIsRestored)
 {
-    EXPECT_TRUE(BackupController::confirmationText(false).startsWith(
-        "This replaces the notebook on this device with the backup."));
-    EXPECT_FALSE(BackupController::confirmationText(false).contains("account"));
-    EXPECT_TRUE(BackupController::confirmationText(true).contains("synced to your Varn account"));
-    EXPECT_TRUE(BackupController::confirmationText(true).contains("removed here and from your other devices"));
+    writeFile("backup.json", encodeBackup(notebookOfEveryKind()).toUtf8());
+    const AppData before{.darkMode = true};
+    workspace.data = before;
+    // A file where the folder of the safety copies would be.
+    QFile blocker(QDir(workspace.media.path()).filePath("restore_backups"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    open("backup.json");
+    ASSERT_TRUE(backup.confirming());
+    confirm();
+    EXPECT_TRUE(workspace.replacements.isEmpty());
+    EXPECT_EQ(workspace.data, before);
+    EXPECT_TRUE(workspace.messages.last().startsWith(
+        "Could not restore the backup: the copy of your notebook as it is could not be saved first ("))
+        << workspace.messages.last().toStdString();
+    EXPECT_TRUE(workspace.messages.last().endsWith("), so nothing was changed. Check that the disk has free space, "
+                                                   "then try again."));
+}
+
+TEST_F(BackupControllerTest, TheConfirmationSaysWhatIsReplacedAndWhereTheSafetyCopyGoes)
+{
+    writeFile("backup.json", encodeBackup(notebookOfEveryKind()).toUtf8());
+    const QString folder = QDir::toNativeSeparators(QDir(workspace.media.path()).filePath("restore_backups"));
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked);
+        workspace.linked = linked;
+        open("backup.json");
+        ASSERT_TRUE(backup.confirming());
+        const QString warning = backup.pendingWarning();
+        EXPECT_TRUE(warning.startsWith(linked ? "This replaces the notebook on this device and the notebook synced "
+                                                "to your Varn account with the backup: at the next sync, or at your "
+                                                "next sign-in when you are signed out."
+                                              : "This replaces the notebook on this device with the backup."))
+            << warning.toStdString();
+        EXPECT_EQ(warning.contains("account"), linked);
+        EXPECT_EQ(warning.contains("removed here and from your other devices"), linked);
+        EXPECT_TRUE(warning.endsWith("First, Varn saves the notebook you have now as a backup file in " + folder
+                                     + "; restoring that file undoes this."))
+            << warning.toStdString();
+        backup.cancelRestore();
+    }
+}
+
+// A restore through the program's own root state and workspace: a change
+// made while the backup is written is refused and said, and a failed write
+// leaves the notebook on screen and on disk as it was, also for later saves.
+TEST(BackupRestoreOverTheRealSave, IsAllOrNothingAndRefusesChangesWhileItIsWritten)
+{
+    for (const bool writesFail : {true, false}) {
+        SCOPED_TRACE(writesFail);
+        const AppData before{.notes = {StickyNote{.id = "kept", .text = "Kept"}}};
+        const AppData restored{.notes = {StickyNote{.id = "restored", .text = "From the backup"}}};
+        WorkspaceOnDisk disk(before);
+        BackupController& backup = *disk.workspace->backup();
+        const QString file = disk.folder.filePath("backup.json");
+        writeBackupFile(file, encodeBackup(restored));
+        backup.openBackup(QUrl::fromLocalFile(file));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backup.confirming(); }, timeoutMs));
+
+        if (writesFail)
+            disk.refuseWrites();
+        // Dark mode is switched on while "Restoring…" shows and the backup is being written.
+        QString refusal;
+        const QMetaObject::Connection toggling = QObject::connect(disk.app.get(), &KelpAppState::snapshotChanged, [&] {
+            if (disk.app->replacing() && refusal.isEmpty()) {
+                disk.workspace->settings()->setDarkMode(true);
+                refusal = disk.app->storageFailure();
+            }
+        });
+        backup.confirmRestore();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !backup.restoring() && !disk.snack().isEmpty(); }, timeoutMs));
+        QObject::disconnect(toggling);
+        EXPECT_EQ(refusal, "Your last change was not made: a backup is being restored. Try again once it is done.");
+        EXPECT_FALSE(disk.app->darkMode());
+
+        const AppData expected = writesFail ? before : restored;
+        EXPECT_EQ(disk.app->snapshot(), expected);
+        EXPECT_EQ(disk.stored(), expected);
+        if (writesFail)
+            EXPECT_EQ(disk.snack(), BackupController::restoreFailedMessage);
+        else
+            EXPECT_TRUE(disk.snack().startsWith("Backup restored.")) << disk.snack().toStdString();
+        EXPECT_EQ(QDir(disk.folder.filePath("restore_backups")).entryList({"*.json"}, QDir::Files).size(), 1);
+
+        // Later saves store only themselves.
+        disk.allowWrites();
+        auto saving = disk.workspace->persist(disk.workspace->data().copyWith({.darkMode = true}));
+        EXPECT_TRUE(await(saving));
+        EXPECT_EQ(disk.stored(), expected.copyWith({.darkMode = true}));
+    }
 }
 
 } // namespace

@@ -41,11 +41,18 @@ struct BrainHarness {
         brain = std::make_unique<BrainMapController>(BrainMapServices{
             .data = [this]() -> const AppData& { return data; },
             .update = [this](AppData next) { swap(std::move(next)); },
+            .persist = [this](AppData next) { return persist(std::move(next)); },
             .snack = [this](const QString& message) { snacks.append(message); },
         });
         brain->setCanvasSize({1000, 600});
     }
 
+    // As the root state's save: shown at once, stored.
+    QCoro::Task<bool> persist(AppData next)
+    {
+        swap(std::move(next));
+        co_return true;
+    }
     void swap(AppData next)
     {
         ++updates;

@@ -28,18 +28,27 @@ struct NotebookHarness {
     explicit NotebookHarness(QList<NotebookNote> pages)
     {
         data.notebookNotes = std::move(pages);
-        notebook = std::make_unique<NotebookController>(RuntimeDateProvider([] { return opened; }),
-                                                        NotebookServices{
-                                                            .data = [this]() -> const AppData& { return data; },
-                                                            .update =
-                                                                [this](AppData next) {
-                                                                    ++updates;
-                                                                    sync(std::move(next));
-                                                                },
-                                                            .snack = [this](const QString& m) { snacks.append(m); },
-                                                        });
+        notebook = std::make_unique<NotebookController>(
+            RuntimeDateProvider([] { return opened; }),
+            NotebookServices{
+                .data = [this]() -> const AppData& { return data; },
+                .update =
+                    [this](AppData next) {
+                        ++updates;
+                        sync(std::move(next));
+                    },
+                .persist = [this](AppData next) { return persist(std::move(next)); },
+                .snack = [this](const QString& m) { snacks.append(m); },
+            });
         notebook->snapshotChanged();
         notebook->setCanvasSize({900, 600});
+    }
+    // As the root state's save: shown at once, stored.
+    QCoro::Task<bool> persist(AppData next)
+    {
+        ++updates;
+        sync(std::move(next));
+        co_return true;
     }
     // A new snapshot arrives, from the page itself or from sync.
     void sync(AppData next)

@@ -88,6 +88,8 @@ TEST_F(SettingsSceneTest, ASavedBackupIsRestoredAfterConfirmingAlsoAfterARestart
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("settings-restore-confirm"); }, timeoutMs));
     EXPECT_TRUE(shown("settings-restore-contents"));
     EXPECT_TRUE(shown("settings-restore-warning"));
+    EXPECT_TRUE(item("settings-restore-warning")->property("text").toString().contains("restore_backups"))
+        << "the confirmation says where the notebook as it is goes first";
     EXPECT_TRUE(workspace()->backup()->pendingContents().contains("2 sticky notes"));
     EXPECT_EQ(unnamedControls(), QStringList());
     EXPECT_EQ(app->snapshot().notes.size(), 1) << "nothing changes before the answer";
@@ -95,7 +97,9 @@ TEST_F(SettingsSceneTest, ASavedBackupIsRestoredAfterConfirmingAlsoAfterARestart
     click("settings-restore-confirm");
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace()->snackMessage().startsWith("Backup restored."); }, timeoutMs))
         << workspace()->snackMessage().toStdString();
-    EXPECT_EQ(workspace()->snackMessage(), "Backup restored. 1 photo in this backup is not on this device.");
+    EXPECT_TRUE(workspace()->snackMessage().startsWith("Backup restored. 1 photo in this backup is not on this "
+                                                       "device. Your notebook as it was is kept in "))
+        << workspace()->snackMessage().toStdString();
     EXPECT_EQ(app->snapshot(), original);
     EXPECT_EQ(storedNotes(), original.notes);
 
@@ -104,6 +108,25 @@ TEST_F(SettingsSceneTest, ASavedBackupIsRestoredAfterConfirmingAlsoAfterARestart
     restarted->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return restarted->loaded(); }, timeoutMs));
     EXPECT_EQ(restarted->snapshot(), original);
+}
+
+TEST_F(SettingsSceneTest, OnANarrowWindowTheConfirmationSaysWhereTheNotebookGoesFirst)
+{
+    show(AppData{}, QSize(600, 900));
+    openSettings();
+    QTemporaryDir chosen;
+    const QString file = chosen.filePath("backup.json");
+    writeBackupFile(file, encodeBackup(notebookOfEveryKind()));
+    workspace()->backup()->openBackup(QUrl::fromLocalFile(file));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("settings-restore-warning"); }, timeoutMs));
+    const QString warning = item("settings-restore-warning")->property("text").toString();
+    EXPECT_TRUE(warning.contains("restore_backups")) << warning.toStdString();
+    EXPECT_TRUE(warning.startsWith("This replaces the notebook on this device with the backup."))
+        << "never synced: no account is touched";
+    EXPECT_TRUE(shown("settings-restore-confirm"));
+    EXPECT_EQ(unnamedControls(), QStringList());
+    click("settings-restore-cancel");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !workspace()->backup()->confirming(); }, timeoutMs));
 }
 
 } // namespace

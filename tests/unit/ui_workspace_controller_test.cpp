@@ -1,10 +1,17 @@
 #include "workspace_controller.h"
 
+#include "archive_controller.h"
 #include "await_task.h"
+#include "brain_map_controller.h"
 #include "collections_controller.h"
 #include "kelp_app_state.h"
+#include "notebook_controller.h"
 #include "notebook_on_disk.h"
+#include "settings_controller.h"
 #include "sqlite_kelp_store.h"
+#include "stickyboard_controller.h"
+#include "today_controller.h"
+#include "workspace_on_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace varn;
@@ -294,6 +302,115 @@ TEST_F(WorkspaceOverNotebook, UpdateShowsTheNewSnapshotAtOnceAndPersistSavesIt)
     const AppData stored = varn::test::await(reading);
     EXPECT_EQ(stored.sidebarStyle, SidebarStyle::compact);
     EXPECT_EQ(stored.writingStyle, WritingStyle::clean);
+}
+
+// Each page's change through the program's own save, with the database
+// refusing it: the change stays on screen for the next save to store, and the
+// page's own message ("Moved to the archive.") gives way to the reason.
+TEST(WorkspaceOverTheRealSave, AChangeThatCouldNotBeSavedIsSaidOnEveryPage)
+{
+    AppData data;
+    data.notes = {StickyNote{.id = "board", .text = "On the board"},
+                  StickyNote{.id = "basket", .text = "In the basket", .status = NoteStatus::done, .archived = true}};
+    data.notebookNotes = {NotebookNote{.id = "page", .title = "A page"}};
+    data.brainNodes = {BrainNode{.id = "idea", .text = "An idea"}};
+    data.memories = {MemoryJarEntry{.id = "memory", .text = "A memory", .createdAt = Instant::local(2026, 3, 1)}};
+    const struct {
+        const char* page;
+        std::function<void(WorkspaceController&)> change;
+    } changes[] = {
+        {"board", [](WorkspaceController& w) { w.board()->archiveNote("board"); }},
+        {"archive", [](WorkspaceController& w) { w.archive()->restore("basket"); }},
+        {"settings", [](WorkspaceController& w) { w.settings()->setDarkMode(true); }},
+        {"notes", [](WorkspaceController& w) { w.notebook()->deletePage("page"); }},
+        {"brain dump", [](WorkspaceController& w) { w.brain()->nodeToTask("idea"); }},
+        {"memory jar", [](WorkspaceController& w) { w.today()->deleteMemory("memory"); }},
+        {"collections", [](WorkspaceController& w) { w.collections()->addCollection("Trips"); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.page);
+        varn::test::WorkspaceOnDisk disk(data);
+        const AppData before = disk.app->snapshot();
+        disk.refuseWrites();
+        c.change(*disk.workspace);
+        EXPECT_NE(disk.app->snapshot(), before) << "the change shows at once";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return disk.snack().startsWith("Your last change could not be saved: "); },
+                                    timeoutMs))
+            << disk.snack().toStdString();
+        EXPECT_EQ(disk.snack(), disk.app->storageFailure());
+        EXPECT_NE(disk.app->snapshot(), before) << "kept on screen for the next save";
+        EXPECT_EQ(disk.stored(), before);
+    }
+}
+
+// A dialog's work saved while the database refuses it: the dialog opens
+// again with everything written, and saving it again stores it once.
+TEST(WorkspaceOverTheRealSave, ADialogWhoseSaveFailedOpensAgainWithEverythingWritten)
+{
+    struct Dialog {
+        const char* page;
+        std::function<QObject*(WorkspaceController&)> controller;
+        const char* requested;
+        std::function<void(WorkspaceController&, const QString&)> write;
+        std::function<bool(WorkspaceController&)> save;
+        std::function<QString(WorkspaceController&)> written;
+        std::function<bool(WorkspaceController&)> editing;
+        std::function<QStringList(const AppData&)> stored;
+        const char* failure;
+    };
+    const Dialog dialogs[] = {
+        {"notes", [](WorkspaceController& w) -> QObject* { return w.notebook(); }, SIGNAL(pageDialogRequested()),
+         [](WorkspaceController& w, const QString& text) {
+             w.notebook()->newPage(false);
+             w.notebook()->dialog()->setBody(text);
+         },
+         [](WorkspaceController& w) { return w.notebook()->keepPage(); },
+         [](WorkspaceController& w) { return w.notebook()->dialog()->body(); },
+         [](WorkspaceController& w) { return w.notebook()->dialog()->editing(); },
+         [](const AppData& d) {
+             QStringList bodies;
+             for (const NotebookNote& page : d.notebookNotes)
+                 bodies.append(page.body);
+             return bodies;
+         },
+         "Could not save this page yet"},
+        {"brain dump", [](WorkspaceController& w) -> QObject* { return w.brain(); }, SIGNAL(dialogRequested()),
+         [](WorkspaceController& w, const QString& text) {
+             w.brain()->addNode();
+             w.brain()->dialog()->setText(text);
+         },
+         [](WorkspaceController& w) { return w.brain()->saveDialog(); },
+         [](WorkspaceController& w) { return w.brain()->dialog()->text(); },
+         [](WorkspaceController& w) { return w.brain()->dialog()->editing(); },
+         [](const AppData& d) {
+             QStringList texts;
+             for (const BrainNode& node : d.brainNodes)
+                 texts.append(node.text);
+             return texts;
+         },
+         "Could not save this idea yet"},
+    };
+    const QString typed = "Walk to the lake on Sunday";
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.page);
+        varn::test::WorkspaceOnDisk disk;
+        WorkspaceController& workspace = *disk.workspace;
+        QSignalSpy requests(d.controller(workspace), d.requested);
+        d.write(workspace, typed);
+        disk.refuseWrites();
+        EXPECT_TRUE(d.save(workspace));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 2; }, timeoutMs)) << "opened again";
+        EXPECT_TRUE(disk.snack().startsWith(d.failure)) << disk.snack().toStdString();
+        EXPECT_EQ(d.written(workspace), typed);
+        EXPECT_TRUE(d.editing(workspace)) << "saving again replaces what is on screen";
+        EXPECT_TRUE(d.stored(disk.stored()).isEmpty());
+
+        disk.allowWrites();
+        EXPECT_TRUE(d.save(workspace));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.stored(disk.stored()).isEmpty(); }, timeoutMs));
+        EXPECT_EQ(d.stored(disk.stored()), QStringList{typed});
+        EXPECT_EQ(requests.count(), 2);
+    }
 }
 
 #include "ui_workspace_controller_test.moc"

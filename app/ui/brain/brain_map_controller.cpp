@@ -5,6 +5,7 @@
 #include "mobile_list_drag_controller.h"
 #include "model_operations.h"
 
+#include <QPointer>
 #include <QSet>
 
 namespace varn {
@@ -315,9 +316,12 @@ void BrainMapController::clearDrag()
     emit dragMoved();
 }
 
-void BrainMapController::addNode()
+void BrainMapController::addNode() { openDialog(std::nullopt); }
+
+void BrainMapController::openDialog(const std::optional<BrainNode>& node)
 {
-    dialog_->open(std::nullopt, narrow_);
+    ++dialogOpenings_;
+    dialog_->open(node, narrow_);
     emit dialogRequested();
 }
 
@@ -341,8 +345,7 @@ void BrainMapController::editNode(const QString& id)
     const BrainNode* node = brain::findNode(data().brainNodes, id);
     if (!node)
         return;
-    dialog_->open(*node, narrow_);
-    emit dialogRequested();
+    openDialog(*node);
 }
 
 BrainNode BrainMapController::newNode(const BrainNodeDraft& draft) const
@@ -365,20 +368,37 @@ bool BrainMapController::saveDialog()
         return false;
     AppData next = data();
     const BrainNode* stored = draft->nodeId ? brain::findNode(next.brainNodes, *draft->nodeId) : nullptr;
+    BrainNode saved;
     if (!draft->nodeId) {
-        next.brainNodes.append(newNode(*draft));
+        saved = newNode(*draft);
+        next.brainNodes.append(saved);
     } else if (stored) {
         // Only what the dialog edits: the place and the task link stay as they are now.
         const qsizetype index = stored - next.brainNodes.constData();
-        next.brainNodes[index] = stored->copyWith({.text = draft->text,
-                                                   .emoji = OptionalChange<QString>(std::in_place, draft->emoji),
-                                                   .paperColor = draft->paperColor});
+        saved = stored->copyWith({.text = draft->text,
+                                  .emoji = OptionalChange<QString>(std::in_place, draft->emoji),
+                                  .paperColor = draft->paperColor});
+        next.brainNodes[index] = saved;
     } else {
-        next.brainNodes.append(newNode(*draft));
+        saved = newNode(*draft);
+        next.brainNodes.append(saved);
         services_.snack(removedNode("your edit was saved as a new idea"));
     }
-    services_.update(std::move(next));
+    storeSavedNode(std::move(next), saved);
     return true;
+}
+
+QCoro::Task<void> BrainMapController::storeSavedNode(AppData next, BrainNode saved)
+{
+    const QPointer<BrainMapController> self(this);
+    const int openings = dialogOpenings_;
+    const bool stored = co_await services_.persist(std::move(next));
+    if (!self || stored)
+        co_return;
+    if (openings == dialogOpenings_)
+        openDialog(saved);
+    services_.snack(QStringLiteral("Could not save this idea yet: it is open again with what you wrote. Save it "
+                                   "again to try once more."));
 }
 
 void BrainMapController::nodeToTask(const QString& id)

@@ -5,6 +5,7 @@
 #include "brain_node_dialog.h"
 #include "brain_node_model.h"
 
+#include <QCoroTask>
 #include <QHash>
 #include <QLineF>
 #include <QObject>
@@ -24,6 +25,8 @@ struct BrainMapServices {
     std::function<const AppData&()> data;
     // Hands a changed snapshot over and returns at once.
     std::function<void(AppData)> update;
+    // The same, finished when the save is: true once the change is stored.
+    std::function<QCoro::Task<bool>(AppData)> persist;
     std::function<void(const QString&)> snack;
 };
 
@@ -155,6 +158,10 @@ private:
     void setConnectSource(const QString& id);
     void clearDrag();
     BrainNode newNode(const BrainNodeDraft& draft) const;
+    void openDialog(const std::optional<BrainNode>& node);
+    // Should the save fail, the dialog opens again on the idea as saved,
+    // unless another was opened meanwhile.
+    QCoro::Task<void> storeSavedNode(AppData next, BrainNode saved);
 
     BrainMapServices services_;
     BrainNodeModel* nodes_ = nullptr;
@@ -173,6 +180,8 @@ private:
     QSizeF canvasSize_;
     bool narrow_ = false;
     bool pendingAdd_ = false;
+    // Counts the dialog's openings, so a late failure never replaces a newer one.
+    int dialogOpenings_ = 0;
     // The snapshot the views were built from, to skip a snapshot that changed nothing here.
     const BrainNode* shownNodes_ = nullptr;
     const BrainEdge* shownEdges_ = nullptr;

@@ -64,10 +64,10 @@ JournalController::~JournalController() = default;
 
 QString JournalController::selectedDayKey() const { return dayKey(selectedDay_); }
 
-Instant JournalController::dayOfKey(const QString& key) const
+std::optional<Instant> JournalController::dayOfKey(const QString& key)
 {
     const std::optional<QDate> date = dateFromDayKey(key);
-    return date ? Instant::localDay(*date) : selectedDay_;
+    return date ? std::optional<Instant>(Instant::localDay(*date)) : std::nullopt;
 }
 
 std::optional<JournalDraft> JournalController::draftOf(const Instant& day) const
@@ -193,7 +193,17 @@ void JournalController::selectDay(const Instant& day)
     emit dayChanged();
 }
 
-void JournalController::selectDayKey(const QString& key) { selectDay(dayOfKey(key)); }
+void JournalController::selectDayKey(const QString& key)
+{
+    if (const std::optional<Instant> day = dayOfKey(key))
+        selectDay(*day);
+}
+
+void JournalController::deleteDay(const QString& key)
+{
+    if (const std::optional<Instant> day = dayOfKey(key))
+        deleteEntryOf(*day);
+}
 
 void JournalController::jumpToToday()
 {
@@ -246,12 +256,7 @@ QCoro::Task<void> JournalController::saveEntry()
         next.entries.append(JournalEntry{
             .date = day, .text = text, .mood = saving.mood, .moodEmoji = saving.moodEmoji, .attachments = photos});
     }
-    bool saved = false;
-    try {
-        co_await services_.persist(std::move(next));
-        saved = true;
-    } catch (...) {
-    }
+    const bool saved = co_await services_.persist(std::move(next));
     if (!self)
         co_return;
     if (!saved) {
@@ -315,41 +320,28 @@ QCoro::Task<void> JournalController::addPhotoFile(QString path)
     entry.attachments.append(*attachment);
     next.entries = split.others;
     next.entries.append(entry);
-    services_.update(std::move(next));
-    services_.snack(QStringLiteral("Photo added to this entry."));
+    const bool saved = co_await services_.persist(std::move(next));
+    if (!self)
+        co_return;
+    services_.snack(saved ? QStringLiteral("Photo added to this entry.")
+                          : QStringLiteral("Could not save the photo with this entry yet."));
 }
 
 QCoro::Task<void> JournalController::removePhotoById(QString attachmentId)
 {
     const QPointer<JournalController> self(this);
     const Instant day = selectedDay_;
-    const QList<JournalAttachment> photos = splitJournalDay(services_.data().entries, day).photos();
+    AppData next = services_.data();
+    const JournalDaySplit split = splitJournalDay(next.entries, day);
+    const QList<JournalAttachment> photos = split.photos();
     const auto found = std::find_if(photos.cbegin(), photos.cend(),
                                     [&](const JournalAttachment& photo) { return photo.id == attachmentId; });
     if (found == photos.cend())
         co_return;
-    if (services_.media()) {
-        bool removed = false;
-        try {
-            auto removing = services_.removePhotoFile(*found);
-            co_await removing;
-            removed = true;
-        } catch (...) {
-        }
-        if (!self)
-            co_return;
-        if (!removed) {
-            services_.snack(QStringLiteral("Could not remove that photo from this device."));
-            co_return;
-        }
-    }
-    AppData next = services_.data();
-    const JournalDaySplit split = splitJournalDay(next.entries, day);
-    if (split.onDay.isEmpty())
-        co_return;
+    const JournalAttachment removed = *found;
     JournalEntry entry = split.onDay.first();
     entry.attachments.clear();
-    for (const JournalAttachment& photo : split.photos()) {
+    for (const JournalAttachment& photo : photos) {
         if (photo.id != attachmentId)
             entry.attachments.append(photo);
     }
@@ -365,12 +357,42 @@ QCoro::Task<void> JournalController::removePhotoById(QString attachmentId)
         }
     }
     next.entries = entries;
-    services_.update(std::move(next));
+    // The record goes first: no entry may ever point at a photo already deleted.
+    const bool saved = co_await services_.persist(std::move(next));
+    if (!self)
+        co_return;
+    if (!saved) {
+        services_.snack(QStringLiteral("Could not remove that photo yet."));
+        co_return;
+    }
+    QCoro::Task<int> removing = removePhotoFiles(QList<JournalAttachment>{removed});
+    const int kept = co_await removing;
+    if (self && kept > 0)
+        services_.snack(QStringLiteral("Photo removed, but its file could not be deleted from this device."));
+}
+
+QCoro::Task<int> JournalController::removePhotoFiles(QList<JournalAttachment> photos)
+{
+    const QPointer<JournalController> self(this);
+    int kept = 0;
+    for (const JournalAttachment& photo : photos) {
+        // Without the photo store (not ready yet, or the page gone) the files stay.
+        if (!self || !services_.media())
+            co_return kept;
+        try {
+            auto removing = services_.removePhotoFile(photo);
+            co_await removing;
+        } catch (...) {
+            ++kept;
+        }
+    }
+    co_return kept;
 }
 
 QString JournalController::deletionText(const QString& key) const
 {
-    return shortDate(dayOfKey(key)) + QStringLiteral(" and its local photo attachments will be removed.");
+    const std::optional<Instant> day = dayOfKey(key);
+    return day ? shortDate(*day) + QStringLiteral(" and its local photo attachments will be removed.") : QString();
 }
 
 QCoro::Task<void> JournalController::deleteEntryOf(Instant day)
@@ -383,30 +405,15 @@ QCoro::Task<void> JournalController::deleteEntryOf(Instant day)
     const QList<JournalAttachment> photos = split.photos();
     next.entries = split.others;
     // The record goes first: no entry may ever point at a photo already deleted.
-    bool saved = false;
-    try {
-        co_await services_.persist(std::move(next));
-        saved = true;
-    } catch (...) {
-    }
+    const bool saved = co_await services_.persist(std::move(next));
     if (!self)
         co_return;
     if (!saved) {
         services_.snack(QStringLiteral("Could not delete this journal entry yet."));
         co_return;
     }
-    int kept = 0;
-    if (services_.media()) {
-        const std::function<QCoro::Task<void>(JournalAttachment)> removePhotoFile = services_.removePhotoFile;
-        for (const JournalAttachment& photo : photos) {
-            try {
-                auto removing = removePhotoFile(photo);
-                co_await removing;
-            } catch (...) {
-                ++kept;
-            }
-        }
-    }
+    QCoro::Task<int> removing = removePhotoFiles(photos);
+    const int kept = co_await removing;
     if (!self)
         co_return;
     if (kept > 0)

@@ -26,10 +26,9 @@ namespace varn {
 struct JournalServices {
     // The snapshot as it is now.
     std::function<const AppData&()> data;
-    // Hands a changed snapshot over and returns at once.
-    std::function<void(AppData)> update;
-    // The same, finished when the save is; a failed save fails.
-    std::function<QCoro::Task<void>(AppData)> persist;
+    // Hands a changed snapshot over, finished when the save is: true once the
+    // change is stored (it shows at once either way).
+    std::function<QCoro::Task<bool>(AppData)> persist;
     std::function<void(const QString&)> snack;
     // The photo store once it is ready, else null.
     std::function<const JournalMediaRepository*()> media;
@@ -127,8 +126,8 @@ public:
     QCoro::Task<void> removePhotoById(QString attachmentId);
     // The confirmation's text for deleting the day of `key`.
     Q_INVOKABLE QString deletionText(const QString& key) const;
-    // After the user confirmed.
-    Q_INVOKABLE void deleteDay(const QString& key) { deleteEntryOf(dayOfKey(key)); }
+    // After the user confirmed; a key that names no day deletes nothing.
+    Q_INVOKABLE void deleteDay(const QString& key);
     QCoro::Task<void> deleteEntryOf(Instant day);
 
     QString editorText() const { return editor_.text; }
@@ -164,10 +163,13 @@ private:
     void editorEdited();
     void setSelectedDay(const Instant& day);
     void setMonth(const Instant& month);
-    Instant dayOfKey(const QString& key) const;
+    // The day a key names; none for a malformed key.
+    static std::optional<Instant> dayOfKey(const QString& key);
     // The history follows the editor's mood while its filter is on.
     void updateMoodFilter();
     QString photoPath(const JournalAttachment& photo) const;
+    // Deletes the files of photos whose removal is stored; gives how many stay.
+    QCoro::Task<int> removePhotoFiles(QList<JournalAttachment> photos);
 
     RuntimeDateProvider dates_;
     JournalServices services_;

@@ -4,6 +4,8 @@
 #include "model_operations.h"
 #include "notebook_rules.h"
 
+#include <QPointer>
+
 namespace varn {
 namespace {
 
@@ -11,6 +13,8 @@ const QString pageGoneWhileMoved = QStringLiteral("This page was removed meanwhi
 const QString pageGoneWhileEdited =
     QStringLiteral("This page was removed meanwhile. Press “Keep page” again to keep your version as a new page.");
 const QString pageAlreadyRemoved = QStringLiteral("This page was already removed.");
+const QString pageNotSaved = QStringLiteral("Could not save this page yet: it is open again with everything you "
+                                            "wrote. Keep it again to try once more.");
 const QString pageGoneWhileReordered = QStringLiteral("That page was removed meanwhile, so the order stays.");
 
 } // namespace
@@ -132,10 +136,12 @@ void NotebookController::resetDrag()
     emit dragChanged();
 }
 
-void NotebookController::newPage(bool narrow)
+void NotebookController::newPage(bool narrow) { openDialog(std::nullopt, narrow); }
+
+void NotebookController::openDialog(const std::optional<NotebookNote>& page, bool narrow)
 {
-    dialog_.open(std::nullopt, dates_.now(), narrow);
-    emit pageDialogRequested();
+    ++dialogOpenings_;
+    openDialog(page, narrow);
 }
 
 void NotebookController::openPage(const QString& id, bool narrow)
@@ -145,8 +151,7 @@ void NotebookController::openPage(const QString& id, bool narrow)
         services_.snack(pageAlreadyRemoved);
         return;
     }
-    dialog_.open(page, dates_.now(), narrow);
-    emit pageDialogRequested();
+    openDialog(page, narrow);
 }
 
 bool NotebookController::keepPage()
@@ -159,26 +164,41 @@ bool NotebookController::keepPage()
         finished.x = place.x();
         finished.y = place.y();
         pages.append(finished);
-        replacePages(std::move(pages));
+        storeKeptPage(std::move(pages), finished);
         return true;
     }
     // Laid over the page as it is now: sync may have changed it meanwhile.
-    bool found = false;
+    std::optional<NotebookNote> kept;
     for (NotebookNote& page : pages) {
         if (page.id != finished.id)
             continue;
         page = editedNotebookPage(page, finished);
-        found = true;
+        kept = page;
     }
-    if (!found) {
+    if (!kept) {
         // Not re-added behind the user's back: the dialog stays open with
         // everything written, and a second "Keep page" makes it a new page.
         dialog_.becomeNewPage();
         services_.snack(pageGoneWhileEdited);
         return false;
     }
-    replacePages(std::move(pages));
+    storeKeptPage(std::move(pages), *kept);
     return true;
+}
+
+QCoro::Task<void> NotebookController::storeKeptPage(QList<NotebookNote> pages, NotebookNote kept)
+{
+    const QPointer<NotebookController> self(this);
+    const int openings = dialogOpenings_;
+    const bool narrow = dialog_.narrow();
+    AppData next = services_.data();
+    next.notebookNotes = std::move(pages);
+    const bool stored = co_await services_.persist(std::move(next));
+    if (!self || stored)
+        co_return;
+    if (openings == dialogOpenings_)
+        openDialog(kept, narrow);
+    services_.snack(pageNotSaved);
 }
 
 QString NotebookController::deletionText(const QString& id) const

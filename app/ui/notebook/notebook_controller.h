@@ -5,6 +5,7 @@
 #include "notebook_note_dialog.h"
 #include "notebook_pages_model.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
@@ -22,6 +23,8 @@ struct NotebookServices {
     std::function<const AppData&()> data;
     // Hands a changed snapshot over and returns at once.
     std::function<void(AppData)> update;
+    // The same, finished when the save is: true once the change is stored.
+    std::function<QCoro::Task<bool>(AppData)> persist;
     std::function<void(const QString&)> snack;
 };
 
@@ -76,7 +79,9 @@ public:
     // Opens the page dialog on a new page, or on the page of `id`.
     Q_INVOKABLE void newPage(bool narrow);
     Q_INVOKABLE void openPage(const QString& id, bool narrow);
-    // "Keep page": true when the page was stored and the dialog may close.
+    // "Keep page": true when the page was handed over and the dialog may
+    // close. Should its save fail, the dialog opens again on the page as kept,
+    // with everything written, unless another page was opened meanwhile.
     Q_INVOKABLE bool keepPage();
 
     // The deletion question's text for the page of `id`.
@@ -108,6 +113,8 @@ private:
     std::optional<NotebookNote> currentPage(const QString& id) const;
     void resetDrag();
     void replacePages(QList<NotebookNote> pages);
+    QCoro::Task<void> storeKeptPage(QList<NotebookNote> pages, NotebookNote kept);
+    void openDialog(const std::optional<NotebookNote>& page, bool narrow);
 
     RuntimeDateProvider dates_;
     NotebookServices services_;
@@ -116,6 +123,8 @@ private:
     NotebookNoteDialog dialog_;
     QSizeF canvasSize_;
     std::optional<Drag> drag_;
+    // Counts the dialog's openings, so a late failure never replaces a newer one.
+    int dialogOpenings_ = 0;
 };
 
 } // namespace varn

@@ -41,14 +41,14 @@ QStringList BackupController::contentsOf(const AppData& data)
 
 QStringList BackupController::pendingContents() const
 {
-    return pending_ ? contentsOf(pending_->backup.data) : QStringList();
+    return pending_ ? contentsOf(pending_->opened.backup.data) : QStringList();
 }
 
 QString BackupController::pendingMadeAt() const
 {
     if (!pending_)
         return {};
-    const Instant made = pending_->backup.manifest.exportedAt.toLocal();
+    const Instant made = pending_->opened.backup.manifest.exportedAt.toLocal();
     const CivilTime civil = made.civil();
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     return QStringLiteral("Saved on %1 at %2.")
@@ -58,7 +58,12 @@ QString BackupController::pendingMadeAt() const
 
 QString BackupController::pendingMissingPhotos() const
 {
-    return pending_ ? missingPhotosMessage(pending_->missingPhotos) : QString();
+    return pending_ ? missingPhotosMessage(pending_->opened.missingPhotos) : QString();
+}
+
+QString BackupController::pendingWarning() const
+{
+    return pending_ ? confirmationText(pending_->linkedToAccount, pending_->safetyFolder) : QString();
 }
 
 QString BackupController::missingPhotosMessage(int missing)
@@ -78,16 +83,20 @@ QUrl BackupController::defaultFileUrl() const
     return QUrl::fromLocalFile(QDir(folder).filePath(defaultFileName()));
 }
 
-QString BackupController::confirmationText(bool signedIn)
+QString BackupController::confirmationText(bool linkedToAccount, const QString& safetyFolder)
 {
-    const QString replaced = signedIn ? QStringLiteral("This replaces the notebook on this device and the notebook "
-                                                       "synced to your Varn account with the backup. ")
-                                      : QStringLiteral("This replaces the notebook on this device with the backup. ");
-    const QString removed = signedIn ? QStringLiteral("Anything that is not in the backup is removed here and from "
-                                                      "your other devices. ")
-                                     : QStringLiteral("Anything that is not in the backup is removed. ");
+    const QString replaced =
+        linkedToAccount ? QStringLiteral("This replaces the notebook on this device and the notebook synced to your "
+                                         "Varn account with the backup: at the next sync, or at your next sign-in "
+                                         "when you are signed out. ")
+                        : QStringLiteral("This replaces the notebook on this device with the backup. ");
+    const QString removed = linkedToAccount ? QStringLiteral("Anything that is not in the backup is removed here and "
+                                                             "from your other devices. ")
+                                            : QStringLiteral("Anything that is not in the backup is removed. ");
     return replaced + removed
-           + QStringLiteral("This cannot be undone: to keep the notebook you have now, save a backup of it first.");
+           + QStringLiteral("First, Varn saves the notebook you have now as a backup file in %1; restoring that "
+                            "file undoes this.")
+                 .arg(QDir::toNativeSeparators(safetyFolder));
 }
 
 QString BackupController::problemMessage(BackupProblem problem, const QString& detail)
@@ -195,11 +204,13 @@ QCoro::Task<void> BackupController::openingBackup(QUrl file)
     const QString path = file.toLocalFile();
     setRestoring(true);
     std::optional<OpenedBackup> opened;
+    QString dataFolder;
     std::exception_ptr failure;
     try {
         QCoro::Task<JournalMediaRepository> media = services_.mediaRepository();
         const JournalMediaRepository repository = co_await media;
-        QCoro::Task<OpenedBackup> opening = openBackupInBackground(path, repository.rootDirectory());
+        dataFolder = repository.rootDirectory();
+        QCoro::Task<OpenedBackup> opening = openBackupInBackground(path, dataFolder);
         opened = co_await opening;
     } catch (...) {
         failure = std::current_exception();
@@ -211,7 +222,9 @@ QCoro::Task<void> BackupController::openingBackup(QUrl file)
         services_.snack(openFailureMessage(failure));
         co_return;
     }
-    pending_ = std::move(opened);
+    pending_ = Pending{.opened = std::move(*opened),
+                       .safetyFolder = QDir(dataFolder).filePath(QString::fromLatin1(safetyCopyFolder)),
+                       .linkedToAccount = services_.linkedToAccount()};
     emit pendingChanged();
 }
 
@@ -220,15 +233,42 @@ QCoro::Task<void> BackupController::restoringBackup()
     if (!pending_ || restoring_)
         co_return;
     const QPointer<BackupController> self(this);
-    OpenedBackup opened = std::move(*pending_);
+    Pending pending = std::move(*pending_);
     pending_.reset();
     emit pendingChanged();
     setRestoring(true);
+    // The notebook as it is goes to disk first; a change made while the copy
+    // is written is copied too, so the copy holds exactly what is replaced.
+    QString safetyCopy;
+    QString copyFailure;
+    AppData copied = services_.data();
+    try {
+        for (;;) {
+            QCoro::Task<QString> copying =
+                saveSafetyCopyInBackground(copied, pending.safetyFolder, dates_.now().toLocal().civil());
+            safetyCopy = co_await copying;
+            if (!self || services_.data() == copied)
+                break;
+            copied = services_.data();
+        }
+    } catch (const std::exception& error) {
+        copyFailure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (!copyFailure.isEmpty()) {
+        setRestoring(false);
+        services_.snack(QStringLiteral("Could not restore the backup: the copy of your notebook as it is could not "
+                                       "be saved first (%1), so nothing was changed. Check that the disk has free "
+                                       "space, then try again.")
+                            .arg(copyFailure));
+        co_return;
+    }
     bool stored = false;
     QString syncFailure;
     try {
         // The whole snapshot is replaced, so the one on screen now is not needed.
-        QCoro::Task<bool> replacing = services_.replaceNotebook(std::move(opened.backup.data));
+        QCoro::Task<bool> replacing = services_.replaceNotebook(std::move(pending.opened.backup.data));
         stored = co_await replacing;
     } catch (const std::exception& error) {
         // The write itself reports failure by its answer: this came after it,
@@ -247,8 +287,9 @@ QCoro::Task<void> BackupController::restoringBackup()
     if (!syncFailure.isEmpty())
         message +=
             QStringLiteral(" It could not be prepared for sync yet (%1); your next change sends it.").arg(syncFailure);
-    if (const QString missing = missingPhotosMessage(opened.missingPhotos); !missing.isEmpty())
+    if (const QString missing = missingPhotosMessage(pending.opened.missingPhotos); !missing.isEmpty())
         message += QLatin1Char(' ') + missing;
+    message += QStringLiteral(" Your notebook as it was is kept in %1.").arg(QDir::toNativeSeparators(safetyCopy));
     services_.snack(message);
 }
 

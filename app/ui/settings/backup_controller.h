@@ -26,15 +26,19 @@ struct BackupServices {
     // It throws only after storing, when the notebook could not be handed to sync.
     std::function<QCoro::Task<bool>(AppData)> replaceNotebook;
     std::function<void(const QString&)> snack;
-    // The journal's media folder, where the backup's photos would be.
+    // The journal's media folder, where the backup's photos would be; its
+    // root is the data folder, which keeps the safety copies too.
     std::function<QCoro::Task<JournalMediaRepository>()> mediaRepository;
+    // Whether this notebook has been synced with an account.
+    std::function<bool()> linkedToAccount;
 };
 
 // "Save backup…" and "Restore from backup…" on the Settings page. Saving
 // writes the backup text of the snapshot to a chosen file; restoring reads
-// one, checks it, shows what it holds and, once the user confirms, makes it
-// the notebook. Encoding, writing, reading and decoding run on a worker
-// thread; the buttons show that they are busy meanwhile.
+// one, checks it, shows what it holds and, once the user confirms, first
+// keeps the notebook as it is as a safety copy in the data folder, then makes
+// the backup the notebook, whole or not at all. Encoding, writing, reading and
+// decoding run on a worker thread; the buttons show that they are busy meanwhile.
 class BackupController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -49,6 +53,8 @@ class BackupController : public QObject {
     Q_PROPERTY(QString pendingMadeAt READ pendingMadeAt NOTIFY pendingChanged)
     // The photos it lists that this device does not have; empty when none.
     Q_PROPERTY(QString pendingMissingPhotos READ pendingMissingPhotos NOTIFY pendingChanged)
+    // What a restore replaces, and where the safety copy goes.
+    Q_PROPERTY(QString pendingWarning READ pendingWarning NOTIFY pendingChanged)
     Q_PROPERTY(QString confirmationTitle READ confirmationTitleText CONSTANT)
     Q_PROPERTY(QString confirmActionLabel READ confirmActionText CONSTANT)
 
@@ -68,6 +74,7 @@ public:
     QStringList pendingContents() const;
     QString pendingMadeAt() const;
     QString pendingMissingPhotos() const;
+    QString pendingWarning() const;
     static QString confirmationTitleText() { return QString::fromUtf8(confirmationTitle); }
     static QString confirmActionText() { return QString::fromUtf8(confirmAction); }
 
@@ -76,8 +83,9 @@ public:
     // The default name in the user's documents folder, for the save dialog.
     Q_INVOKABLE QUrl defaultFileUrl() const;
     // The confirmation's text: it replaces this device's notebook and, when
-    // signed in, the synced one.
-    Q_INVOKABLE static QString confirmationText(bool signedIn);
+    // the notebook has been synced, the account's one (signed in or not);
+    // the notebook as it is goes to a safety copy in `safetyFolder` first.
+    static QString confirmationText(bool linkedToAccount, const QString& safetyFolder);
 
     Q_INVOKABLE void saveBackup(const QUrl& file) { savingBackup(file); }
     Q_INVOKABLE void openBackup(const QUrl& file) { openingBackup(file); }
@@ -110,7 +118,14 @@ private:
     BackupServices services_;
     bool saving_ = false;
     bool restoring_ = false;
-    std::optional<OpenedBackup> pending_;
+    // The checked backup waiting for the user's answer, and what its
+    // confirmation says.
+    struct Pending {
+        OpenedBackup opened;
+        QString safetyFolder;
+        bool linkedToAccount = false;
+    };
+    std::optional<Pending> pending_;
 };
 
 } // namespace varn

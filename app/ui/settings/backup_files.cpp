@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "journal_media_repository.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,6 +15,17 @@ namespace varn {
 QString defaultBackupFileName(QDate day)
 {
     return QStringLiteral("varn-backup-%1.json").arg(day.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString safetyCopyFileName(const CivilTime& at)
+{
+    return QStringLiteral("varn-before-restore-%1-%2-%3-%4%5%6.json")
+        .arg(at.year, 4, 10, QLatin1Char('0'))
+        .arg(at.month, 2, 10, QLatin1Char('0'))
+        .arg(at.day, 2, 10, QLatin1Char('0'))
+        .arg(at.hour, 2, 10, QLatin1Char('0'))
+        .arg(at.minute, 2, 10, QLatin1Char('0'))
+        .arg(at.second, 2, 10, QLatin1Char('0'));
 }
 
 int missingPhotoCount(const BackupManifest& manifest, const QString& mediaRoot)
@@ -78,6 +90,25 @@ QCoro::Task<void> saveBackupInBackground(AppData data, QString path)
             writeBackupFile(path, encodeBackup(data, exportedAt));
         });
     co_await saving;
+}
+
+QCoro::Task<QString> saveSafetyCopyInBackground(AppData data, QString folder, CivilTime at)
+{
+    const Instant exportedAt = Clock::now();
+    auto saving = runInBackground(
+        QThreadPool::globalInstance(), [data = std::move(data), exportedAt, folder = std::move(folder), at] {
+            if (!QDir().mkpath(folder))
+                throw BackupFileError("the folder " + folder.toStdString() + " could not be made");
+            const QDir dir(folder);
+            const QString name = safetyCopyFileName(at);
+            QString path = dir.filePath(name);
+            // A second restore within the same second keeps the first copy.
+            for (int number = 2; QFileInfo::exists(path); ++number)
+                path = dir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral("-%1.json").arg(number));
+            writeBackupFile(path, encodeBackup(data, exportedAt));
+            return path;
+        });
+    co_return co_await saving;
 }
 
 QCoro::Task<OpenedBackup> openBackupInBackground(QString path, QString mediaRoot)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup.h"
+#include "instant.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -28,6 +29,12 @@ struct OpenedBackup {
 // "varn-backup-YYYY-MM-DD.json" for the given day.
 QString defaultBackupFileName(QDate day);
 
+// The data folder's subfolder for the copies of the notebook made before a restore.
+inline constexpr const char* safetyCopyFolder = "restore_backups";
+
+// "varn-before-restore-YYYY-MM-DD-HHMMSS.json" for the local time `at`.
+QString safetyCopyFileName(const CivilTime& at);
+
 // The manifest's photos whose files are not below `mediaRoot` (an unsafe
 // path cannot be there either).
 int missingPhotoCount(const BackupManifest& manifest, const QString& mediaRoot);
@@ -42,5 +49,9 @@ OpenedBackup readBackupFile(const QString& path, const QString& mediaRoot);
 QCoro::Task<QString> encodeBackupInBackground(AppData data);
 QCoro::Task<void> saveBackupInBackground(AppData data, QString path);
 QCoro::Task<OpenedBackup> openBackupInBackground(QString path, QString mediaRoot);
+// Writes the backup of `data` as a new file in `folder` (made when missing),
+// named for `at` and never over an earlier copy; gives its path. Throws
+// BackupFileError.
+QCoro::Task<QString> saveSafetyCopyInBackground(AppData data, QString folder, CivilTime at);
 
 } // namespace varn

@@ -77,7 +77,6 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
         dates_,
         JournalServices{
             .data = [this]() -> const AppData& { return data(); },
-            .update = [this](AppData next) { update(std::move(next)); },
             .persist = [this](AppData next) { return persist(std::move(next)); },
             .snack = [this](const QString& message) { snack(message); },
             .media = [this]() -> const JournalMediaRepository* {
@@ -90,12 +89,14 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
                                        NotebookServices{
                                            .data = [this]() -> const AppData& { return data(); },
                                            .update = [this](AppData next) { update(std::move(next)); },
+                                           .persist = [this](AppData next) { return persist(std::move(next)); },
                                            .snack = [this](const QString& message) { snack(message); },
                                        },
                                        this);
     brain_ = new BrainMapController(BrainMapServices{
                                         .data = [this]() -> const AppData& { return data(); },
                                         .update = [this](AppData next) { update(std::move(next)); },
+                                        .persist = [this](AppData next) { return persist(std::move(next)); },
                                         .snack = [this](const QString& message) { snack(message); },
                                     },
                                     this);
@@ -127,6 +128,7 @@ WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaReposit
                                  .replaceNotebook = [this](AppData next) { return persistOrRevert(std::move(next)); },
                                  .snack = [this](const QString& message) { snack(message); },
                                  .mediaRepository = createMediaRepository_,
+                                 .linkedToAccount = [this] { return app_ && app_->linkedToAccount(); },
                              },
                              this);
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
@@ -318,20 +320,39 @@ QString WorkspaceController::pageSubtitle(Page page, bool mobile)
     return isPage(page) ? varn::pageSubtitle(page, mobile) : QString();
 }
 
-void WorkspaceController::update(AppData data)
-{
-    if (!app_)
-        return;
-    // The root state swaps the snapshot before its first suspension, so the
-    // change is on screen at once; the write goes on by itself.
-    app_->save(std::move(data));
-}
+void WorkspaceController::update(AppData data) { updating(std::move(data)); }
 
-QCoro::Task<void> WorkspaceController::persist(AppData data)
+QCoro::Task<void> WorkspaceController::updating(AppData data)
 {
     if (!app_)
         co_return;
-    co_await app_->save(std::move(data));
+    const std::shared_ptr<bool> alive = alive_;
+    // The root state swaps the snapshot before its first suspension, so the
+    // change is on screen at once; the write goes on by itself.
+    QCoro::Task<bool> saving = persist(std::move(data));
+    const bool stored = co_await saving;
+    if (!*alive || stored || !app_)
+        co_return;
+    // A page's own message may call the change done, also right after a
+    // refusal that came at once: it is replaced by what happened, queued
+    // behind it.
+    QMetaObject::invokeMethod(
+        this, [this, failure = app_->storageFailure()] { snack(failure); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<bool> WorkspaceController::persist(AppData data)
+{
+    if (!app_)
+        co_return false;
+    QCoro::Task<bool> saving = app_->save(std::move(data));
+    try {
+        co_return co_await saving;
+    } catch (const std::exception& error) {
+        // Only handing the stored notebook to sync can fail this way; the
+        // next save's capture takes the change along.
+        qWarning() << "A saved change could not be prepared for sync:" << error.what();
+    }
+    co_return true;
 }
 
 void WorkspaceController::openJournalOn(const std::optional<Instant>& day)

@@ -138,10 +138,12 @@ public:
 
     // The current snapshot of the notebook (the empty one without an app).
     const AppData& data() const;
-    // Hands the whole new snapshot to the root state and returns at once.
+    // Hands the whole new snapshot to the root state and returns at once; a
+    // failed save replaces the floating message with the root state's reason.
     void update(AppData data);
-    // The same hand-over, finished when the save is.
-    QCoro::Task<void> persist(AppData data);
+    // The same hand-over, finished when the save is: true once the change is
+    // stored, false when it was not (the root state says why).
+    QCoro::Task<bool> persist(AppData data);
     // The hand-over of a change that happens whole or not at all: true once
     // stored; a failed write leaves the notebook as it was and gives false.
     QCoro::Task<bool> persistOrRevert(AppData data);
@@ -155,6 +157,7 @@ signals:
     void mediaRepositoryChanged();
 
 private:
+    QCoro::Task<void> updating(AppData data);
     void onSnapshotChanged();
     // Tells the pages that build from the snapshot whether they are on screen.
     void showSelectedPage();

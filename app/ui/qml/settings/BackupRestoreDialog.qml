@@ -7,7 +7,6 @@ VarnDialog {
     id: dialog
 
     property BackupController backup
-    property bool signedIn: false
     property bool answered: false
 
     objectName: "settings-restore-dialog"
@@ -60,7 +59,7 @@ VarnDialog {
         VarnText {
             objectName: "settings-restore-warning"
             width: parent.width
-            text: dialog.backup ? dialog.backup.confirmationText(dialog.signedIn) : ""
+            text: dialog.backup ? dialog.backup.pendingWarning : ""
             font.family: Theme.interfaceFont
             font.pixelSize: 14
             font.weight: Font.DemiBold

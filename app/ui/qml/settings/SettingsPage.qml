@@ -269,6 +269,5 @@ Item {
     BackupRestoreDialog {
         id: restoreDialog
         backup: settings.backup
-        signedIn: settings.account !== null && settings.account.signedIn
     }
 }
