@@ -48,6 +48,26 @@ TEST_F(SettingsSceneTest, TheLookIsChosenWithTheMouseAndStored)
     EXPECT_TRUE(copied.contains("\"peach\""));
 }
 
+TEST_F(SettingsSceneTest, TabReachesRestoreFromBackupAndThePageScrollsToShowIt)
+{
+    show(AppData{}, QSize(1280, 720));
+    openSettings();
+    QQuickItem* restore = laidOut("settings-restore-backup");
+    ASSERT_NE(restore, nullptr);
+    const QRectF windowArea(0, 0, 1280, 720);
+    const auto onScreen = [&] { return windowArea.contains(restore->mapRectToScene(restore->boundingRect())); };
+    ASSERT_FALSE(onScreen()); // below the fold until the keyboard gets there
+    for (int presses = 0; presses < 100 && !restore->hasActiveFocus(); ++presses)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(restore->hasActiveFocus());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            window.grabWindow();
+            return onScreen();
+        },
+        timeoutMs));
+}
+
 TEST_F(SettingsSceneTest, OnANarrowWindowChipsChooseTheSameFields)
 {
     show(AppData{}, QSize(600, 900));
