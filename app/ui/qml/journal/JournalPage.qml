@@ -109,6 +109,8 @@ Item {
                         JournalEditor {
                             width: parent.width
                             journal: page.journal
+                            paneHeight: page.threePanes ? parent.height : -1
+                            viewHeight: page.height
                         }
                     }
                     JournalHistoryPane {
@@ -200,6 +202,7 @@ Item {
                     JournalEditor {
                         width: parent.width
                         journal: page.journal
+                        viewHeight: page.height
                     }
                 }
                 JournalHistorySection {
