@@ -212,7 +212,9 @@ TEST_F(JournalPageSceneTest, ControlEnterInTheFieldSavesTheEntry)
     shown.type("journal-editor-field", "Short");
     QTest::keyClick(shown.window.get(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(shown.waitFor([&] { return shown.snack() == "Journal entry saved."; }));
-    EXPECT_EQ(shown.journal()->entryFor(at(2026, 3, 15))->text, "Short");
+    const std::optional<JournalEntry> saved = shown.journal()->entryFor(at(2026, 3, 15));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->text, "Short");
     EXPECT_EQ(shown.text("journal-editor-field"), "Short");
 }
 

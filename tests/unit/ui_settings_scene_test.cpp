@@ -50,11 +50,13 @@ TEST_F(SettingsSceneTest, TheLookIsChosenWithTheMouseAndStored)
 
 TEST_F(SettingsSceneTest, TabReachesRestoreFromBackupAndThePageScrollsToShowIt)
 {
-    show(AppData{}, QSize(1280, 720));
+    // A desktop window short enough that the backup card starts below its bottom edge.
+    const QSize size(1280, 480);
+    show(AppData{}, size);
     openSettings();
     QQuickItem* restore = laidOut("settings-restore-backup");
     ASSERT_NE(restore, nullptr);
-    const QRectF windowArea(0, 0, 1280, 720);
+    const QRectF windowArea(QPointF(0, 0), QSizeF(size));
     const auto onScreen = [&] { return windowArea.contains(restore->mapRectToScene(restore->boundingRect())); };
     ASSERT_FALSE(onScreen()); // below the fold until the keyboard gets there
     for (int presses = 0; presses < 100 && !restore->hasActiveFocus(); ++presses)
