@@ -50,6 +50,8 @@ public:
     const AppData& snapshot() const { return snapshot_; }
     bool loaded() const { return loaded_; }
     int initialPageIndex() const { return initialPageIndex_; }
+    // The folder the notebook is kept in; "" when it could not be found.
+    const QString& notebookLocation() const { return notebookLocation_; }
 
     // The change callback of the workspace: true once the change is stored.
     // A failed write gives false and keeps the change on screen, and the next

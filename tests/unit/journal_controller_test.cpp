@@ -3,6 +3,7 @@
 // and a real photo folder.
 #include "await_task.h"
 #include "journal_controller.h"
+#include "journal_draft_file.h"
 #include "journal_layout.h"
 #include "journal_moods.h"
 #include "scoped_time_zone.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace varn;
 using namespace varn::test;
@@ -56,7 +58,9 @@ struct JournalHarness {
     QStringList refusedRemovals;
     std::unique_ptr<JournalController> journal;
 
-    explicit JournalHarness(AppData initial = {}, Instant today = day(2026, 3, 15)) : data(std::move(initial))
+    explicit JournalHarness(AppData initial = {}, Instant today = day(2026, 3, 15),
+                            RuntimeDateProvider::ClockSource clock = {})
+        : data(std::move(initial))
     {
         JournalServices services{
             .data = [this]() -> const AppData& { return data; },
@@ -66,7 +70,9 @@ struct JournalHarness {
             .removePhotoFile = [this](JournalAttachment photo) { return removePhotoFile(std::move(photo)); },
         };
         const Instant now = Instant::fromMicrosSinceEpoch(today.microsSinceEpoch() + 9LL * 3600 * 1'000'000);
-        journal = std::make_unique<JournalController>(RuntimeDateProvider([now] { return now; }), services);
+        if (!clock)
+            clock = [now] { return now; };
+        journal = std::make_unique<JournalController>(RuntimeDateProvider(clock), services);
     }
 
     void swap(AppData next)
@@ -441,6 +447,120 @@ TEST(JournalControllerTest, ADayWithoutALocalMidnightKeepsItsEntry)
     journal.selectDayKey("2022-09-11");
     EXPECT_EQ(journal.editorText(), "Spring forward");
     EXPECT_TRUE(journal.hasEntry());
+}
+
+TEST(JournalLayoutTest, TheFieldGrowsIntoWhatThePaneLeavesElseHalfThePage)
+{
+    const struct {
+        double paneRoom;
+        double viewHeight;
+        double maximum;
+    } cases[] = {{-1, 720, 360}, {-1, 900, 450}, {300, 720, 300}, {20, 720, 48}, {-1, 40, 48}};
+    for (const auto& c : cases)
+        EXPECT_EQ(JournalLayout::fieldMaximumHeight(c.paneRoom, c.viewHeight, 48), c.maximum)
+            << c.paneRoom << " " << c.viewHeight;
+}
+
+TEST(JournalDraftFileTest, KeepsEachDayAsTypedAndPassesOverWhatIsNotADraft)
+{
+    QTemporaryDir folder;
+    const JournalDraftFile file(folder.path());
+    const QHash<QString, JournalDraft> drafts{
+        {"2026-03-15", {.text = "  Rain\non the roof ", .mood = Mood::low, .moodEmoji = "😴"}},
+        {"2026-03-02", {.text = "", .mood = Mood::calm, .moodEmoji = "😊"}}};
+    ASSERT_TRUE(file.write(drafts));
+    EXPECT_EQ(file.read(), drafts);
+
+    const struct {
+        const char* name;
+        QByteArray text;
+        QStringList days;
+    } cases[] = {
+        {"damaged", "{\"2026-03-15\": {", {}},
+        {"not an object", "[1, 2]", {}},
+        {"only real drafts of real days",
+         R"({"2026-03-15": {"text": "Kept", "mood": "okay", "moodEmoji": "🙂"},
+             "yesterday": {"text": "A", "mood": "okay", "moodEmoji": "🙂"},
+             "2026-03-16": {"text": 3, "mood": "okay", "moodEmoji": "🙂"},
+             "2026-03-17": {"text": "B", "mood": "sunny", "moodEmoji": "🙂"}})",
+         {"2026-03-15"}},
+    };
+    for (const auto& c : cases) {
+        QFile raw(file.filePath());
+        ASSERT_TRUE(raw.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        raw.write(c.text);
+        raw.close();
+        EXPECT_EQ(file.read().keys(), c.days) << c.name;
+    }
+    // No draft left: no file either.
+    ASSERT_TRUE(file.write({}));
+    EXPECT_FALSE(QFile::exists(file.filePath()));
+}
+
+TEST(JournalControllerTest, DraftsOutliveTheirControllerUntilSaved)
+{
+    QTemporaryDir notebook;
+    const JournalDraftFile file(notebook.path());
+    {
+        JournalHarness harness;
+        harness.journal->keepDraftsIn(file);
+        harness.journal->editText("Half a thought");
+        // Written once typing pauses, without waiting for the end.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return file.read().value("2026-03-15").text == "Half a thought"; }, 5000));
+        harness.journal->selectMoodEmoji("😴");
+        harness.journal->selectDay(day(2026, 3, 14));
+        harness.journal->editText("Yesterday too");
+    } // gone with its workspace before the pause was over
+
+    JournalHarness restarted;
+    restarted.journal->keepDraftsIn(file);
+    JournalController& journal = *restarted.journal;
+    EXPECT_EQ(journal.editorText(), "Half a thought");
+    EXPECT_EQ(journal.moodEmoji(), "😴");
+    EXPECT_TRUE(journal.dirty());
+    EXPECT_FALSE(journal.draftNote().isEmpty());
+    ASSERT_TRUE(journal.draftOf(day(2026, 3, 14)));
+    EXPECT_EQ(journal.draftOf(day(2026, 3, 14))->text, "Yesterday too");
+
+    await(journal.saveEntry());
+    EXPECT_FALSE(journal.dirty());
+    EXPECT_TRUE(journal.draftNote().isEmpty());
+    journal.flushDrafts();
+    EXPECT_EQ(file.read().keys(), QStringList{"2026-03-14"});
+}
+
+TEST(JournalControllerTest, APhotoThatIsNotAFileOnThisDeviceIsRefusedWithTheReason)
+{
+    JournalHarness harness;
+    harness.withMedia();
+    harness.journal->addPhoto(QUrl("https://example.com/beach.jpg"));
+    EXPECT_EQ(harness.lastSnack(), "That photo is not a file on this device, so it could not be added. "
+                                   "Save it to this device first, then add it.");
+    EXPECT_TRUE(harness.data.entries.isEmpty());
+}
+
+TEST(JournalControllerTest, TheCalendarsTodayMovesOnAtMidnight)
+{
+    const ScopedTimeZone zone("Europe/Berlin");
+    // A third of a second before midnight.
+    auto now = std::make_shared<Instant>(Instant::fromMicrosSinceEpoch(day(2026, 3, 16).microsSinceEpoch() - 300'000));
+    JournalHarness harness({}, day(2026, 3, 15), [now] { return *now; });
+    JournalController& journal = *harness.journal;
+    JournalCalendarModel& calendar = *journal.calendar();
+    const auto isToday = [&](int dayOfMonth) {
+        const std::optional<int> row = calendar.rowOf(QDate(2026, 3, dayOfMonth));
+        return row && calendar.data(calendar.index(*row), JournalCalendarModel::IsTodayRole).toBool();
+    };
+    ASSERT_TRUE(isToday(15));
+    EXPECT_EQ(journal.heading(), "Today");
+
+    *now = Instant::fromMicrosSinceEpoch(day(2026, 3, 16).microsSinceEpoch() + 100'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isToday(16); }, 5000));
+    EXPECT_FALSE(isToday(15));
+    EXPECT_TRUE(
+        calendar.data(calendar.index(*calendar.rowOf(QDate(2026, 3, 15))), JournalCalendarModel::PastRole).toBool());
+    EXPECT_EQ(journal.heading(), "15 March 2026");
+    EXPECT_EQ(journal.calendarCaption(), "Tap a day to write");
 }
 
 } // namespace

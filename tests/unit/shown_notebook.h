@@ -78,6 +78,11 @@ struct ShownNotebook {
     void type(const QString& name, const QString& typed)
     {
         click(name);
+        keys(typed);
+    }
+    // Types into whatever has the keyboard focus.
+    void keys(const QString& typed)
+    {
         for (const QChar character : typed)
             QTest::keyClick(window.get(), character.toLatin1());
     }

@@ -105,6 +105,21 @@ TEST(Viewport, RevealOffsetMovesAsLittleAsItCan)
     EXPECT_EQ(revealOffset({0, 0}, view, {0, 250, 50, 100}, QSizeF(300, 200), 8), QPointF(0, 0));
 }
 
+TEST(Keys, ControlEnterSubmitsAndPlainEnterDoesNot)
+{
+    const struct {
+        int key;
+        int modifiers;
+        bool submits;
+    } cases[] = {{Qt::Key_Return, Qt::ControlModifier, true},
+                 {Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, true},
+                 {Qt::Key_Return, Qt::NoModifier, false},
+                 {Qt::Key_Return, Qt::ShiftModifier, false},
+                 {Qt::Key_S, Qt::ControlModifier, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DesignKit::isSubmitKey(c.key, c.modifiers), c.submits) << c.key << " " << c.modifiers;
+}
+
 TEST(SidebarEntries, CompactBelowSixHundredEightyAndTheirMetrics)
 {
     EXPECT_TRUE(DesignKit::compactSidebar(679.5));

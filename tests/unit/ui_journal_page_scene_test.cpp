@@ -3,6 +3,7 @@
 // searching the history, on a wide and a narrow window.
 #include "host_window.h"
 #include "journal_controller.h"
+#include "journal_draft_file.h"
 #include "journal_history_model.h"
 #include "journal_photo_provider.h"
 #include "kelp_app_state.h"
@@ -146,6 +147,94 @@ TEST_F(JournalPageSceneTest, TypingGoesOnWhileAPhotoDecodes)
 
     hold->release();
     EXPECT_TRUE(shown.waitFor([&] { return shown.item(thumbnail)->property("ready").toBool(); }));
+}
+
+// Where the caret of the journal's field is, in window coordinates, and whether
+// it lies inside the part of the field that is drawn.
+struct CaretView {
+    QRectF inWindow;
+    bool insideField = false;
+};
+
+CaretView journalCaret(ShownNotebook& shown)
+{
+    QQuickItem* field = shown.item("journal-editor-field");
+    QQuickItem* scroller = shown.item("journal-editor-field-scroller");
+    auto* area = qobject_cast<QQuickItem*>(field->property("area").value<QObject*>());
+    const QRectF caret = area->property("cursorRectangle").toRectF();
+    const QRectF inField = area->mapRectToItem(scroller, caret);
+    return {.inWindow = area->mapRectToScene(caret),
+            .insideField = inField.top() >= 0 && inField.bottom() <= scroller->height()};
+}
+
+TEST_F(JournalPageSceneTest, ThirtyTypedLinesKeepTheCaretInSightAndAreAllSaved)
+{
+    for (const QSize size : {wideWindow, narrowWindow}) {
+        SCOPED_TRACE(size.width());
+        QTemporaryDir run;
+        ShownNotebook shown(run.path(), size);
+        shown.openJournal();
+        shown.click("journal-editor-field");
+        QStringList lines;
+        for (int line = 1; line <= 30; ++line) {
+            if (line > 1)
+                QTest::keyClick(shown.window.get(), Qt::Key_Return);
+            lines.append(QStringLiteral("Line %1").arg(line));
+            shown.keys(lines.last());
+        }
+        ASSERT_EQ(shown.text("journal-editor-field"), lines.join('\n'));
+        // The caret sits after the last line: the field and the page follow it.
+        const QRectF window(QPointF(0, 0), QSizeF(size));
+        EXPECT_TRUE(shown.waitFor([&] {
+            shown.window->grabWindow();
+            const CaretView caret = journalCaret(shown);
+            return caret.insideField && window.contains(caret.inWindow);
+        }));
+        // The field scrolls inside itself rather than pushing the page ever longer.
+        EXPECT_GT(shown.item("journal-editor-field-scroller")->property("contentY").toDouble(), 0);
+        EXPECT_LE(shown.item("journal-editor-field")->height(), size.height() * 0.5 + 1);
+
+        // Saved from the keyboard.
+        QTest::keyClick(shown.window.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(shown.waitFor([&] { return shown.snack() == "Journal entry saved."; }));
+        ASSERT_EQ(shown.app->snapshot().entries.size(), 1);
+        const QList<JournalEntry> stored =
+            storedOnceEqual(run.path(), &AppData::entries, shown.app->snapshot().entries, ShownNotebook::timeoutMs);
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored[0].text, lines.join('\n'));
+    }
+}
+
+TEST_F(JournalPageSceneTest, ControlEnterInTheFieldSavesTheEntry)
+{
+    ShownNotebook shown(folder.path(), wideWindow);
+    shown.openJournal();
+    shown.type("journal-editor-field", "Short");
+    QTest::keyClick(shown.window.get(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(shown.waitFor([&] { return shown.snack() == "Journal entry saved."; }));
+    const std::optional<JournalEntry> saved = shown.journal()->entryFor(at(2026, 3, 15));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->text, "Short");
+    EXPECT_EQ(shown.text("journal-editor-field"), "Short");
+}
+
+TEST_F(JournalPageSceneTest, ADraftSurvivesClosingTheWindowAndShowsAsUnsaved)
+{
+    {
+        ShownNotebook notebook(folder.path(), wideWindow);
+        notebook.openJournal();
+        notebook.type("journal-editor-field", "Not saved yet");
+        EXPECT_TRUE(notebook.shown("journal-draft-note"));
+        notebook.window->close();
+    }
+    ShownNotebook restarted(folder.path(), narrowWindow);
+    restarted.openJournal();
+    EXPECT_EQ(restarted.text("journal-editor-field"), "Not saved yet");
+    EXPECT_TRUE(restarted.journal()->dirty());
+    EXPECT_TRUE(restarted.shown("journal-draft-note"));
+    // Beside the notebook, not in it: nothing of it is stored for sync.
+    EXPECT_TRUE(QFile::exists(folder.filePath(JournalDraftFile::fileName)));
+    EXPECT_TRUE(storedOnceEqual(folder.path(), &AppData::entries, {}, ShownNotebook::timeoutMs).isEmpty());
 }
 
 } // namespace

@@ -48,6 +48,28 @@ TEST_F(SettingsSceneTest, TheLookIsChosenWithTheMouseAndStored)
     EXPECT_TRUE(copied.contains("\"peach\""));
 }
 
+TEST_F(SettingsSceneTest, TabReachesRestoreFromBackupAndThePageScrollsToShowIt)
+{
+    // A desktop window short enough that the backup card starts below its bottom edge.
+    const QSize size(1280, 480);
+    show(AppData{}, size);
+    openSettings();
+    QQuickItem* restore = laidOut("settings-restore-backup");
+    ASSERT_NE(restore, nullptr);
+    const QRectF windowArea(QPointF(0, 0), QSizeF(size));
+    const auto onScreen = [&] { return windowArea.contains(restore->mapRectToScene(restore->boundingRect())); };
+    ASSERT_FALSE(onScreen()); // below the fold until the keyboard gets there
+    for (int presses = 0; presses < 100 && !restore->hasActiveFocus(); ++presses)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(restore->hasActiveFocus());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            window.grabWindow();
+            return onScreen();
+        },
+        timeoutMs));
+}
+
 TEST_F(SettingsSceneTest, OnANarrowWindowChipsChooseTheSameFields)
 {
     show(AppData{}, QSize(600, 900));

@@ -5,6 +5,7 @@
 #include "model_operations.h"
 #include "storage_errors.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
@@ -20,6 +21,9 @@ JournalDraft freshDay()
 }
 
 Instant firstOfMonth(int year, int month) { return Instant::localDay(QDate(year, month, 1)); }
+
+// Drafts are written this long after the last change: once a pause in typing, not on every key.
+constexpr int draftWriteDelayMs = 400;
 
 } // namespace
 
@@ -49,7 +53,7 @@ JournalDaySplit splitJournalDay(const QList<JournalEntry>& entries, const Instan
 JournalController::JournalController(RuntimeDateProvider dates, JournalServices services, QObject* parent)
     : QObject(parent), dates_(std::move(dates)), services_(std::move(services)), selectedDay_(dates_.today()),
       month_(dates_.currentMonth()), calendar_(new JournalCalendarModel(dates_, this)),
-      history_(new JournalHistoryModel(this))
+      history_(new JournalHistoryModel(this)), dayClock_(new DayClock(dates_, this))
 {
     lastEntries_ = services_.data().entries.constData();
     index_ = std::make_shared<const JournalIndex>(services_.data().entries);
@@ -57,10 +61,64 @@ JournalController::JournalController(RuntimeDateProvider dates, JournalServices 
     calendar_->setMonth(month_);
     calendar_->setSelectedDay(selectedDay_);
     history_->setIndex(index_);
+    draftWrite_.setSingleShot(true);
+    draftWrite_.setInterval(draftWriteDelayMs);
+    connect(&draftWrite_, &QTimer::timeout, this, &JournalController::writeDrafts);
+    connect(dayClock_, &DayClock::dayChanged, this, [this] {
+        calendar_->refreshToday();
+        emit dayContentChanged();
+    });
     loadEditor();
 }
 
-JournalController::~JournalController() = default;
+// Closing the window ends the workspace: what was typed until then is kept.
+JournalController::~JournalController() { flushDrafts(); }
+
+void JournalController::keepDraftsIn(JournalDraftFile file)
+{
+    draftFile_ = std::move(file);
+    const QHash<QString, JournalDraft> kept = draftFile_->read();
+    for (auto day = kept.cbegin(); day != kept.cend(); ++day) {
+        if (!drafts_.contains(day.key()))
+            drafts_.insert(day.key(), day.value());
+    }
+    if (!dirty_)
+        loadEditor();
+}
+
+void JournalController::draftsChanged()
+{
+    if (draftFile_)
+        draftWrite_.start();
+}
+
+void JournalController::flushDrafts()
+{
+    if (draftWrite_.isActive()) {
+        draftWrite_.stop();
+        writeDrafts();
+    }
+}
+
+void JournalController::writeDrafts()
+{
+    if (!draftFile_)
+        return;
+    if (draftFile_->write(drafts_)) {
+        draftWriteFailed_ = false;
+        return;
+    }
+    qWarning() << "The journal drafts could not be written to" << draftFile_->filePath();
+    if (!draftWriteFailed_) {
+        draftWriteFailed_ = true;
+        services_.snack(QStringLiteral("Could not keep this draft on this device; save the entry to keep it."));
+    }
+}
+
+QString JournalController::draftNote() const
+{
+    return dirty_ ? QStringLiteral("Unsaved draft: \u201cSave entry\u201d keeps it.") : QString();
+}
 
 QString JournalController::selectedDayKey() const { return dayKey(selectedDay_); }
 
@@ -97,8 +155,10 @@ void JournalController::loadEditor()
     const QString previousText = editor_.text;
     editor_ = draft.value_or(saved_);
     dirty_ = draft.has_value() && *draft != saved_;
-    if (draft && !dirty_)
+    if (draft && !dirty_) {
         drafts_.remove(dayKey(selectedDay_)); // the day now holds exactly what the draft did
+        draftsChanged();
+    }
     if (editor_.text != previousText)
         emit editorLoaded();
     updateMoodFilter();
@@ -113,6 +173,7 @@ void JournalController::editorEdited()
         drafts_.insert(dayKey(selectedDay_), editor_);
     else
         drafts_.remove(dayKey(selectedDay_));
+    draftsChanged();
     updateMoodFilter();
     emit changed();
 }
@@ -262,8 +323,10 @@ QCoro::Task<void> JournalController::saveEntry()
     if (!saved) {
         // The snapshot on screen shows the entry although it was not stored:
         // the typed state stays a draft for another try.
-        if (!drafts_.contains(key))
+        if (!drafts_.contains(key)) {
             drafts_.insert(key, saving);
+            draftsChanged();
+        }
         if (isSameDate(day, selectedDay_) && editor_ == saving) {
             dirty_ = true;
             emit changed();
@@ -281,7 +344,18 @@ QCoro::Task<void> JournalController::saveEntry()
         drafts_.remove(key);
         emit changed();
     }
+    draftsChanged();
     services_.snack(text.isEmpty() ? QStringLiteral("Entry cleared.") : QStringLiteral("Journal entry saved."));
+}
+
+void JournalController::addPhoto(const QUrl& picked)
+{
+    if (!picked.isLocalFile() || picked.toLocalFile().isEmpty()) {
+        services_.snack(QStringLiteral("That photo is not a file on this device, so it could not be added. "
+                                       "Save it to this device first, then add it."));
+        return;
+    }
+    addPhotoFile(picked.toLocalFile());
 }
 
 QCoro::Task<void> JournalController::addPhotoFile(QString path)

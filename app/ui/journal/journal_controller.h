@@ -2,7 +2,9 @@
 
 #include "app_models.h"
 #include "dates.h"
+#include "day_clock.h"
 #include "journal_calendar_model.h"
+#include "journal_draft_file.h"
 #include "journal_history_model.h"
 #include "journal_index.h"
 #include "journal_media_repository.h"
@@ -12,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -36,15 +39,6 @@ struct JournalServices {
     std::function<QCoro::Task<void>(JournalAttachment)> removePhotoFile;
 };
 
-// The unsaved state of one day's editor: the text as typed, the mood and the emoji.
-struct JournalDraft {
-    QString text;
-    Mood mood = Mood::calm;
-    QString moodEmoji;
-
-    friend bool operator==(const JournalDraft&, const JournalDraft&) = default;
-};
-
 // The journal page's state: the selected day and month, the editor with its
 // per-day drafts, and the changes the page makes to the journal — saving a
 // day, deleting it, adding and removing photos. Every change is built from
@@ -52,7 +46,8 @@ struct JournalDraft {
 //
 // A day is dirty only while its editor differs from what the day holds, so a
 // click in the text keeps a newer version that sync brings; a draft leaves
-// only through a save of exactly what it holds.
+// only through a save of exactly what it holds. Once given a draft file, the
+// drafts are also kept there, so they outlive the program.
 class JournalController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -61,6 +56,8 @@ class JournalController : public QObject {
     Q_PROPERTY(QString moodEmoji READ moodEmoji NOTIFY changed)
     Q_PROPERTY(QString moodLabel READ moodLabel NOTIFY changed)
     Q_PROPERTY(bool dirty READ dirty NOTIFY changed)
+    // Says that the day shown holds unsaved changes; "" when it does not.
+    Q_PROPERTY(QString draftNote READ draftNote NOTIFY changed)
     Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY dayContentChanged)
     Q_PROPERTY(QString heading READ heading NOTIFY dayContentChanged)
     Q_PROPERTY(QString subheading READ subheading NOTIFY dayContentChanged)
@@ -98,6 +95,11 @@ public:
     void snapshotChanged();
     // The photo store became ready.
     void mediaChanged();
+    // Keeps the drafts in `file` from now on, starting with those it already
+    // holds (a draft typed in this run wins over the kept one of its day).
+    void keepDraftsIn(JournalDraftFile file);
+    // Writes the drafts now if a write is waiting.
+    void flushDrafts();
 
     Q_INVOKABLE void editText(const QString& text);
     Q_INVOKABLE void selectMoodEmoji(const QString& emoji);
@@ -120,7 +122,8 @@ public:
 
     Q_INVOKABLE void save() { saveEntry(); }
     QCoro::Task<void> saveEntry();
-    Q_INVOKABLE void addPhoto(const QUrl& picked) { addPhotoFile(picked.toLocalFile()); }
+    // A photo the file picker handed over; only a file on this device can be copied in.
+    Q_INVOKABLE void addPhoto(const QUrl& picked);
     QCoro::Task<void> addPhotoFile(QString path);
     Q_INVOKABLE void removePhoto(const QString& attachmentId) { removePhotoById(attachmentId); }
     QCoro::Task<void> removePhotoById(QString attachmentId);
@@ -134,6 +137,7 @@ public:
     QString moodEmoji() const { return editor_.moodEmoji; }
     QString moodLabel() const;
     bool dirty() const { return dirty_; }
+    QString draftNote() const;
     QString selectedDayKey() const;
     QString heading() const;
     QString subheading() const;
@@ -170,6 +174,9 @@ private:
     QString photoPath(const JournalAttachment& photo) const;
     // Deletes the files of photos whose removal is stored; gives how many stay.
     QCoro::Task<int> removePhotoFiles(QList<JournalAttachment> photos);
+    // The drafts changed: they are written once typing pauses.
+    void draftsChanged();
+    void writeDrafts();
 
     RuntimeDateProvider dates_;
     JournalServices services_;
@@ -180,11 +187,17 @@ private:
     JournalDraft saved_;
     bool dirty_ = false;
     QHash<QString, JournalDraft> drafts_;
+    std::optional<JournalDraftFile> draftFile_;
+    QTimer draftWrite_;
+    // A failed write is said once, until a write succeeds again.
+    bool draftWriteFailed_ = false;
     const JournalEntry* lastEntries_ = nullptr;
     // Rebuilt once per snapshot: the calendar's marks and the history's search read it.
     std::shared_ptr<const JournalIndex> index_;
     JournalCalendarModel* calendar_ = nullptr;
     JournalHistoryModel* history_ = nullptr;
+    // Past midnight the calendar's today, the heading and the caption move on.
+    DayClock* dayClock_ = nullptr;
     bool moodFilterOn_ = false;
     QString query_;
 };

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
+
 namespace varn {
 
 // The journal page's layout decisions as QML asks for them.
@@ -15,6 +17,8 @@ public:
     static constexpr double threePaneWidth = 1050;
     static constexpr double editorRowWidth = 500;
     static constexpr double compactWeekdayWidth = 300;
+    // Stacked, the editor's text field grows up to this share of the visible page.
+    static constexpr double fieldShareOfView = 0.5;
 
     using QObject::QObject;
 
@@ -26,6 +30,14 @@ public:
     Q_INVOKABLE static bool compactWeekdays(bool compact, bool desktop, double width)
     {
         return compact || (desktop && width <= compactWeekdayWidth);
+    }
+    // How tall the editor's text field grows before it scrolls inside itself:
+    // in a pane of fixed height, the room the pane leaves it (`paneRoom`;
+    // below 0 when the pane grows with the editor), else half the visible
+    // page; never below the field's own `minimum`.
+    Q_INVOKABLE static double fieldMaximumHeight(double paneRoom, double viewHeight, double minimum)
+    {
+        return std::max(minimum, paneRoom >= 0 ? paneRoom : viewHeight * fieldShareOfView);
     }
 };
 

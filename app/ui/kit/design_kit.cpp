@@ -1,5 +1,6 @@
 #include "design_kit.h"
 
+#include "keyboard_nudge.h"
 #include "nav_kind.h"
 #include "viewport.h"
 
@@ -56,6 +57,8 @@ QPointF DesignKit::revealOffset(QPointF offset, QSizeF view, QRectF target, QSiz
 {
     return varn::revealOffset(offset, view, target, content, margin);
 }
+
+bool DesignKit::isSubmitKey(int key, int modifiers) { return varn::isSubmitKey(key, modifiers); }
 
 QVariantMap DesignKit::navItemMetrics(bool compact)
 {

@@ -37,6 +37,9 @@ public:
     // Where a scroll area moves to show `target` (see revealOffset).
     Q_INVOKABLE static QPointF revealOffset(QPointF offset, QSizeF view, QRectF target, QSizeF content, double margin);
 
+    // Ctrl+Enter in a multi-line field (see isSubmitKey).
+    Q_INVOKABLE static bool isSubmitKey(int key, int modifiers);
+
     // The sidebar draws compact entries when its list area is below 680 tall.
     Q_INVOKABLE static bool compactSidebar(double listHeight) { return listHeight < 680; }
     // gap, paddingH, paddingV, iconDiameter, labelSize of a sidebar entry.

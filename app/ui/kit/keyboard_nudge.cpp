@@ -23,4 +23,9 @@ std::optional<QPointF> arrowKeyNudge(int key, int modifiers)
 
 bool isActivationKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space; }
 
+bool isSubmitKey(int key, int modifiers)
+{
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & Qt::ControlModifier) != 0;
+}
+
 } // namespace varn

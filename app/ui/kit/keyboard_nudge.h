@@ -14,5 +14,7 @@ inline constexpr double keyboardNudgeLarge = 40;
 std::optional<QPointF> arrowKeyNudge(int key, int modifiers);
 // Enter, Return or Space: the keys that open or tap a focused card.
 bool isActivationKey(int key);
+// Ctrl+Enter (or Ctrl+Return) in a multi-line field: the form's main action, not a new line.
+bool isSubmitKey(int key, int modifiers);
 
 } // namespace varn

@@ -20,6 +20,9 @@ Rectangle {
     Binding { target: Theme; property: "darkMode"; value: root.app ? root.app.darkMode : false }
     Binding { target: Theme; property: "animationsEnabled"; value: root.app ? root.app.animationsEnabled : true }
 
+    // Whatever takes the keyboard focus, on any page or dialog, scrolls into sight.
+    FocusFollower {}
+
     VarnBusyIndicator {
         objectName: "loading-indicator"
         anchors.centerIn: parent

@@ -170,6 +170,9 @@ void WorkspaceController::setApp(KelpAppState* app)
     }
     board_->setNotes(data().notes);
     journal_->snapshotChanged();
+    // Unsaved journal days are kept beside the notebook, outside what sync sends.
+    if (app_ && !app_->notebookLocation().isEmpty())
+        journal_->keepDraftsIn(JournalDraftFile(app_->notebookLocation()));
     today_->snapshotChanged();
     collections_->snapshotChanged();
     notebook_->snapshotChanged();

@@ -49,7 +49,6 @@ VarnDialog {
                 objectName: "task-editor-text"
                 width: parent.width
                 placeholderText: "What wants a place on the board?"
-                visibleLines: 3
                 onTextChanged: if (dialog.editor) dialog.editor.text = text
             }
 

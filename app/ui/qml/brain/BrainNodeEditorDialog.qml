@@ -76,7 +76,6 @@ VarnDialog {
                 objectName: "brain-node-text"
                 width: parent.width
                 placeholderText: dialog.editor ? dialog.editor.placeholder : ""
-                visibleLines: 3
                 onTextChanged: if (dialog.editor) dialog.editor.text = text
             }
 

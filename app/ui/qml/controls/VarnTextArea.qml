@@ -2,50 +2,58 @@ import QtQuick
 import QtQuick.Templates as T
 import Varn.Ui
 
-// The multi-line sibling of VarnTextField: the same fill, hint and focus outline.
-T.TextArea {
+// A multi-line text field that grows with its text from `minimumLines` up to
+// `maximumHeight`, then scrolls inside itself: the wheel over it scrolls the
+// text, and the window's focus follower keeps the caret in sight.
+// Ctrl+Enter asks for the form's main action (`submitted`).
+FocusScope {
     id: control
 
-    property int visibleLines: 3
+    property alias text: area.text
+    property alias placeholderText: area.placeholderText
+    property alias length: area.length
+    property alias cursorPosition: area.cursorPosition
+    property alias font: area.font
+    // The text area itself, for what only it knows (its caret).
+    readonly property alias area: area
+    property int minimumLines: 1
+    property int maximumLines: 8
+    property real maximumHeight: maximumLines * metrics.lineSpacing + area.topPadding + area.bottomPadding
+    readonly property real minimumHeight: Math.max(Theme.minimumControlSize + 4,
+                                                   minimumLines * metrics.lineSpacing + area.topPadding + area.bottomPadding)
+
+    signal submitted()
 
     implicitWidth: 200
-    implicitHeight: Math.max(Theme.minimumControlSize + 4,
-                             Math.min(contentHeight, visibleLines * fontMetrics.lineSpacing) + topPadding + bottomPadding)
-    leftPadding: 14
-    rightPadding: 14
-    topPadding: 12
-    bottomPadding: 12
-    font.family: Theme.interfaceFont
-    font.pixelSize: 15
-    color: Theme.colors.onSurface
-    placeholderTextColor: Theme.colors.inputHint
-    selectionColor: Theme.colors.primaryContainer
-    selectedTextColor: Theme.colors.onPrimaryContainer
-    wrapMode: TextEdit.Wrap
-    clip: true
-    // A field without a label is named by its hint.
-    Accessible.name: placeholderText
+    implicitHeight: Math.max(minimumHeight, Math.min(area.implicitHeight, maximumHeight))
+    // The text area inside is what assistive technology reads and edits; the
+    // frame answers to the same name for whoever finds it first.
+    Accessible.name: area.Accessible.name
+    Accessible.ignored: true
 
     FontMetrics {
-        id: fontMetrics
-        font: control.font
+        id: metrics
+        font: area.font
     }
 
-    VarnText {
-        x: control.leftPadding
-        y: control.topPadding
-        width: control.width - control.leftPadding - control.rightPadding
-        text: control.placeholderText
-        font: control.font
-        color: control.placeholderTextColor
-        visible: !control.length && !control.preeditText
-        elide: Text.ElideRight
-    }
+    Flickable {
+        id: scroller
+        objectName: control.objectName === "" ? "" : control.objectName + "-scroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: area.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
 
-    background: Rectangle {
-        radius: Theme.controlRadius
-        color: Theme.colors.inputFill
-        border.width: control.activeFocus ? 2 : 1
-        border.color: control.activeFocus ? Theme.colors.inputFocusedOutline : Theme.colors.outlineVariant
+        T.TextArea.flickable: VarnTextAreaField {
+            id: area
+            focus: true
+            Keys.onPressed: event => {
+                if (DesignKit.isSubmitKey(event.key, event.modifiers)) {
+                    event.accepted = true;
+                    control.submitted();
+                }
+            }
+        }
     }
 }

@@ -11,7 +11,15 @@ Column {
     property JournalController journal
     // Opens the photo picker.
     property WorkspaceController workspace
+    // The height a pane of fixed height gives the editor; below 0 the editor grows freely.
+    property real paneHeight: -1
+    // The height of the scrolling page the editor is seen through.
+    property real viewHeight: 0
     readonly property bool wide: JournalLayout.editorHeadingRow(width)
+    // Everything but the text field, with the gaps between them.
+    readonly property real othersHeight: heading.height + moodPicker.height + (photos.visible ? photos.height + spacing : 0)
+                                         + (draftNote.visible ? draftNote.height + spacing : 0) + saveEntry.height + mediaNote.height
+                                         + 4 * spacing
 
     spacing: 14
 
@@ -24,6 +32,7 @@ Column {
     }
 
     Flow {
+        id: heading
         width: parent.width
         spacing: 8
 
@@ -63,6 +72,7 @@ Column {
     }
 
     JournalMoodPicker {
+        id: moodPicker
         journal: editor.journal
     }
 
@@ -70,13 +80,31 @@ Column {
         id: field
         objectName: "journal-editor-field"
         width: parent.width
-        visibleLines: 3
+        maximumHeight: JournalLayout.fieldMaximumHeight(editor.paneHeight < 0 ? -1 : editor.paneHeight - editor.othersHeight,
+                                                        editor.viewHeight, minimumHeight)
         placeholderText: "What is here for you?"
         Component.onCompleted: text = editor.journal ? editor.journal.editorText : ""
         onTextChanged: if (editor.journal) editor.journal.editText(text)
+        onSubmitted: if (editor.journal) editor.journal.save()
+    }
+
+    VarnV3StateCaption {
+        id: draftNote
+        objectName: "journal-draft-note"
+        width: parent.width
+        visible: text !== ""
+        text: editor.journal ? editor.journal.draftNote : ""
+        wrapMode: Text.Wrap
+    }
+
+    Shortcut {
+        sequence: "Ctrl+S"
+        enabled: editor.visible && editor.journal !== null
+        onActivated: editor.journal.save()
     }
 
     Column {
+        id: photos
         width: parent.width
         spacing: 10
         visible: editor.journal !== null && editor.journal.photos.length > 0
@@ -108,6 +136,7 @@ Column {
     }
 
     VarnButton {
+        id: saveEntry
         objectName: "journal-save-entry"
         kind: "filled"
         iconName: "save"
@@ -116,6 +145,7 @@ Column {
     }
 
     VarnV3StateCaption {
+        id: mediaNote
         objectName: "journal-media-note"
         width: parent.width
         text: editor.journal ? editor.journal.mediaNote : ""

@@ -110,6 +110,8 @@ Item {
                             width: parent.width
                             journal: page.journal
                             workspace: page.controller
+                            paneHeight: page.threePanes ? parent.height : -1
+                            viewHeight: page.height
                         }
                     }
                     JournalHistoryPane {
@@ -202,6 +204,7 @@ Item {
                         width: parent.width
                         journal: page.journal
                         workspace: page.controller
+                        viewHeight: page.height
                     }
                 }
                 JournalHistorySection {

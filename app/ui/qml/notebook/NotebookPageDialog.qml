@@ -67,7 +67,7 @@ VarnDialog {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
 
-                T.TextArea.flickable: VarnTextArea {
+                T.TextArea.flickable: VarnTextAreaField {
                     id: bodyArea
                     objectName: "notebook-page-body"
                     placeholderText: "Write the longer version here..."

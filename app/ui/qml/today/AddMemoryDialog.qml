@@ -29,7 +29,6 @@ VarnDialog {
             objectName: "memory-jar-text"
             width: parent.width
             placeholderText: "A small moment worth keeping..."
-            visibleLines: 3
             onTextChanged: if (dialog.form) dialog.form.text = text
         }
         VarnButton {
