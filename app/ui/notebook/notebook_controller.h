@@ -79,6 +79,8 @@ public:
     // "Keep page": true when the page was stored and the dialog may close.
     Q_INVOKABLE bool keepPage();
 
+    // "Delete" on a page: the deletion question is asked for, for the page of `id`.
+    Q_INVOKABLE void askToDelete(const QString& id) { emit deletionRequested(id); }
     // The deletion question's text for the page of `id`.
     Q_INVOKABLE QString deletionText(const QString& id) const;
     // After the user confirmed: every page of `id` is removed.
@@ -95,6 +97,7 @@ signals:
     void canvasSizeChanged();
     // The view shows the page dialog, set up in `dialog`.
     void pageDialogRequested();
+    void deletionRequested(const QString& id);
 
 private:
     struct Drag {

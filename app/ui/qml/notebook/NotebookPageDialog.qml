@@ -27,6 +27,11 @@ VarnDialog {
     }
     onOpened: titleField.forceActiveFocus()
 
+    Connections {
+        target: dialog.notebook
+        function onPageDialogRequested() { dialog.open(); }
+    }
+
     background: Rectangle {
         objectName: dialog.narrow ? "notebook-mobile-detail" : "notebook-page-dialog"
         radius: dialog.narrow ? 0 : 20
