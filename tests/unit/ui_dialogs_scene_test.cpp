@@ -1,6 +1,7 @@
-// The pages' dialogs on the real window: one left open with something typed
+// The pages' dialogs on the real window. One left open with something typed
 // in it stays open with the same text while the window crosses the narrow
-// breakpoint and back, and then still saves.
+// breakpoint and back, and then still saves; a click beside a dialog keeps it
+// and what was typed, while Escape and Cancel still close it without saving.
 #include "backup_controller.h"
 #include "design_kit.h"
 #include "shown_notebook.h"
@@ -226,6 +227,31 @@ TEST_P(DialogsSceneTest, AnOpenDialogKeepsWhatWasTypedAcrossTheBreakpointBothWay
         EXPECT_TRUE(shown.waitFor([&] { return c.saved(shown); }));
         EXPECT_TRUE(shown.waitFor([&] { return shown.hidden(c.cancel); }));
         expectFreed(shown, c);
+    }
+}
+
+TEST_P(DialogsSceneTest, AClickBesideADialogKeepsItWhileEscapeAndCancelStillClose)
+{
+    writeNotebook(folder.path(), smallNotebook());
+    Shown shown(folder.path(), size());
+    ASSERT_TRUE(shown.waitFor([&] { return shown.app->loaded(); }));
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        openAndType(shown, c);
+        QTest::mouseClick(shown.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        // Longer than the closing fade: a dialog that was closing would be gone by then.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return shown.hidden(c.cancel); }, 600));
+        expectOpenAsTyped(shown, c);
+
+        QTest::keyClick(shown.window.get(), Qt::Key_Escape);
+        EXPECT_TRUE(shown.waitFor([&] { return shown.hidden(c.cancel); }));
+        expectFreed(shown, c);
+
+        openAndType(shown, c);
+        shown.click(c.cancel);
+        EXPECT_TRUE(shown.waitFor([&] { return shown.hidden(c.cancel); }));
+        expectFreed(shown, c);
+        EXPECT_FALSE(c.saved(shown));
     }
 }
 

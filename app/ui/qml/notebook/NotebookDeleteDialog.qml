@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Varn.Ui
 
 // "Delete this page?": asked when the notebook controller asks for it, for
@@ -12,7 +11,6 @@ VarnDialog {
 
     objectName: "notebook-delete-dialog"
     title: "Delete this page?"
-    closePolicy: T.Popup.CloseOnEscape
 
     Connections {
         target: deletion.notebook
