@@ -186,7 +186,7 @@ protected:
     static void openAndType(Shown& shown, const DialogCase& c)
     {
         shown.workspace()->selectTab(c.page);
-        ASSERT_TRUE(shown.waitFor([&] { return shown.item("page-" + QString::number(pageIndex(c.page))); }));
+        ASSERT_TRUE(shown.waitFor([&] { return shown.item("page-" + QString::number(pageIndex(c.page))) != nullptr; }));
         c.open(shown);
         ASSERT_TRUE(shown.waitFor([&] { return shown.shown(c.cancel); }));
         for (const char* field : c.fields)

@@ -15,7 +15,7 @@ VarnDialog {
     title: "Add to memory jar"
     width: Math.min(parent ? parent.width - 32 : 468, 420 + leftPadding + rightPadding)
 
-    onAboutToShow: field.text = form.text
+    onAboutToShow: field.text = form ? form.text : ""
     onOpened: field.forceActiveFocus()
 
     Connections {
