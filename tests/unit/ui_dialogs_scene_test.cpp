@@ -203,8 +203,9 @@ protected:
 
     static void expectFreed(Shown& shown, const DialogCase& c)
     {
-        if (*c.freed != '\0')
+        if (*c.freed != '\0') {
             EXPECT_TRUE(shown.waitFor([&] { return shown.item(c.freed)->isEnabled(); })) << c.freed;
+        }
     }
 };
 
