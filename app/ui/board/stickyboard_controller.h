@@ -128,6 +128,8 @@ public:
     // The editor's three ways out; false keeps the dialog open.
     Q_INVOKABLE bool saveEditor();
     Q_INVOKABLE void archiveFromEditor();
+    // The editor's dialog has closed, whichever way: the board takes the keys again.
+    Q_INVOKABLE void editorDismissed() { emit editorClosed(); }
 
     // The clipboard note remembered, or else read from the system clipboard.
     std::optional<StickyNote> readNoteFromClipboard();
@@ -143,6 +145,7 @@ signals:
     void dragFrameChanged();
     void basketHighlightChanged();
     void editorRequested();
+    void editorClosed();
     void menuRequested(const QString& noteId, QPointF anchor, bool canPaste);
     // A change: the whole new list of notes, made from the notes the board was last given.
     void notesChangeRequested(const QList<varn::StickyNote>& notes);

@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE static int gridColumns(double availableWidth, bool mobile);
     Q_INVOKABLE static double cardWidth(double availableWidth, bool mobile);
 
+    // "Collection" in the header: the dialog that asks for the name is asked for.
+    Q_INVOKABLE void askForNewCollection() { emit newCollectionRequested(); }
     // The "New collection" dialog closed with `typed`; nothing when it is blank.
     Q_INVOKABLE void addCollection(const QString& typed);
     // Opens the link dialog for a collection with every item there is to link.
@@ -87,6 +89,7 @@ signals:
     void countChanged();
     void cardsMoved();
     void linkingChanged();
+    void newCollectionRequested();
     void highlightChanged();
     void revealRequested();
 

@@ -117,6 +117,8 @@ public:
     QString query() const { return query_; }
     // The reading view's fields of a history row.
     Q_INVOKABLE QVariantMap detailAt(int row) const;
+    // A history row opened: the reading view is asked for with its fields.
+    Q_INVOKABLE void openDetail(int row) { emit detailRequested(detailAt(row)); }
     // The day key of a history row; "" when there is none.
     Q_INVOKABLE QString dayKeyAt(int row) const;
 
@@ -127,6 +129,8 @@ public:
     QCoro::Task<void> addPhotoFile(QString path);
     Q_INVOKABLE void removePhoto(const QString& attachmentId) { removePhotoById(attachmentId); }
     QCoro::Task<void> removePhotoById(QString attachmentId);
+    // "Delete" on a history row: the confirmation is asked for, for the day of `key`.
+    Q_INVOKABLE void askToDelete(const QString& key) { emit deletionRequested(key); }
     // The confirmation's text for deleting the day of `key`.
     Q_INVOKABLE QString deletionText(const QString& key) const;
     // After the user confirmed; a key that names no day deletes nothing.
@@ -157,6 +161,8 @@ signals:
     // Not on every keystroke, so the photo strip is not rebuilt while typing.
     void dayContentChanged();
     void dayChanged();
+    void detailRequested(const QVariantMap& detail);
+    void deletionRequested(const QString& key);
 
 private:
     // Loads the editor from the selected day's draft or entry.

@@ -84,6 +84,8 @@ public:
     // with everything written, unless another page was opened meanwhile.
     Q_INVOKABLE bool keepPage();
 
+    // "Delete" on a page: the deletion question is asked for, for the page of `id`.
+    Q_INVOKABLE void askToDelete(const QString& id) { emit deletionRequested(id); }
     // The deletion question's text for the page of `id`.
     Q_INVOKABLE QString deletionText(const QString& id) const;
     // After the user confirmed: every page of `id` is removed.
@@ -100,6 +102,7 @@ signals:
     void canvasSizeChanged();
     // The view shows the page dialog, set up in `dialog`.
     void pageDialogRequested();
+    void deletionRequested(const QString& id);
 
 private:
     struct Drag {

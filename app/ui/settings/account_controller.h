@@ -51,6 +51,8 @@ public:
     Q_INVOKABLE void closeAuthDialog();
     Q_INVOKABLE void syncNow();
     Q_INVOKABLE void signOut();
+    // "Delete account": the confirmation is asked for.
+    Q_INVOKABLE void askToDeleteAccount() { emit deletionRequested(); }
     // After the user confirmed the deletion.
     Q_INVOKABLE void deleteAccount();
     QCoro::Task<void> deletingAccount();
@@ -59,6 +61,7 @@ public:
 signals:
     void changed();
     void authDialogChanged();
+    void deletionRequested();
     void notice(const QString& message);
 
 private:

@@ -222,6 +222,7 @@ void TodayController::openWeeklyReset()
         varn::weeklyResetLines(activeNoteCount(snapshot.notes), snapshot.brainNodes.size(), snapshot.entries.size());
     weeklyResetNotes_ = noteRows(firstActiveNotes(snapshot.notes, notesInTheWeeklyReset));
     emit weeklyResetChanged();
+    emit weeklyResetRequested();
 }
 
 void TodayController::archiveFromWeeklyReset(const QString& id)

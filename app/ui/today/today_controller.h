@@ -156,14 +156,19 @@ public:
     Q_INVOKABLE void openNotes();
 
     // The memory jar.
-    Q_INVOKABLE void openMemoryDialog() { memoryDialog_.open(); }
+    // "Add memory": an empty form, and the dialog is asked for.
+    Q_INVOKABLE void openMemoryDialog()
+    {
+        memoryDialog_.open();
+        emit memoryDialogRequested();
+    }
     // "Keep memory": false keeps the dialog open (the text is blank).
     Q_INVOKABLE bool keepMemory();
     Q_INVOKABLE void deleteMemory(const QString& id);
     // Shows the previous (-1) or next (+1) memory of the jar for the rest of the day.
     Q_INVOKABLE void stepMemory(int delta);
 
-    // The weekly reset: its values are taken now.
+    // The weekly reset: its values are taken now, and the dialog is asked for.
     Q_INVOKABLE void openWeeklyReset();
     // "Archive" on one of its notes: the note of that id as it is now.
     Q_INVOKABLE void archiveFromWeeklyReset(const QString& id);
@@ -172,6 +177,8 @@ signals:
     void layoutChanged();
     void contentChanged();
     void weeklyResetChanged();
+    void memoryDialogRequested();
+    void weeklyResetRequested();
 
 private:
     struct MemoryShown {

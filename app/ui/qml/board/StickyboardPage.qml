@@ -2,7 +2,8 @@ import QtQuick
 import Varn.Ui
 
 // The sticky board page: the free canvas on wide windows, the touch board on
-// narrow ones, and the task editor and note menu both of them open.
+// narrow ones, and the note menu both of them open. The task editor is the
+// workspace's, so it outlives a change of layout.
 Item {
     id: page
 
@@ -51,12 +52,6 @@ Item {
         }
     }
 
-    TaskEditorDialog {
-        id: editorDialog
-        board: page.board
-        onClosed: page.focusBoard()
-    }
-
     StickyNoteMenu {
         id: noteMenu
         board: page.board
@@ -65,7 +60,7 @@ Item {
 
     Connections {
         target: page.board
-        function onEditorRequested() { editorDialog.open(); }
+        function onEditorClosed() { page.focusBoard(); }
         function onMenuRequested(noteId, anchor, canPaste) { noteMenu.show(noteId, anchor, canPaste); }
     }
 }

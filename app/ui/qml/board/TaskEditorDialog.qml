@@ -19,6 +19,12 @@ VarnDialog {
         scroller.contentY = 0;
     }
     onOpened: textArea.forceActiveFocus()
+    onClosed: if (board) board.editorDismissed()
+
+    Connections {
+        target: dialog.board
+        function onEditorRequested() { dialog.open(); }
+    }
 
     // A new step row is ready to type in, scrolled into view.
     function focusStep(row) {

@@ -2,7 +2,7 @@ import QtQuick
 import Varn.Ui
 
 // The Brain Dump page: the free canvas on wide windows, the list on narrow
-// ones, and the node dialog both of them open.
+// ones. The node dialog both of them open is the workspace's.
 Item {
     id: page
 
@@ -43,14 +43,8 @@ Item {
         }
     }
 
-    BrainNodeEditorDialog {
-        id: nodeDialog
-        brain: page.brain
-    }
-
     Connections {
         target: page.brain
-        function onDialogRequested() { nodeDialog.open(); }
         function onAddNodeRequested() { page.brain.takePendingAddNode(); }
     }
 

@@ -21,6 +21,11 @@ VarnDialog {
     }
     onOpened: textArea.forceActiveFocus()
 
+    Connections {
+        target: dialog.brain
+        function onDialogRequested() { dialog.open(); }
+    }
+
     contentItem: Flickable {
         id: scroller
         implicitHeight: form.implicitHeight

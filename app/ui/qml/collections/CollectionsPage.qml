@@ -76,7 +76,7 @@ Item {
                     objectName: "collections-add"
                     iconName: "add"
                     text: "Collection"
-                    onClicked: newCollection.open()
+                    onClicked: page.collections.askForNewCollection()
                 }
             }
             Item { width: 1; height: 22 }
@@ -140,20 +140,5 @@ Item {
     CollectionCardMenu {
         id: cardMenu
         collections: page.collections
-    }
-    NewCollectionDialog {
-        id: newCollection
-        collections: page.collections
-    }
-    LinkItemDialog {
-        id: linkDialog
-        collections: page.collections
-    }
-    Connections {
-        target: page.collections
-        function onLinkingChanged() {
-            if (page.collections.linkingId !== "" && !linkDialog.visible)
-                linkDialog.open();
-        }
     }
 }

@@ -16,6 +16,14 @@ VarnDialog {
     // Cancelled, or closed after a choice (then there is nothing left to close).
     onClosed: collections.closeLinkDialog()
 
+    Connections {
+        target: dialog.collections
+        function onLinkingChanged() {
+            if (dialog.collections.linkingId !== "" && !dialog.visible)
+                dialog.open();
+        }
+    }
+
     contentItem: Item {
         implicitWidth: 480
         implicitHeight: 360

@@ -17,6 +17,11 @@ VarnDialog {
     onAboutToShow: name.clear()
     onOpened: name.forceActiveFocus()
 
+    Connections {
+        target: dialog.collections
+        function onNewCollectionRequested() { dialog.open(); }
+    }
+
     contentItem: VarnTextField {
         id: name
         objectName: "collections-new-name"

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Varn.Ui
 
-// A modal dialog on the container colour, centred in the window, closed with Escape.
+// A modal dialog on the container colour, centred in the window, closed with
+// Escape. A press beside it does nothing: a stray click never throws away
+// what was typed in it.
 T.Dialog {
     id: control
 
@@ -13,7 +15,7 @@ T.Dialog {
     padding: 24
     topPadding: 20
     width: Math.min(parent ? parent.width - 32 : 560, 560)
-    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    closePolicy: T.Popup.CloseOnEscape
     implicitHeight: Math.min(parent ? parent.height - 32 : 720,
                              implicitHeaderHeight + implicitContentHeight + implicitFooterHeight + topPadding + bottomPadding)
 

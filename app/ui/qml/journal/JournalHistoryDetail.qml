@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Varn.Ui
 
 // The reading view of a saved entry: its date and emoji, the text (selectable
@@ -29,6 +30,8 @@ VarnDialog {
     }
 
     objectName: "journal-history-detail"
+    // Nothing is typed here, so a click beside it closes it as well.
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     width: Math.min(parent ? parent.width - 32 : 680, 680)
     height: Math.min(720, implicitHeight)
 

@@ -3,7 +3,8 @@ import Varn.Ui
 
 // The journal: the month calendar, the editor of the selected day and the
 // history — three panes side by side on a wide page, stacked below 1050, and
-// one scrolling column on a narrow window.
+// one scrolling column on a narrow window. The reading view and the deletion
+// question are the workspace's, so they outlive a change of layout.
 Item {
     id: page
 
@@ -14,11 +15,6 @@ Item {
     readonly property bool threePanes: JournalLayout.threePanes(width)
 
     objectName: "page-" + Page.Journal
-
-    function askToDelete(key) {
-        deletion.dayKey = key;
-        deletion.open();
-    }
 
     Loader {
         anchors.fill: parent
@@ -124,8 +120,8 @@ Item {
                         filterLabel: page.journal ? page.journal.moodLabel : ""
                         onQueryEdited: text => page.journal.setQuery(text)
                         onFilterToggled: page.journal.toggleMoodFilter()
-                        onEntryOpened: row => detail.show(page.journal.detailAt(row))
-                        onDeleteRequested: row => page.askToDelete(page.journal.dayKeyAt(row))
+                        onEntryOpened: row => page.journal.openDetail(row)
+                        onDeleteRequested: row => page.journal.askToDelete(page.journal.dayKeyAt(row))
                     }
                 }
             }
@@ -216,56 +212,8 @@ Item {
                     filterLabel: page.journal ? page.journal.moodLabel : ""
                     onQueryEdited: text => page.journal.setQuery(text)
                     onFilterToggled: page.journal.toggleMoodFilter()
-                    onEntryOpened: row => detail.show(page.journal.detailAt(row))
-                    onDeleteRequested: row => page.askToDelete(page.journal.dayKeyAt(row))
-                }
-            }
-        }
-    }
-
-    JournalHistoryDetail {
-        id: detail
-        // Read only here: the photos neither open nor go.
-        photoDelegate: JournalThumbnail {
-            size: 112
-            removable: false
-        }
-    }
-
-    VarnDialog {
-        id: deletion
-        property string dayKey
-
-        objectName: "journal-delete-dialog"
-        title: "Delete journal entry?"
-        contentItem: VarnText {
-            text: page.journal && deletion.dayKey !== "" ? page.journal.deletionText(deletion.dayKey) : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
-            color: Theme.colors.onSurface
-            wrapMode: Text.Wrap
-        }
-        footer: Item {
-            implicitHeight: deletionActions.implicitHeight + 24
-            Row {
-                id: deletionActions
-                anchors.right: parent.right
-                anchors.rightMargin: 24
-                spacing: 8
-                VarnButton {
-                    objectName: "journal-delete-cancel"
-                    kind: "text"
-                    text: "Cancel"
-                    onClicked: deletion.close()
-                }
-                VarnButton {
-                    objectName: "journal-delete-confirm"
-                    kind: "filled"
-                    text: "Delete"
-                    onClicked: {
-                        deletion.close();
-                        page.journal.deleteDay(deletion.dayKey);
-                    }
+                    onEntryOpened: row => page.journal.openDetail(row)
+                    onDeleteRequested: row => page.journal.askToDelete(page.journal.dayKeyAt(row))
                 }
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Varn.Ui
 
 // The large view of one journal photo: the picture within 720 × 520, decoded
@@ -29,6 +30,8 @@ VarnDialog {
     }
 
     objectName: "journal-photo-viewer"
+    // Nothing is typed here, so a click beside it closes it as well.
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     title: fileName
     width: frameSize.width + leftPadding + rightPadding
     // The decoded pictures are let go with the dialog.

@@ -3,9 +3,8 @@ import QtQuick.Templates as T
 import Varn.Ui
 
 // The page dialog: title, body, page mark, paper and doodles. It edits the
-// controller's private copy; only "Keep page" stores it. A click outside
-// does not close it, so a written page is never lost by a stray click;
-// "Cancel" and Escape discard.
+// controller's private copy; only "Keep page" stores it, "Cancel" and Escape
+// discard.
 VarnDialog {
     id: dialog
 
@@ -15,7 +14,6 @@ VarnDialog {
     readonly property color ink: Theme.ink
 
     title: editor ? editor.heading : ""
-    closePolicy: T.Popup.CloseOnEscape
     width: narrow ? (parent ? parent.width : 600) : Math.min(parent ? parent.width - 32 : 808, 760 + leftPadding + rightPadding)
     height: narrow ? (parent ? parent.height : 900) : implicitHeight
     padding: narrow ? 16 : 24
@@ -26,6 +24,11 @@ VarnDialog {
         scroller.contentY = 0;
     }
     onOpened: titleField.forceActiveFocus()
+
+    Connections {
+        target: dialog.notebook
+        function onPageDialogRequested() { dialog.open(); }
+    }
 
     background: Rectangle {
         objectName: dialog.narrow ? "notebook-mobile-detail" : "notebook-page-dialog"

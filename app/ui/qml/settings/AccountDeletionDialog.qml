@@ -1,14 +1,20 @@
 import QtQuick
 import Varn.Ui
 
-// Asks before the account goes; dismissing it counts as no.
+// Asks before the account goes, when the account controller asks for it;
+// dismissing it counts as no.
 VarnDialog {
     id: dialog
 
-    signal confirmed()
+    property AccountController account
 
     objectName: "varn-delete-account-dialog"
     title: "Delete Varn account?"
+
+    Connections {
+        target: dialog.account
+        function onDeletionRequested() { dialog.open(); }
+    }
 
     contentItem: VarnText {
         text: "This permanently deletes your Varn Sync account, cloud notebook data, and synced attachments. "
@@ -39,7 +45,7 @@ VarnDialog {
                 text: "Delete account"
                 onClicked: {
                     dialog.close();
-                    dialog.confirmed();
+                    dialog.account.deleteAccount();
                 }
             }
         }

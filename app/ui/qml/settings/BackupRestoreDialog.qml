@@ -2,19 +2,26 @@ import QtQuick
 import Varn.Ui
 
 // Shows what a checked backup holds and asks before it replaces the
-// notebook; dismissing it counts as no. The backup controller decides.
+// notebook; dismissing it counts as no. It is open while the backup
+// controller waits for the answer, and the controller decides.
 VarnDialog {
     id: dialog
 
     property BackupController backup
-    property bool answered: false
 
     objectName: "settings-restore-dialog"
     title: backup ? backup.confirmationTitle : ""
-    onAboutToShow: answered = false
-    onClosed: {
-        if (!answered && backup)
-            backup.cancelRestore();
+    // After "Replace" nothing waits any more, so this cancels nothing.
+    onClosed: if (backup) backup.cancelRestore()
+
+    Connections {
+        target: dialog.backup
+        function onPendingChanged() {
+            if (dialog.backup.confirming)
+                dialog.open();
+            else
+                dialog.close();
+        }
     }
 
     contentItem: Column {
@@ -86,11 +93,7 @@ VarnDialog {
                 objectName: "settings-restore-confirm"
                 kind: "filled"
                 text: dialog.backup ? dialog.backup.confirmActionLabel : ""
-                onClicked: {
-                    dialog.answered = true;
-                    dialog.close();
-                    dialog.backup.confirmRestore();
-                }
+                onClicked: dialog.backup.confirmRestore()
             }
         }
     }

@@ -258,16 +258,4 @@ Item {
         nameFilters: ["Varn backup (*.json)", "All files (*)"]
         onAccepted: settings.backup.openBackup(selectedFile)
     }
-    // Opens when a checked backup waits for the user's answer.
-    Connections {
-        target: settings.backup
-        function onPendingChanged() {
-            if (settings.backup.confirming)
-                restoreDialog.open();
-        }
-    }
-    BackupRestoreDialog {
-        id: restoreDialog
-        backup: settings.backup
-    }
 }

@@ -118,16 +118,8 @@ Rectangle {
                 visible: card.account.signedIn
                 kind: "text"
                 text: "Delete account"
-                onClicked: deletion.open()
+                onClicked: card.account.askToDeleteAccount()
             }
         }
-    }
-
-    VarnAuthDialog {
-        account: card.account
-    }
-    AccountDeletionDialog {
-        id: deletion
-        onConfirmed: card.account.deleteAccount()
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Varn.Ui
 
 // The sign-in dialog: sign in, create an account and verify it with the
@@ -19,9 +18,6 @@ VarnDialog {
     rightPadding: 20
     topPadding: 24
     bottomPadding: 24
-    // A click beside the dialog must not throw away a verification under way;
-    // Escape and "Cancel" close it.
-    closePolicy: T.Popup.CloseOnEscape
     onClosed: if (account) account.closeAuthDialog()
 
     Connections {

@@ -15,11 +15,13 @@ VarnDialog {
     title: "Add to memory jar"
     width: Math.min(parent ? parent.width - 32 : 468, 420 + leftPadding + rightPadding)
 
-    onAboutToShow: {
-        today.openMemoryDialog();
-        field.text = "";
-    }
+    onAboutToShow: field.text = form ? form.text : ""
     onOpened: field.forceActiveFocus()
+
+    Connections {
+        target: dialog.today
+        function onMemoryDialogRequested() { dialog.open(); }
+    }
 
     contentItem: Column {
         spacing: 12

@@ -45,7 +45,7 @@ Item {
                 width: parent.width
                 today: page.today
                 displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
-                onWeeklyResetRequested: weeklyReset.open()
+                onWeeklyResetRequested: page.today.openWeeklyReset()
             }
             Item { width: 1; height: 18 }
             Flow {
@@ -197,28 +197,10 @@ Item {
                         kind: "text"
                         iconName: "add"
                         text: "Add memory"
-                        onClicked: addMemory.open()
+                        onClicked: page.today.openMemoryDialog()
                     }
                 }
             }
         }
-    }
-
-    TaskEditorDialog {
-        id: editorDialog
-        board: page.board
-    }
-    AddMemoryDialog {
-        id: addMemory
-        today: page.today
-    }
-    WeeklyResetDialog {
-        id: weeklyReset
-        today: page.today
-    }
-
-    Connections {
-        target: page.board
-        function onEditorRequested() { editorDialog.open(); }
     }
 }

@@ -14,7 +14,10 @@ VarnDialog {
     title: "Weekly reset"
     width: Math.min(parent ? parent.width - 32 : 568, 520 + leftPadding + rightPadding)
 
-    onAboutToShow: today.openWeeklyReset()
+    Connections {
+        target: dialog.today
+        function onWeeklyResetRequested() { dialog.open(); }
+    }
 
     contentItem: Flickable {
         id: scroller

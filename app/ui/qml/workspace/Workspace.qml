@@ -2,7 +2,8 @@ import QtQuick
 import Varn.Ui
 
 // The one main screen: a sidebar and the page on wide windows, the page and a
-// bottom bar with its "More" sheet on narrow ones, and the floating message.
+// bottom bar with its "More" sheet on narrow ones, the pages' dialogs and the
+// floating message.
 Item {
     id: workspace
 
@@ -177,6 +178,12 @@ Item {
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
+    }
+
+    // Outside the page loaders: an open dialog outlives a change of layout.
+    WorkspaceDialogs {
+        controller: workspaceController
+        account: workspace.account
     }
 
     MoreSheet {
