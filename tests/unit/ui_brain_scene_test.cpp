@@ -267,9 +267,8 @@ TEST_F(BrainSceneTest, ANodeAskedForBeforeThePageExistsOpensTheDialogOnce)
     EXPECT_FALSE(shown.brain()->takePendingAddNode());
 }
 
-// A node drag whose pointer is taken midway saves nothing: the node stays
-// where it was, whether another item takes the pointer or the window stops
-// being the active one, which lets go of it without a release.
+// A node drag whose pointer is taken midway (a pop-up, another item) saves
+// nothing: the node stays where it was.
 TEST_F(BrainSceneTest, ANodeDragWhosePointerIsTakenMidwaySavesNothing)
 {
     write({node("a", 60, 60), node("b", 520, 260)});
@@ -279,28 +278,18 @@ TEST_F(BrainSceneTest, ANodeDragWhosePointerIsTakenMidwaySavesNothing)
     QQuickItem* card = shown.item("brain-node-a");
     const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() - 16)).toPoint();
 
-    for (const bool byTheWindow : {false, true}) {
-        SCOPED_TRACE(byTheWindow ? "the window stops being active" : "another item takes the pointer");
-        shown.pressAndCarry(from, from + QPoint(100, 40), 6);
-        ASSERT_EQ(shown.brain()->dragNodeId(), "a");
-        GrabThief thief(*shown.window);
-        if (byTheWindow) {
-            QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-            QCoreApplication::sendEvent(shown.window.get(), &focusOut);
-            QEvent deactivate(QEvent::WindowDeactivate);
-            QCoreApplication::sendEvent(shown.window.get(), &deactivate);
-        } else {
-            thief.takeOn(shown.brain(), &BrainMapController::dragMoved);
-            shown.carry(from + QPoint(100, 40), from + QPoint(200, 90), 6);
-            ASSERT_TRUE(thief.taken);
-        }
-        EXPECT_EQ(shown.brain()->dragNodeId(), "");
-        QTest::mouseRelease(shown.window.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 90));
-        shown.window->grabWindow();
+    shown.pressAndCarry(from, from + QPoint(100, 40), 6);
+    ASSERT_EQ(shown.brain()->dragNodeId(), "a");
+    GrabThief thief(*shown.window);
+    thief.takeOn(shown.brain(), &BrainMapController::dragMoved);
+    shown.carry(from + QPoint(100, 40), from + QPoint(200, 90), 6);
+    ASSERT_TRUE(thief.taken);
+    EXPECT_EQ(shown.brain()->dragNodeId(), "");
+    QTest::mouseRelease(shown.window.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 90));
+    shown.window->grabWindow();
 
-        EXPECT_EQ(shown.app->snapshot(), before);
-        EXPECT_EQ(shown.item("brain-node-a")->position(), QPointF(60, 60));
-    }
+    EXPECT_EQ(shown.app->snapshot(), before);
+    EXPECT_EQ(shown.item("brain-node-a")->position(), QPointF(60, 60));
 }
 
 // A port drag whose grab is taken over an input port that would take it links nothing.

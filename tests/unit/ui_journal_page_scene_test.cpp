@@ -97,7 +97,8 @@ TEST_F(JournalPageSceneTest, OnANarrowWindowPhotosComeAndGoAndTheHistoryFindsAnd
 
     shown.click("journal-thumbnail-remove");
     ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->photos().isEmpty(); }));
-    EXPECT_FALSE(QFile::exists(stored));
+    // The file goes once the removal is stored.
+    EXPECT_TRUE(shown.waitFor([&] { return !QFile::exists(stored); }));
 
     // The history finds a word inside another and deletes a day after asking.
     shown.type("journal-mobile-search", "tea");

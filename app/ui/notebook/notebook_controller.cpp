@@ -141,7 +141,8 @@ void NotebookController::newPage(bool narrow) { openDialog(std::nullopt, narrow)
 void NotebookController::openDialog(const std::optional<NotebookNote>& page, bool narrow)
 {
     ++dialogOpenings_;
-    openDialog(page, narrow);
+    dialog_.open(page, dates_.now(), narrow);
+    emit pageDialogRequested();
 }
 
 void NotebookController::openPage(const QString& id, bool narrow)
