@@ -95,7 +95,7 @@ protected:
     std::map<QString, std::string> history;
     std::map<QString, QByteArray> photoBytes;
     QTemporaryDir picked;
-    std::vector<QCoro::Task<void>> saving;
+    std::vector<QCoro::Task<bool>> saving;
 
     // Records are picked from a few slots, so the devices often meet on one.
     // A deleted record's id is never made again (the notebook's ids never
@@ -251,7 +251,7 @@ protected:
 
     void settle(AppDevice& a, AppDevice& b)
     {
-        for (QCoro::Task<void>& task : saving)
+        for (QCoro::Task<bool>& task : saving)
             await(task);
         saving.clear();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !a.sync->running() && !b.sync->running(); }, AppDevice::timeoutMs));
