@@ -6,10 +6,13 @@
 find_program(VARN_CCACHE ccache)
 if(VARN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   # The sloppiness lets the cache work with precompiled headers; the base
-  # directory lets clones in other folders share cached objects.
+  # directory, and leaving the working folder out of the hash (which debug
+  # information would otherwise bring in), let clones in other folders share
+  # cached objects, precompiled headers included.
   set(CMAKE_CXX_COMPILER_LAUNCHER
     ${CMAKE_COMMAND} -E env
     CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+    CCACHE_NOHASHDIR=1
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     ${VARN_CCACHE})
   message(STATUS "Compiler cache: ${VARN_CCACHE}")
