@@ -359,6 +359,21 @@ TEST(WorkspaceOverTheRealSave, ADialogWhoseSaveFailedOpensAgainWithEverythingWri
         const char* failure;
     };
     const Dialog dialogs[] = {
+        {"board", [](WorkspaceController& w) -> QObject* { return w.board(); }, SIGNAL(editorRequested()),
+         [](WorkspaceController& w, const QString& text) {
+             w.board()->newNote();
+             w.board()->editor()->setText(text);
+         },
+         [](WorkspaceController& w) { return w.board()->saveEditor(); },
+         [](WorkspaceController& w) { return w.board()->editor()->text(); },
+         [](WorkspaceController& w) { return w.board()->editor()->editing(); },
+         [](const AppData& d) {
+             QStringList texts;
+             for (const StickyNote& note : d.notes)
+                 texts.append(note.text);
+             return texts;
+         },
+         "Your last change could not be saved: "},
         {"notes", [](WorkspaceController& w) -> QObject* { return w.notebook(); }, SIGNAL(pageDialogRequested()),
          [](WorkspaceController& w, const QString& text) {
              w.notebook()->newPage(false);
@@ -399,8 +414,9 @@ TEST(WorkspaceOverTheRealSave, ADialogWhoseSaveFailedOpensAgainWithEverythingWri
         d.write(workspace, typed);
         disk.refuseWrites();
         EXPECT_TRUE(d.save(workspace));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 2; }, timeoutMs)) << "opened again";
-        EXPECT_TRUE(disk.snack().startsWith(d.failure)) << disk.snack().toStdString();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return requests.count() == 2 && disk.snack().startsWith(d.failure); }, timeoutMs))
+            << "opened again, saying " << disk.snack().toStdString();
         EXPECT_EQ(d.written(workspace), typed);
         EXPECT_TRUE(d.editing(workspace)) << "saving again replaces what is on screen";
         EXPECT_TRUE(d.stored(disk.stored()).isEmpty());

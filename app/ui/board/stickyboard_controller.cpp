@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace varn {
 namespace {
@@ -138,7 +139,12 @@ void StickyboardController::relayout()
     emit layoutChanged();
 }
 
-void StickyboardController::requestNotes(QList<StickyNote> notes) { emit notesChangeRequested(notes); }
+int StickyboardController::requestNotes(QList<StickyNote> notes)
+{
+    const int change = ++changesRequested_;
+    emit notesChangeRequested(notes, change);
+    return change;
+}
 
 void StickyboardController::replaceNote(const QString& id, const StickyNote& note)
 {
@@ -378,13 +384,15 @@ void StickyboardController::editNote(const QString& id)
     if (!note)
         return;
     setSelected(id);
-    editor_.open(*note, isMobileWidth(viewportWidth_));
-    emit editorRequested();
+    openEditor(*note, isMobileWidth(viewportWidth_));
 }
 
-void StickyboardController::newNote()
+void StickyboardController::newNote() { openEditor(std::nullopt, isMobileWidth(viewportWidth_)); }
+
+void StickyboardController::openEditor(const std::optional<StickyNote>& note, bool narrow)
 {
-    editor_.open(std::nullopt, isMobileWidth(viewportWidth_));
+    ++editorOpenings_;
+    editor_.open(note, narrow);
     emit editorRequested();
 }
 
@@ -534,24 +542,48 @@ bool StickyboardController::saveEditor()
     if (!result)
         return false;
     if (!original) {
-        appendNewNote(*result);
+        QList<StickyNote> next = withNewNote(*result);
+        const StickyNote kept = next.last();
+        requestEditorSave(std::move(next), kept);
         return true;
     }
     // The archived flag is the note's current one, not the one it had when the editor opened.
     if (const StickyNote* current = findStickyNote(notes(), original->id)) {
-        replaceNote(original->id, result->copyWith({.archived = current->archived}));
+        const StickyNote kept = result->copyWith({.archived = current->archived});
+        requestEditorSave(replaceStickyNote(notes(), original->id, kept), kept);
         return true;
     }
     // The note was deleted while the editor was open (by a sync, say). The edit
     // is the user's work: it stays, as a note of its own.
     StickyNote kept = result->copyWith({.archived = false});
     kept.id = QString::number(nowMicros());
-    appendNewNote(kept);
+    QList<StickyNote> next = withNewNote(kept);
+    kept = next.last();
+    requestEditorSave(std::move(next), kept);
     emit snackRequested(QStringLiteral("This note was removed elsewhere, so your edit was saved as a new note."));
     return true;
 }
 
-void StickyboardController::appendNewNote(const StickyNote& note)
+void StickyboardController::requestEditorSave(QList<StickyNote> notes, const StickyNote& kept)
+{
+    const bool narrow = editor_.narrow();
+    const int openings = editorOpenings_;
+    const int change = requestNotes(std::move(notes));
+    editorSave_ = EditorSave{.change = change, .openings = openings, .narrow = narrow, .kept = kept};
+}
+
+void StickyboardController::changeNotStored(int change)
+{
+    if (!editorSave_ || editorSave_->change != change)
+        return;
+    const EditorSave save = *std::exchange(editorSave_, std::nullopt);
+    // The note stays on the board as written; the editor comes back over it,
+    // and saving again stores it.
+    if (save.openings == editorOpenings_)
+        openEditor(save.kept, save.narrow);
+}
+
+QList<StickyNote> StickyboardController::withNewNote(const StickyNote& note) const
 {
     qsizetype sameStatus = 0;
     for (const StickyNote& other : notes())
@@ -559,7 +591,7 @@ void StickyboardController::appendNewNote(const StickyNote& note)
     const QPointF position = newStickyNotePosition(note.status, sameStatus, layout_.width);
     QList<StickyNote> next = notes();
     next.append(note.copyWith({.x = position.x(), .y = position.y()}));
-    requestNotes(std::move(next));
+    return next;
 }
 
 void StickyboardController::archiveFromEditor()

@@ -21,7 +21,8 @@ namespace varn {
 // task editor's hand-over. It lives as long as the workspace, so the selection
 // and the remembered clipboard note survive page switches. QML draws what it says.
 // The workspace gives it the notebook's notes; the board never changes them
-// itself but asks for every change, message and page switch through its signals.
+// itself but asks for every change, message and page switch through its signals,
+// and hears back of a change that could not be stored.
 class StickyboardController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -127,6 +128,10 @@ public:
 
     // The editor's three ways out; false keeps the dialog open.
     Q_INVOKABLE bool saveEditor();
+    // The owner could not store the change of that number. A task editor's
+    // save opens the editor again with what was written, unless it was opened
+    // again meanwhile.
+    void changeNotStored(int change);
     Q_INVOKABLE void archiveFromEditor();
     // The editor's dialog has closed, whichever way: the board takes the keys again.
     Q_INVOKABLE void editorDismissed() { emit editorClosed(); }
@@ -147,8 +152,9 @@ signals:
     void editorRequested();
     void editorClosed();
     void menuRequested(const QString& noteId, QPointF anchor, bool canPaste);
-    // A change: the whole new list of notes, made from the notes the board was last given.
-    void notesChangeRequested(const QList<varn::StickyNote>& notes);
+    // A change: the whole new list of notes, made from the notes the board was
+    // last given, and its number for the owner's answer.
+    void notesChangeRequested(const QList<varn::StickyNote>& notes, int change);
     void snackRequested(const QString& message);
     void pageRequested(varn::pages::Page page);
 
@@ -176,11 +182,22 @@ private:
         bool dragging = false;
     };
 
+    // The editor's save waiting for its outcome.
+    struct EditorSave {
+        int change = 0;
+        int openings = 0;
+        bool narrow = false;
+        StickyNote kept;
+    };
+
+    void openEditor(const std::optional<StickyNote>& note, bool narrow);
     void replaceNote(const QString& id, const StickyNote& note);
-    void requestNotes(QList<StickyNote> notes);
+    // Returns the change's number.
+    int requestNotes(QList<StickyNote> notes);
+    void requestEditorSave(QList<StickyNote> notes, const StickyNote& kept);
     void appendCopyOf(const StickyNote& source, const QString& message);
-    // Appends a note the board has not had, placed as new notes are.
-    void appendNewNote(const StickyNote& note);
+    // The notes with one the board has not had, placed as new notes are.
+    QList<StickyNote> withNewNote(const StickyNote& note) const;
     void copyToClipboard(const StickyNote& note);
     void setSelected(const QString& id);
     void setBasketHighlighted(bool highlighted);
@@ -206,6 +223,9 @@ private:
     std::optional<DragFrame> dragFrame_;
     bool basketHighlighted_ = false;
     std::optional<StickyNote> clipboardNote_;
+    int changesRequested_ = 0;
+    int editorOpenings_ = 0;
+    std::optional<EditorSave> editorSave_;
 };
 
 } // namespace varn

@@ -200,11 +200,16 @@ void WorkspaceController::onSnapshotChanged()
     emit snapshotChanged();
 }
 
-void WorkspaceController::replaceNotes(const QList<StickyNote>& notes)
+void WorkspaceController::replaceNotes(const QList<StickyNote>& notes, int change) { storeBoardChange(notes, change); }
+
+QCoro::Task<void> WorkspaceController::storeBoardChange(QList<StickyNote> notes, int change)
 {
+    const std::shared_ptr<bool> alive = alive_;
     AppData next = data();
-    next.notes = notes;
-    update(std::move(next));
+    next.notes = std::move(notes);
+    const bool stored = co_await updating(std::move(next));
+    if (*alive && !stored)
+        board_->changeNotStored(change);
 }
 
 int WorkspaceController::mobileSelectedPosition() const { return mobilePositionOf(selectedPage_); }
@@ -325,22 +330,23 @@ QString WorkspaceController::pageSubtitle(Page page, bool mobile)
 
 void WorkspaceController::update(AppData data) { updating(std::move(data)); }
 
-QCoro::Task<void> WorkspaceController::updating(AppData data)
+QCoro::Task<bool> WorkspaceController::updating(AppData data)
 {
     if (!app_)
-        co_return;
+        co_return false;
     const std::shared_ptr<bool> alive = alive_;
     // The root state swaps the snapshot before its first suspension, so the
     // change is on screen at once; the write goes on by itself.
     QCoro::Task<bool> saving = persist(std::move(data));
     const bool stored = co_await saving;
     if (!*alive || stored || !app_)
-        co_return;
+        co_return stored;
     // A page's own message may call the change done, also right after a
     // refusal that came at once: it is replaced by what happened, queued
     // behind it.
     QMetaObject::invokeMethod(
         this, [this, failure = app_->storageFailure()] { snack(failure); }, Qt::QueuedConnection);
+    co_return false;
 }
 
 QCoro::Task<bool> WorkspaceController::persist(AppData data)

@@ -157,12 +157,14 @@ signals:
     void mediaRepositoryChanged();
 
 private:
-    QCoro::Task<void> updating(AppData data);
+    // Whether the change was stored; a failure is told to the user.
+    QCoro::Task<bool> updating(AppData data);
     void onSnapshotChanged();
     // Tells the pages that build from the snapshot whether they are on screen.
     void showSelectedPage();
     // The board's change: its new notes in the snapshot as it is now.
-    void replaceNotes(const QList<StickyNote>& notes);
+    void replaceNotes(const QList<StickyNote>& notes, int change);
+    QCoro::Task<void> storeBoardChange(QList<StickyNote> notes, int change);
     void requestMediaRepository();
     // A link opened the journal on a day (none: the selected one).
     void openJournalOn(const std::optional<Instant>& day);
