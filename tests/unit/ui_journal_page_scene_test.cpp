@@ -9,6 +9,7 @@
 #include "kelp_app_state.h"
 #include "notebook_on_disk.h"
 #include "page.h"
+#include "refused_writes.h"
 #include "scene.h"
 #include "scene_driver.h"
 #include "shown_notebook.h"
@@ -217,6 +218,35 @@ TEST_F(JournalPageSceneTest, ControlEnterInTheFieldSavesTheEntry)
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->text, "Short");
     EXPECT_EQ(shown.text("journal-editor-field"), "Short");
+}
+
+TEST_F(JournalPageSceneTest, ASaveTheNotebookRefusesKeepsTheTextAndSaysSo)
+{
+    for (const QSize size : {wideWindow, narrowWindow}) {
+        SCOPED_TRACE(size.width());
+        QTemporaryDir run;
+        ShownNotebook shown(run.path(), size);
+        shown.openJournal();
+        shown.type("journal-editor-field", "Kept through a refused write");
+        refuseWrites(run.path());
+        QTest::keyClick(shown.window.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(shown.waitFor([&] {
+            return shown.text("snack-bar-text") == "Could not save this journal entry yet.";
+        })) << shown.text("snack-bar-text").toStdString();
+        EXPECT_TRUE(shown.shown("storage-failure"));
+        EXPECT_EQ(shown.text("journal-editor-field"), "Kept through a refused write");
+        EXPECT_TRUE(shown.shown("journal-draft-note"));
+        EXPECT_TRUE(storedOnceEqual(run.path(), &AppData::entries, {}, ShownNotebook::timeoutMs).isEmpty());
+
+        allowWrites(run.path());
+        QTest::keyClick(shown.window.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(shown.waitFor([&] { return shown.text("snack-bar-text") == "Journal entry saved."; }));
+        EXPECT_FALSE(shown.shown("storage-failure"));
+        const QList<JournalEntry> stored =
+            storedOnceEqual(run.path(), &AppData::entries, shown.app->snapshot().entries, ShownNotebook::timeoutMs);
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored[0].text, "Kept through a refused write");
+    }
 }
 
 TEST_F(JournalPageSceneTest, ADraftSurvivesClosingTheWindowAndShowsAsUnsaved)

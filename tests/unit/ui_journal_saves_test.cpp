@@ -3,11 +3,13 @@
 // typed and which files stay, and what a restart finds.
 #include "journal_controller.h"
 #include "journal_fixtures.h"
+#include "settings_controller.h"
 #include "workspace_on_disk.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 
 #include <functional>
 
@@ -74,6 +76,17 @@ TEST(JournalOverTheRealSave, APhotoFileIsDeletedOnlyOnceItsRemovalIsStored)
         EXPECT_TRUE(QFile::exists(file)) << "the stored entry still shows this photo";
         ASSERT_EQ(disk.stored().entries.size(), 1);
         EXPECT_EQ(disk.stored().entries[0].attachments, QList{photo});
+        ASSERT_EQ(disk.app->snapshot().entries.size(), 1) << "taken back on screen";
+        EXPECT_EQ(disk.app->snapshot().entries[0].attachments, QList{photo});
+
+        // Any later save stores the notebook as shown: never the removal
+        // without its file.
+        disk.allowWrites();
+        disk.workspace->settings()->setDarkMode(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return disk.stored().darkMode; }, WorkspaceOnDisk::timeoutMs));
+        ASSERT_EQ(disk.stored().entries.size(), 1);
+        EXPECT_EQ(disk.stored().entries[0].attachments, QList{photo});
+        EXPECT_TRUE(QFile::exists(file));
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace varn {
 
 namespace {
@@ -48,6 +50,30 @@ JournalDaySplit splitJournalDay(const QList<JournalEntry>& entries, const Instan
     for (const JournalEntry& entry : entries)
         (isSameDate(entry.date, day) ? split.onDay : split.others).append(entry);
     return split;
+}
+
+QList<JournalEntry> withDayBack(QList<JournalEntry> entries, const Instant& day, const QList<JournalEntry>& onDay)
+{
+    if (std::none_of(entries.cbegin(), entries.cend(),
+                     [&](const JournalEntry& entry) { return isSameDate(entry.date, day); }))
+        entries.append(onDay);
+    return entries;
+}
+
+QList<JournalEntry> withPhotoBack(QList<JournalEntry> entries, const Instant& day, const JournalAttachment& photo)
+{
+    JournalEntry* first = nullptr;
+    for (JournalEntry& entry : entries) {
+        if (!isSameDate(entry.date, day))
+            continue;
+        if (entry.attachments.contains(photo))
+            return entries;
+        if (!first)
+            first = &entry;
+    }
+    if (first)
+        first->attachments.append(photo);
+    return entries;
 }
 
 JournalController::JournalController(RuntimeDateProvider dates, JournalServices services, QObject* parent)
@@ -436,6 +462,11 @@ QCoro::Task<void> JournalController::removePhotoById(QString attachmentId)
     if (!self)
         co_return;
     if (!saved) {
+        // Taken back on screen: a later save must not store the removal
+        // without the file going with it.
+        AppData back = services_.data();
+        back.entries = withPhotoBack(std::move(back.entries), day, removed);
+        services_.persist(std::move(back));
         services_.snack(QStringLiteral("Could not remove that photo yet."));
         co_return;
     }
@@ -483,6 +514,11 @@ QCoro::Task<void> JournalController::deleteEntryOf(Instant day)
     if (!self)
         co_return;
     if (!saved) {
+        // Taken back on screen: a later save must not store the deletion
+        // without the photo files going with it.
+        AppData back = services_.data();
+        back.entries = withDayBack(std::move(back.entries), day, split.onDay);
+        services_.persist(std::move(back));
         services_.snack(QStringLiteral("Could not delete this journal entry yet."));
         co_return;
     }

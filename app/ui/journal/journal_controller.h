@@ -217,4 +217,10 @@ struct JournalDaySplit {
 };
 JournalDaySplit splitJournalDay(const QList<JournalEntry>& entries, const Instant& day);
 
+// A removal that could not be stored, taken back in the entries as they are
+// now: the day's entries when the day has none any more, or the photo on the
+// day's first entry when none of them holds it.
+QList<JournalEntry> withDayBack(QList<JournalEntry> entries, const Instant& day, const QList<JournalEntry>& onDay);
+QList<JournalEntry> withPhotoBack(QList<JournalEntry> entries, const Instant& day, const JournalAttachment& photo);
+
 } // namespace varn
