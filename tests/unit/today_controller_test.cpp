@@ -1,6 +1,7 @@
 // The Today page's state over an in-memory workspace: what the page shows,
 // the memory jar's changes built from the snapshot as it is when applied, the
 // weekly reset, the quick actions, and a clock that moves past midnight.
+#include "day_clock.h"
 #include "test_printers.h"
 #include "today_controller.h"
 
@@ -254,7 +255,7 @@ TEST(TodayController, FollowsTheClockPastMidnightAndTheGreetingHours)
     EXPECT_EQ(today.memoryId(), "a");
     EXPECT_EQ(today.memoryAge(), "From 2 days ago");
     EXPECT_EQ(today.nextBoundary(), at(2026, 12, 15, 5));
-    EXPECT_EQ(today.clockTimer().interval(), TodayController::longestClockWaitMs);
+    EXPECT_EQ(today.clockTimer().interval(), longestClockWaitMs);
 
     // A timer that fires a little early waits for the rest.
     harness.now = at(2026, 12, 15, 4, 59, 59);

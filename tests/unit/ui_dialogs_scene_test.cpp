@@ -88,6 +88,11 @@ template <typename List, typename Test> bool anyOf(const List& list, Test test)
     return std::any_of(list.begin(), list.end(), test);
 }
 
+bool taskSaved(const Shown& s)
+{
+    return anyOf(s.app->snapshot().notes, [](const StickyNote& n) { return n.text == typedInto("task-editor-text"); });
+}
+
 const DialogCase cases[] = {
     {"task editor on the board",
      Page::Stickyboard,
@@ -95,20 +100,14 @@ const DialogCase cases[] = {
      {"task-editor-text"},
      "task-editor-cancel",
      "task-editor-save",
-     [](const Shown& s) {
-         return anyOf(s.app->snapshot().notes,
-                      [](const StickyNote& n) { return n.text == typedInto("task-editor-text"); });
-     }},
+     taskSaved},
     {"task editor from Today",
      Page::Today,
      [](Shown& s) { s.click("today-quick-note"); },
      {"task-editor-text"},
      "task-editor-cancel",
      "task-editor-save",
-     [](const Shown& s) {
-         return anyOf(s.app->snapshot().notes,
-                      [](const StickyNote& n) { return n.text == typedInto("task-editor-text"); });
-     }},
+     taskSaved},
     {"page dialog",
      Page::Notes,
      [](Shown& s) { s.click("notes-new-page"); },

@@ -4,6 +4,12 @@
 
 namespace varn {
 
+void startClockTimer(QTimer& timer, const Instant& now, const Instant& boundary)
+{
+    const qint64 waitMs = (boundary.microsSinceEpoch() - now.microsSinceEpoch() + 999) / 1000;
+    timer.start(static_cast<int>(std::clamp<qint64>(waitMs, 1, longestClockWaitMs)));
+}
+
 DayClock::DayClock(RuntimeDateProvider dates, QObject* parent)
     : QObject(parent), dates_(std::move(dates)), today_(dates_.today())
 {
@@ -28,8 +34,7 @@ void DayClock::arm()
 {
     const Instant now = dates_.now();
     nextMidnight_ = Instant::localDay(now.toLocal().date().addDays(1));
-    const qint64 waitMs = (nextMidnight_.microsSinceEpoch() - now.microsSinceEpoch() + 999) / 1000;
-    timer_.start(static_cast<int>(std::clamp<qint64>(waitMs, 1, longestWaitMs)));
+    startClockTimer(timer_, now, nextMidnight_);
 }
 
 } // namespace varn

@@ -7,6 +7,14 @@
 
 namespace varn {
 
+// Clock timers never wait longer than an hour, so a changed system clock or
+// time zone is caught up.
+inline constexpr int longestClockWaitMs = 60 * 60 * 1000;
+
+// Starts `timer` for `boundary`, seen at `now`: the wait is rounded up to whole
+// milliseconds and kept between 1 ms and the longest wait.
+void startClockTimer(QTimer& timer, const Instant& now, const Instant& boundary);
+
 // Tells when the local date of a date provider moves on: a timer armed for
 // the next midnight, re-armed after each tick. It never waits longer than an
 // hour, so a changed system clock or time zone is caught up.
@@ -14,8 +22,6 @@ class DayClock : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int longestWaitMs = 60 * 60 * 1000;
-
     explicit DayClock(RuntimeDateProvider dates, QObject* parent = nullptr);
 
     // The moment the timer is armed for.

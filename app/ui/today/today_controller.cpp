@@ -1,5 +1,6 @@
 #include "today_controller.h"
 
+#include "day_clock.h"
 #include "enums.h"
 #include "sticky_note_actions.h"
 
@@ -72,8 +73,7 @@ void TodayController::armClock()
 {
     const Instant now = dates_.now();
     nextBoundary_ = nextTodayBoundary(now);
-    const qint64 waitMs = (nextBoundary_.microsSinceEpoch() - now.microsSinceEpoch() + 999) / 1000;
-    clock_.start(static_cast<int>(std::clamp<qint64>(waitMs, 1, longestClockWaitMs)));
+    startClockTimer(clock_, now, nextBoundary_);
 }
 
 void TodayController::refresh()

@@ -93,9 +93,6 @@ class TodayController : public QObject {
     Q_PROPERTY(QVariantList weeklyResetNotes READ weeklyResetNotes NOTIFY weeklyResetChanged)
 
 public:
-    // The timer never waits longer, so a changed system clock or zone is caught up.
-    static constexpr int longestClockWaitMs = 60 * 60 * 1000;
-
     TodayController(RuntimeDateProvider dates, TodayServices services, QObject* parent = nullptr);
 
     // Shown or not: values are only computed, and the clock only watched, while shown.
