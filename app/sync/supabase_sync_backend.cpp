@@ -1,7 +1,10 @@
 #include "supabase_sync_backend.h"
 
+#include "backend_errors.h"
 #include "supabase_rest.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -75,11 +78,25 @@ QCoro::Task<SyncEntity> SupabaseSyncBackend::push(SyncEntity entity, QString sou
 QCoro::Task<std::vector<SyncEntity>> SupabaseSyncBackend::pushBatch(std::vector<SyncEntity> entities,
                                                                     QString sourceDeviceId)
 {
-    if (entities.empty())
-        co_return std::vector<SyncEntity>{};
-    const Json answer =
-        co_await rest_.rpc(QString::fromLatin1(batchUpsertProcedure), batchParameters(entities, sourceDeviceId));
-    co_return storedRows(answer, entities.size());
+    const Lifetime::Watch alive = lifetime_.watch();
+    std::vector<SyncEntity> stored;
+    stored.reserve(entities.size());
+    while (stored.size() < entities.size()) {
+        const auto first = entities.begin() + std::ptrdiff_t(stored.size());
+        const std::size_t left = entities.size() - stored.size();
+        const std::vector<SyncEntity> call(first, first + std::ptrdiff_t(std::min(left, answerRowCap_.value_or(left))));
+        const Json answer =
+            co_await rest_.rpc(QString::fromLatin1(batchUpsertProcedure), batchParameters(call, sourceDeviceId));
+        if (!alive)
+            throw clientClosedError("a push");
+        std::vector<SyncEntity> rows = storedRows(answer, call);
+        // The rest of the call was stored too, but its rows are unknown: it
+        // goes again, and is stored once more, which changes nothing of it.
+        if (rows.size() < call.size())
+            answerRowCap_ = rows.size();
+        std::move(rows.begin(), rows.end(), std::back_inserter(stored));
+    }
+    co_return stored;
 }
 
 SyncEntity SupabaseSyncBackend::storedRow(const Json& answer)
@@ -90,17 +107,25 @@ SyncEntity SupabaseSyncBackend::storedRow(const Json& answer)
     return fromRow(rows.front());
 }
 
-std::vector<SyncEntity> SupabaseSyncBackend::storedRows(const Json& answer, std::size_t sent)
+std::vector<SyncEntity> SupabaseSyncBackend::storedRows(const Json& answer, const std::vector<SyncEntity>& sent)
 {
     const std::size_t received = answer.is_array() ? answer.size() : 0;
-    if (received != sent) {
-        throw FormatError("Varn sync batch returned " + std::to_string(received) + " rows for " + std::to_string(sent)
-                          + " entities.");
+    if (received == 0 || received > sent.size()) {
+        throw FormatError("Varn sync batch returned " + std::to_string(received) + " rows for "
+                          + std::to_string(sent.size()) + " entities.");
     }
     std::vector<SyncEntity> entities;
     entities.reserve(received);
-    for (const Json& row : answer)
-        entities.push_back(fromRow(row));
+    for (const Json& row : answer) {
+        SyncEntity entity = fromRow(row);
+        const SyncEntity& expected = sent[entities.size()];
+        if (entity.entityType != expected.entityType || entity.entityId != expected.entityId) {
+            throw FormatError("Varn sync batch answered " + entity.entityType.toStdString() + " "
+                              + entity.entityId.toStdString() + " in the place of " + expected.entityType.toStdString()
+                              + " " + expected.entityId.toStdString() + ".");
+        }
+        entities.push_back(std::move(entity));
+    }
     return entities;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "json_form.h"
+#include "lifetime.h"
 #include "sync_entity.h"
 
 #include <QCoroTask>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace varn {
@@ -35,10 +37,16 @@ public:
     // Stores `entity` (a tombstone when it has `deletedAt`) and answers the
     // row as the backend stored it.
     QCoro::Task<SyncEntity> push(SyncEntity entity, QString sourceDeviceId);
-    // Stores `entities` in one call, in their order, each as `push` would;
-    // answers the stored rows in the same order. The backend stores all of
-    // them or none. No call is made for an empty list.
+    // Stores `entities` in their order, each as `push` would; answers the
+    // stored rows in the same order. Each call stores all it was given or
+    // none. The server may cut an answer to fewer rows than the call stored
+    // (its row cap): the entities whose rows did not come back are sent
+    // again, and from then on no call holds more entities than an answer
+    // can hold. No call is made for an empty list.
     QCoro::Task<std::vector<SyncEntity>> pushBatch(std::vector<SyncEntity> entities, QString sourceDeviceId);
+    // The most rows the server was seen to answer a call with, once it cut
+    // an answer short; none before.
+    std::optional<std::size_t> answerRowCap() const { return answerRowCap_; }
 
     // Reads one row of the table.
     static SyncEntity fromRow(const Json& row);
@@ -55,12 +63,16 @@ public:
     static Json upsertParameters(const SyncEntity& entity, const QString& sourceDeviceId);
     // The named parameters of the batch procedure for `entities`.
     static Json batchParameters(const std::vector<SyncEntity>& entities, const QString& sourceDeviceId);
-    // The stored rows in the batch procedure's answer: a list of exactly
-    // `sent` objects, else FormatError.
-    static std::vector<SyncEntity> storedRows(const Json& answer, std::size_t sent);
+    // The stored rows in the batch procedure's answer: a list of objects,
+    // one for each of the first entities `sent`, in order (at least one,
+    // fewer than sent when the server cut the answer short), else
+    // FormatError.
+    static std::vector<SyncEntity> storedRows(const Json& answer, const std::vector<SyncEntity>& sent);
 
 private:
     SupabaseRest& rest_;
+    std::optional<std::size_t> answerRowCap_;
+    Lifetime lifetime_;
 };
 
 } // namespace varn

@@ -254,15 +254,16 @@ QCoro::Task<void> SyncEngine::pull()
     auto reading = database_.run([](SqlConnection& connection) { return readCursor(connection); });
     std::int64_t cursor = co_await reading;
 
-    // Pages follow one another until a short one; the cursor only moves in
-    // the transaction that merges the rows it covers.
+    // Pages follow one another until an empty one (a short page is no end:
+    // the server may cut every answer to fewer rows than asked for); the
+    // cursor only moves in the transaction that merges the rows it covers.
     std::vector<SyncEntity> pulled;
     bool more = true;
     while (more && alive) {
         std::vector<SyncEntity> page = co_await backend_.pull(cursor);
         if (!alive)
             co_return;
-        more = page.size() >= std::size_t(SupabaseSyncBackend::pageSize);
+        more = !page.empty();
         for (SyncEntity& entity : page) {
             cursor = std::max(cursor, entity.changeSeq);
             pulled.push_back(std::move(entity));

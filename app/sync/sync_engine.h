@@ -32,7 +32,7 @@ public:
     static constexpr std::array<int, 3> retryDelayMinutes{1, 5, 15};
     // Entities per request to the backend.
     static constexpr std::size_t pushBatchSize = 500;
-    // Pulled entities merged in one transaction at most (pages go on until a short one).
+    // Pulled entities merged in one transaction at most (pages go on until an empty one).
     static constexpr std::size_t pullEntitiesPerTransaction = 20'000;
 
     SyncEngine(VarnDatabase& database, SupabaseSyncBackend& backend, QString deviceId,

@@ -38,6 +38,28 @@ std::optional<UserRecord> readUser(PgConnection& connection, bool byId, const st
                       Json::parse(result.text(0, 4))};
 }
 
+// What GoTrue answers a sign-up with an address that already has a confirmed account: a user
+// made up on the spot, with a new id, no identities and no confirmation, which nothing can use.
+Json obfuscatedUser(const std::string& email, const Json& metadata, const std::string& now)
+{
+    return {{"id", randomUuid()},
+            {"aud", "authenticated"},
+            {"role", ""},
+            {"email", email},
+            {"email_confirmed_at", nullptr},
+            {"phone", ""},
+            {"confirmation_sent_at", now},
+            {"recovery_sent_at", nullptr},
+            {"confirmed_at", nullptr},
+            {"last_sign_in_at", nullptr},
+            {"app_metadata", {{"provider", "email"}, {"providers", Json::array({"email"})}}},
+            {"user_metadata", metadata},
+            {"identities", Json::array()},
+            {"created_at", now},
+            {"updated_at", now},
+            {"is_anonymous", false}};
+}
+
 bool validEmail(const std::string& email)
 {
     static const std::regex pattern(R"(^[^\s@]+@[^\s@]+\.[^\s@]+$)");
@@ -145,24 +167,26 @@ void AuthService::signup(const httplib::Request& req, httplib::Response& res)
     auto connection = context_.pool.acquire();
     const auto existing = readUser(*connection, false, email);
     if (existing && existing->confirmed) {
-        return reply.error(422, "user_already_exists", "User already registered");
+        // Whether an address has an account is nobody's business: the answer looks like a new
+        // sign-up's, and no mail goes out.
+        return reply.ok(obfuscatedUser(email, metadata, isoUtc(context_.clock.now())));
     }
     if (const auto wait = emailWindow_.trySend("signup:" + email, context_.clock.nowSeconds()); wait > 0) {
         return reply.emailRateLimited(wait);
     }
-    const auto passwordHash = hashPassword(password);
     const auto code = randomDigits(kCodeLength);
     const auto now = isoUtc(context_.clock.now());
     std::string userId;
     try {
         PgTransaction transaction(*connection);
         if (existing) {
-            // An unconfirmed sign-up may be repeated: the latest password counts and a new code is sent.
+            // An unconfirmed sign-up may be repeated, but whoever repeats it may not own the
+            // address: the account stays as first made (its password too) and a new code is sent.
             userId = existing->id;
-            connection->execParams("UPDATE auth.users SET encrypted_password = $2, raw_user_meta_data = $3::jsonb, "
-                                   "confirmation_sent_at = $4, updated_at = $4 WHERE id = $1::uuid",
-                                   {userId, passwordHash, metadata.dump(), now});
+            connection->execParams("UPDATE auth.users SET confirmation_sent_at = $2 WHERE id = $1::uuid",
+                                   {userId, now});
         } else {
+            const auto passwordHash = hashPassword(password);
             userId = randomUuid();
             connection->execParams(
                 "INSERT INTO auth.users (id, email, encrypted_password, raw_user_meta_data, "

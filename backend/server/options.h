@@ -14,6 +14,7 @@ struct ServerOptions {
     int emailRateWindowSeconds = 60;
     int otpExpirySeconds = 3600;
     int requestRateLimit = 30; // sign-in and verification attempts per e-mail address and 5 minutes
+    int dbMaxRows = 1000;      // rows one answer of the REST interface holds at most, as PostgREST's db-max-rows
 };
 
 // Throws std::invalid_argument with a message naming the bad argument.

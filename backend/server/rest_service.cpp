@@ -7,7 +7,6 @@
 namespace varn::local {
 namespace {
 
-constexpr long long kMaxRows = 1000; // the hosted service's default cap on rows per read
 constexpr Oid kJsonOid = 114;
 constexpr Oid kJsonbOid = 3802;
 
@@ -295,7 +294,8 @@ void RestService::readTable(const httplib::Request& req, httplib::Response& res)
         }
     }
 
-    long long limit = kMaxRows;
+    const long long maxRows = context_.options.dbMaxRows;
+    long long limit = maxRows;
     long long offset = 0;
     for (const auto& [name, target] : {std::pair<const char*, long long*>{"limit", &limit}, {"offset", &offset}}) {
         if (!req.has_param(name))
@@ -306,7 +306,7 @@ void RestService::readTable(const httplib::Request& req, httplib::Response& res)
                             postgrestError("PGRST100", std::string("\"failed to parse ") + name + " parameter ("
                                                            + req.get_param_value(name) + ")\""));
         }
-        *target = std::string(name) == "limit" ? std::min(*parsed, kMaxRows) : *parsed;
+        *target = std::string(name) == "limit" ? std::min(*parsed, maxRows) : *parsed;
     }
 
     std::string sql = "SELECT coalesce(json_agg(_t), '[]')::text, count(*) FROM (SELECT " + selectList + " FROM public."
@@ -385,16 +385,19 @@ void RestService::callFunction(const httplib::Request& req, httplib::Response& r
             (arguments.empty() ? "" : ", ") + quoteIdentifier(argument.name) + " := $" + std::to_string(params.size());
     }
     const auto call = "public." + quoteIdentifier(chosen->name) + "(" + arguments + ")";
+    // As PostgREST does, a function's set of rows is cut to the row cap after the function has run
+    // whole: whatever it wrote stays written, the answer holds the first rows only.
+    const auto capped = " LIMIT " + std::to_string(context_.options.dbMaxRows);
     std::string sql;
     switch (chosen->returns) {
     case Returns::Rows:
-        sql = "SELECT coalesce(json_agg(_t), '[]')::text FROM " + call + " _t";
+        sql = "SELECT coalesce(json_agg(_t), '[]')::text FROM (SELECT * FROM " + call + capped + ") _t";
         break;
     case Returns::Row:
         sql = "SELECT to_json(_t)::text FROM " + call + " _t";
         break;
     case Returns::Values:
-        sql = "SELECT coalesce(json_agg(_t._v), '[]')::text FROM " + call + " AS _t(_v)";
+        sql = "SELECT coalesce(json_agg(_t._v), '[]')::text FROM (SELECT * FROM " + call + capped + ") AS _t(_v)";
         break;
     case Returns::Value:
         sql = "SELECT to_json(" + call + ")::text";

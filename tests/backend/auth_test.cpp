@@ -62,12 +62,6 @@ TEST(AuthFailures, AnswerGoTrueStatusesAndCodes)
              return backend.verify(email, code);
          },
          403, "otp_expired", "Token has expired or is invalid"},
-        {"existing account",
-         [](const BackendClient& backend) {
-             const auto account = backend.confirmedAccount("existing");
-             return backend.signUp(account.email, "another password");
-         },
-         422, "user_already_exists", "User already registered"},
         {"weak password",
          [](const BackendClient& backend) { return backend.signUp(BackendClient::uniqueEmail("weak"), "short"); }, 422,
          "weak_password", nullptr},
@@ -158,6 +152,75 @@ TEST(AuthSignUp, AResentCodeReplacesTheFirstOneAfterTheWindow)
         EXPECT_EQ(backend.verify(email, first).status, 403);
     }
     EXPECT_EQ(backend.verify(email, second).status, 200);
+}
+
+TEST(AuthSignUp, ARepeatedSignUpOfAConfirmedAddressLooksLikeANewOneAndMailsNothing)
+{
+    const auto backend = sharedBackend();
+    const auto account = backend.confirmedAccount("existing");
+    // The last mail to the address is a recovery code: a sign-up mail would replace it.
+    ASSERT_EQ(backend.post("/auth/v1/recover", {{"email", account.email}}).status, 200);
+    const auto mailBefore = backend.get("/__dev/mailbox?email=" + urlEncode(account.email));
+
+    const auto repeated = backend.signUp(account.email, "another password");
+    ASSERT_EQ(repeated.status, 200) << repeated.text;
+    EXPECT_FALSE(repeated.json.contains("access_token"));
+    EXPECT_EQ(repeated.json["email"], account.email);
+    EXPECT_NE(repeated.json["id"], account.userId);
+    EXPECT_EQ(repeated.json["identities"], Json::array());
+    EXPECT_TRUE(repeated.json["email_confirmed_at"].is_null());
+    EXPECT_EQ(backend.get("/__dev/mailbox?email=" + urlEncode(account.email)).json, mailBefore.json);
+    EXPECT_EQ(mailBefore.json["type"], "recovery");
+    // The account is untouched.
+    EXPECT_EQ(backend.signIn(account.email, account.password).status, 200);
+    EXPECT_EQ(backend.signIn(account.email, "another password").status, 400);
+}
+
+TEST(AuthSignUp, ARepeatedSignUpOfAnUnconfirmedAddressKeepsTheFirstPassword)
+{
+    const auto backend = sharedBackend();
+    const auto email = BackendClient::uniqueEmail("repeated");
+    const auto first = backend.signUp(email, kPassword);
+    ASSERT_EQ(first.status, 200) << first.text;
+    backend.advanceClock(61);
+    const auto repeated = backend.signUp(email, "a second password");
+    ASSERT_EQ(repeated.status, 200) << repeated.text;
+    EXPECT_EQ(repeated.json["id"], first.json["id"]);
+
+    ASSERT_EQ(backend.verify(email, backend.mailedCode(email)).status, 200);
+    EXPECT_EQ(backend.signIn(email, kPassword).status, 200);
+    const auto second = backend.signIn(email, "a second password");
+    EXPECT_EQ(second.status, 400);
+    EXPECT_EQ(second.json["error_code"], "invalid_credentials");
+}
+
+TEST(AuthSignUp, AnotherCodeIsRefusedForAMinuteWithTheSecondsLeft)
+{
+    const auto backend = sharedBackend();
+    const auto email = BackendClient::uniqueEmail("mail-window");
+    ASSERT_EQ(backend.signUp(email, kPassword).status, 200);
+    // The server's clock runs on while the test moves it, so a wait may read a second less.
+    const struct {
+        long long advance; // seconds, in all since the last mail
+        int status;
+        int wait;
+    } steps[] = {{25, 429, 35}, {58, 429, 2}, {60, 200, 0}, {90, 429, 30}};
+    long long moved = 0;
+    for (const auto& step : steps) {
+        backend.advanceClock(step.advance - moved);
+        moved = step.advance;
+        const auto reply = backend.post("/auth/v1/resend", {{"type", "signup"}, {"email", email}});
+        EXPECT_EQ(reply.status, step.status) << reply.text;
+        if (step.status != 429)
+            continue;
+        EXPECT_EQ(reply.json["error_code"], "over_email_send_rate_limit");
+        const std::string message = reply.json.value("msg", "");
+        const std::string prefix = "For security purposes, you can only request this after ";
+        ASSERT_EQ(message.rfind(prefix, 0), 0u) << message;
+        const int wait = std::stoi(message.substr(prefix.size()));
+        EXPECT_TRUE(wait == step.wait || wait == step.wait - 1) << message;
+        EXPECT_EQ(message.substr(message.size() - 9), " seconds.") << message;
+    }
 }
 
 TEST(AuthRecovery, MailsARecoveryCodeWithTheRedirectAddress)

@@ -3,6 +3,7 @@
 // the operating system's credential store (or, where none can be reached,
 // in memory for the run).
 #include "server_fixture.h"
+#include "sync_device.h"
 
 #include "account_controller.h"
 #include "host_window.h"
@@ -45,13 +46,15 @@ struct ShownDevice {
     std::unique_ptr<KelpAppState> app;
     std::unique_ptr<host::HostWindow> window;
 
-    ShownDevice(const QString& folder, const SupabaseSettings& settings, SecretStore* secrets, QSize size)
+    // `clock`: "now" for the sign-in dialog's resend countdown.
+    ShownDevice(const QString& folder, const SupabaseSettings& settings, SecretStore* secrets, QSize size,
+                Clock::Source clock = Clock::now)
     {
         cloud = std::make_unique<VarnCloud>(settings, SupabaseClientOptions{},
                                             SyncControllerOptions{.watchConnectivity = false},
                                             VarnCloudOptions{.preferencesDirectory = folder, .secrets = secrets});
         await(cloud->initialize());
-        account = std::make_unique<AccountController>(*cloud);
+        account = std::make_unique<AccountController>(*cloud, std::move(clock));
         app =
             std::make_unique<KelpAppState>([folder] { return SqliteKelpStore::open(folder); }, &cloud->sync(), folder);
         window = std::make_unique<host::HostWindow>();
@@ -182,7 +185,8 @@ protected:
 
 TEST_F(AccountSceneTest, AnAccountMadeWithTheMailedCodeSyncsAtOnceAndItsSessionIsASecret)
 {
-    ShownDevice device(folder.path(), server().settings(), nullptr, wide);
+    ManualClock clock;
+    ShownDevice device(folder.path(), server().settings(), nullptr, wide, clock.source());
     device.openSettings();
     EXPECT_EQ(device.text("varn-sync-primary-line"), "Local-only — changes saved on this device");
     EXPECT_FALSE(device.shown("varn-sync-status-line"));
@@ -203,8 +207,10 @@ TEST_F(AccountSceneTest, AnAccountMadeWithTheMailedCodeSyncsAtOnceAndItsSessionI
     ASSERT_TRUE(device.waitFor([&] { return device.shown("varn-sync-verification-code"); }));
     EXPECT_EQ(device.dialogTitle(), "Verify your email");
     EXPECT_EQ(device.text("varn-sync-pending-email"), email);
-    EXPECT_EQ(device.text("varn-sync-resend"), "Resend code");
-    EXPECT_TRUE(device.enabled("varn-sync-resend"));
+    // A code was just mailed: another waits a minute.
+    EXPECT_EQ(device.text("varn-sync-resend"), "Resend in 60s");
+    EXPECT_FALSE(device.enabled("varn-sync-resend"));
+    EXPECT_FALSE(device.shown("varn-sync-offer-sign-in"));
 
     // Letters and a seventh digit do not go in.
     device.type("varn-sync-verification-code", "12a34567");
@@ -217,9 +223,12 @@ TEST_F(AccountSceneTest, AnAccountMadeWithTheMailedCodeSyncsAtOnceAndItsSessionI
     ASSERT_TRUE(device.waitFor([&] { return device.shown("varn-sync-auth-message"); }));
     EXPECT_EQ(device.text("varn-sync-auth-message"), "That code has expired. Send a new one.");
 
+    clock.advanceSeconds(60);
+    ASSERT_TRUE(device.waitFor([&] { return device.enabled("varn-sync-resend"); }));
+    EXPECT_EQ(device.text("varn-sync-resend"), "Resend code");
     device.click("varn-sync-resend");
     ASSERT_TRUE(device.waitFor([&] { return device.text("varn-sync-auth-message") == "New code sent."; }));
-    EXPECT_EQ(device.text("varn-sync-resend"), "Resend in 29s");
+    EXPECT_EQ(device.text("varn-sync-resend"), "Resend in 60s");
     EXPECT_FALSE(device.enabled("varn-sync-resend"));
 
     // The dialog stays until the first run after the verification has finished.
@@ -254,6 +263,42 @@ TEST_F(AccountSceneTest, AnAccountMadeWithTheMailedCodeSyncsAtOnceAndItsSessionI
     EXPECT_EQ(device.text("varn-sync-primary-line"), "Local-only — changes saved on this device");
     if (credentialStoreExpected()) {
         EXPECT_EQ(keptSession(server().settings()), std::nullopt);
+    }
+}
+
+TEST_F(AccountSceneTest, ASignUpWithAnAddressThatHasAnAccountOffersSigningInWhenNoCodeCame)
+{
+    for (const QSize size : {wide, narrow}) {
+        SCOPED_TRACE(size.width());
+        const QString email = existingAccount("scene-again");
+        QTemporaryDir deviceFolder;
+        MemorySecretStore secrets;
+        ManualClock clock;
+        ShownDevice device(deviceFolder.path(), server().settings(), &secrets, size, clock.source());
+        device.openSettings();
+        device.click("varn-sync-create-account");
+        ASSERT_TRUE(device.waitFor([&] { return device.shown("varn-sync-password-confirmation"); }));
+        device.type("varn-sync-email", email);
+        device.type("varn-sync-password", "another-password-9");
+        device.type("varn-sync-password-confirmation", "another-password-9");
+        device.pressEnter();
+        // The service answers as for a new account, and mails nothing.
+        ASSERT_TRUE(device.waitFor([&] { return device.shown("varn-sync-verification-code"); }));
+        EXPECT_EQ(device.dialogTitle(), "Verify your email");
+        EXPECT_FALSE(device.shown("varn-sync-offer-sign-in"));
+
+        clock.advanceSeconds(60);
+        ASSERT_TRUE(device.waitFor([&] { return device.shown("varn-sync-offer-sign-in"); }));
+        EXPECT_EQ(device.text("varn-sync-offer-sign-in"), "Already have an account? Sign in");
+        EXPECT_EQ(scene::unnamedControls(*device.window), QStringList());
+        device.click("varn-sync-offer-sign-in");
+        ASSERT_TRUE(device.waitFor([&] { return device.shown("varn-keep-me-logged-in"); }));
+        EXPECT_EQ(device.dialogTitle(), "Sign in to Varn Sync");
+        EXPECT_EQ(device.text("varn-sync-email"), email);
+        device.type("varn-sync-password", password);
+        device.pressEnter();
+        ASSERT_TRUE(device.dialogClosed());
+        EXPECT_EQ(device.text("varn-sync-primary-line"), email);
     }
 }
 

@@ -252,8 +252,9 @@ TEST(AuthCoordinatorTest, AccountCreationWaitsForTheCodeThenSignsInWithThePasswo
     EXPECT_EQ(coordinator.view(), VarnAuthView::verifyEmail);
     EXPECT_EQ(parts.message(), "We sent a verification code to ada@example.org.");
     EXPECT_EQ(coordinator.pendingEmail(), "ada@example.org");
-    EXPECT_TRUE(coordinator.canResend());
-    EXPECT_EQ(coordinator.resendSecondsRemaining(), 0);
+    // The service has just mailed a code: another waits a minute.
+    EXPECT_FALSE(coordinator.canResend());
+    EXPECT_EQ(coordinator.resendSecondsRemaining(), 60);
 
     await(coordinator.verifyCode("12345"));
     EXPECT_EQ(parts.message(), "That code doesn't look right. Try again.");
@@ -290,44 +291,84 @@ TEST(AuthCoordinatorTest, AVerificationThatMakesNoSessionFailsAndACodeWithoutAPe
     EXPECT_EQ(parts.gateway->calls.size(), 3u);
 }
 
-TEST(AuthCoordinatorTest, TheResendCountdownRunsThirtySecondsOnTheTicker)
+TEST(AuthCoordinatorTest, EveryMailIsFollowedByAMinutesCountdownOnTheTicker)
 {
     CoordinatorParts parts;
     auto& coordinator = *parts.coordinator;
     await(coordinator.createAccount("ada@example.org", "eight888", "eight888"));
-    await(coordinator.resendCode());
-    EXPECT_EQ(parts.message(), "New code sent.");
-    EXPECT_FALSE(coordinator.canResend());
     EXPECT_TRUE(parts.ticker->running());
-    EXPECT_EQ(coordinator.resendSecondsRemaining(), 30);
+    EXPECT_FALSE(coordinator.offersSignIn());
+    await(coordinator.resendCode()); // refused during the wait
+    EXPECT_EQ(parts.gateway->calls.size(), 1u);
 
-    // A fraction of a second after sending, the whole seconds left are 29.
-    parts.clock.now = Instant::fromMicrosSinceEpoch(parts.clock.now.microsSinceEpoch() + 200'000);
-    EXPECT_EQ(coordinator.resendSecondsRemaining(), 29);
-    await(coordinator.resendCode()); // refused during the cool-down
-    EXPECT_EQ(parts.gateway->calls.size(), 2u);
-
-    int notified = 0;
-    QObject::connect(&coordinator, &VarnAuthCoordinator::changed, [&] { ++notified; });
-    std::vector<int> shown;
-    while (parts.ticker->running()) {
-        parts.clock.advanceSeconds(1);
-        parts.ticker->tick();
-        shown.push_back(coordinator.canResend() ? -1 : coordinator.resendSecondsRemaining());
-    }
+    // Ticks every second, a fraction of a second after the mail.
+    const auto countDown = [&] {
+        parts.clock.now = Instant::fromMicrosSinceEpoch(parts.clock.now.microsSinceEpoch() + 200'000);
+        std::vector<int> shown;
+        while (parts.ticker->running()) {
+            parts.clock.advanceSeconds(1);
+            parts.ticker->tick();
+            shown.push_back(coordinator.canResend() ? -1 : coordinator.resendSecondsRemaining());
+        }
+        return shown;
+    };
     std::vector<int> expected;
-    for (int second = 28; second >= 0; --second)
+    for (int second = 58; second >= 0; --second)
         expected.push_back(second);
     expected.push_back(-1);
-    EXPECT_EQ(shown, expected);
-    EXPECT_EQ(notified, 30);
+    int notified = 0;
+    QObject::connect(&coordinator, &VarnAuthCoordinator::changed, [&] { ++notified; });
+    EXPECT_EQ(countDown(), expected);
+    EXPECT_EQ(notified, 60);
     EXPECT_TRUE(coordinator.canResend());
+    // No code came in the minute: the address may already have an account.
+    EXPECT_TRUE(coordinator.offersSignIn());
 
     await(coordinator.resendCode());
-    EXPECT_EQ(parts.gateway->calls.size(), 3u);
+    EXPECT_EQ(parts.gateway->calls.size(), 2u);
+    EXPECT_EQ(parts.message(), "New code sent.");
+    EXPECT_EQ(coordinator.resendSecondsRemaining(), 60);
+    EXPECT_EQ(countDown(), expected);
+    EXPECT_TRUE(coordinator.offersSignIn());
+
     coordinator.switchToSignIn();
     EXPECT_FALSE(parts.ticker->running());
     EXPECT_FALSE(coordinator.pendingEmail());
+    EXPECT_FALSE(coordinator.offersSignIn());
+    coordinator.switchToSignUp();
+    await(coordinator.createAccount("ada@example.org", "eight888", "eight888"));
+    EXPECT_FALSE(coordinator.offersSignIn()) << "a new verification waits anew";
+}
+
+TEST(AuthCoordinatorTest, AResendRefusedAsTooSoonWaitsAsLongAsTheServiceAsks)
+{
+    const struct {
+        const char* message;
+        std::optional<int> status;
+        bool waits;
+        int seconds;
+    } cases[] = {
+        {"For security purposes, you can only request this after 35 seconds.", 429, true, 36},
+        {"For security purposes, you can only request this after 1 seconds.", 429, true, 2},
+        {"email rate limit exceeded", 429, true, 60},
+        {"Service unavailable", 503, false, 0},
+        {"socket closed", {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CoordinatorParts parts;
+        auto& coordinator = *parts.coordinator;
+        await(coordinator.createAccount("ada@example.org", "eight888", "eight888"));
+        parts.clock.advanceSeconds(60);
+        parts.ticker->tick();
+        parts.gateway->answers.push_back(failsWith(c.message, c.status, "over_email_send_rate_limit"));
+        await(coordinator.resendCode());
+        EXPECT_EQ(parts.gateway->calls.size(), 2u);
+        EXPECT_NE(parts.message(), "New code sent.");
+        EXPECT_EQ(coordinator.canResend(), !c.waits);
+        EXPECT_EQ(coordinator.resendSecondsRemaining(), c.seconds);
+        EXPECT_EQ(parts.ticker->running(), c.waits);
+    }
 }
 
 TEST(AuthCoordinatorTest, WhileBusyNothingElseRuns)
@@ -335,6 +376,7 @@ TEST(AuthCoordinatorTest, WhileBusyNothingElseRuns)
     CoordinatorParts parts;
     auto& coordinator = *parts.coordinator;
     await(coordinator.createAccount("ada@example.org", "eight888", "eight888"));
+    parts.clock.advanceSeconds(60);
     bool checked = false;
     // Checked from inside the gateway's call, while the operation runs.
     parts.gateway->answers.push_back([&] {
@@ -359,11 +401,16 @@ protected:
     VarnSessionPreference preference{folder.path()};
     std::shared_ptr<ScriptedGateway> gateway = std::make_shared<ScriptedGateway>();
     std::optional<bool> cachedDuringOperation;
+    ManualClock clock;
+    FakeTicker* ticker = nullptr;
 
     std::unique_ptr<AuthDialogState> open(bool createAccount)
     {
-        return std::make_unique<AuthDialogState>(gateway, AuthDialogState::OnAuthenticated(), "https://varn.test",
-                                                 preference, createAccount);
+        auto fakeTicker = std::make_unique<FakeTicker>();
+        ticker = fakeTicker.get();
+        return std::make_unique<AuthDialogState>(
+            gateway, AuthDialogState::OnAuthenticated(), "https://varn.test", preference, createAccount,
+            VarnAuthCoordinatorOptions{.clock = clock.source(), .ticker = std::move(fakeTicker)});
     }
     std::optional<bool> storedChoice() const
     {
@@ -391,7 +438,12 @@ TEST_F(AuthDialogStateTest, EachViewHasItsTitleIntroductionAndButtons)
     EXPECT_EQ(dialog->title(), "Verify your email");
     EXPECT_EQ(dialog->modeText(), "Change email");
     EXPECT_EQ(dialog->primaryText(), "Verify");
+    EXPECT_EQ(dialog->resendText(), "Resend in 60s");
+    EXPECT_FALSE(dialog->offersSignIn());
+    clock.advanceSeconds(60);
+    ticker->tick();
     EXPECT_EQ(dialog->resendText(), "Resend code");
+    EXPECT_TRUE(dialog->offersSignIn());
 
     dialog->setFields(dialog->property("email").toString(), "eight888", "eight888", "123456");
     dialog->switchMode(); // "Change email"
@@ -439,8 +491,17 @@ protected:
     struct Flow {
         std::unique_ptr<SupabaseClient> client;
         std::unique_ptr<VarnAuthCoordinator> coordinator;
+        ManualClock clock;
+        FakeTicker* ticker = nullptr;
         int authenticated = 0;
         QString message() const { return coordinator->message().value_or(QString()); }
+        // The dialog's clock moves on by `seconds`, and its ticker ticks.
+        void wait(int seconds)
+        {
+            clock.advanceSeconds(seconds);
+            if (ticker->running())
+                ticker->tick();
+        }
     };
 
     std::unique_ptr<Flow> newFlow()
@@ -448,13 +509,16 @@ protected:
         auto flow = std::make_unique<Flow>();
         flow->client = newClient();
         Flow* raw = flow.get();
+        auto ticker = std::make_unique<FakeTicker>();
+        flow->ticker = ticker.get();
         flow->coordinator = std::make_unique<VarnAuthCoordinator>(
             std::make_shared<SupabaseVarnAuthGateway>(flow->client->auth()),
             [raw]() -> QCoro::Task<void> {
                 ++raw->authenticated;
                 co_return;
             },
-            server().settings().passwordResetRedirect);
+            server().settings().passwordResetRedirect,
+            VarnAuthCoordinatorOptions{.clock = flow->clock.source(), .ticker = std::move(ticker)});
         return flow;
     }
 };
@@ -479,8 +543,15 @@ TEST_F(AuthCoordinatorServerTest, SignUpWithTheMailedCodeThenSignInWithAWrongPas
     auto second = newFlow();
     await(second->coordinator->signIn(email, "not-the-password"));
     EXPECT_EQ(second->message(), "Email or password is incorrect.");
-    await(second->coordinator->createAccount(email, password, password));
-    EXPECT_EQ(second->message(), "An account already exists for this email. Sign in instead.");
+    // The service does not say that the address has an account: the sign-up
+    // looks like a new one, and no code comes.
+    const Json mailed = server().mailbox(email);
+    await(second->coordinator->createAccount(email, "another-password", "another-password"));
+    EXPECT_EQ(second->coordinator->view(), VarnAuthView::verifyEmail) << second->message().toStdString();
+    EXPECT_FALSE(second->coordinator->offersSignIn());
+    second->wait(60);
+    EXPECT_EQ(server().mailbox(email), mailed);
+    EXPECT_TRUE(second->coordinator->offersSignIn());
     second->coordinator->switchToSignIn();
     await(second->coordinator->signIn(email, password));
     EXPECT_EQ(second->coordinator->view(), VarnAuthView::authenticated);
@@ -493,9 +564,14 @@ TEST_F(AuthCoordinatorServerTest, ExpiredCodesRateLimitsAndServerFailuresShowThe
     await(flow->coordinator->createAccount(email, password, password));
     const QString code = server().mailboxCode(email);
 
+    flow->wait(60);
     await(flow->coordinator->resendCode()); // within the hour of the mail limit
     EXPECT_EQ(flow->message(), "Couldn't resend the code. Please try again.");
     EXPECT_EQ(flow->coordinator->diagnostics()->category, rateLimited);
+    // The next try waits as long as the service asked (its clock has not moved).
+    EXPECT_FALSE(flow->coordinator->canResend());
+    EXPECT_GE(flow->coordinator->resendSecondsRemaining(), 3590);
+    EXPECT_LE(flow->coordinator->resendSecondsRemaining(), 3601);
 
     advanceServerClock(601);
     await(flow->coordinator->verifyCode(code));

@@ -81,8 +81,6 @@ TEST_F(AuthTest, EveryFailureAUserCanCauseIsATypedAuthError)
          "email_not_confirmed"},
         {"wrong code", [&] { return discard(client->auth().verifyOtp(EmailOtpType::signup, pending, wrongCode)); }, 403,
          "otp_expired"},
-        {"existing account", [&] { return discard(client->auth().signUp(confirmed, password)); }, 422,
-         "user_already_exists"},
         {"resend within the rate window", [&] { return client->auth().resend(EmailOtpType::signup, pending); }, 429,
          "over_email_send_rate_limit"},
         {"malformed e-mail", [&] { return discard(client->auth().signUp("not-an-email", password)); }, 400,
@@ -92,6 +90,11 @@ TEST_F(AuthTest, EveryFailureAUserCanCauseIsATypedAuthError)
         SCOPED_TRACE(c.what);
         expectAuthFailure(c.operation(), c.status, c.code);
     }
+    // Nor is an address that has an account: its sign-up answers as a new one would, without a session.
+    const AuthResponse again = await(client->auth().signUp(confirmed, password));
+    EXPECT_FALSE(again.session);
+    ASSERT_TRUE(again.user);
+    EXPECT_EQ(again.user->email, confirmed);
     EXPECT_FALSE(client->auth().currentSession());
 }
 

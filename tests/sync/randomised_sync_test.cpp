@@ -399,4 +399,21 @@ TEST_F(RandomisedSyncTest, TwoDevicesEditingAtOnceLoseNothing)
                 tally.operations, tally.saves, tally.runs, tally.faults, tally.photos);
 }
 
+// The same against a server whose answers hold fewer rows than a push sends
+// at once (the REST interface's row cap): pushes come back cut short and
+// pulls in short pages, and still nothing is sent forever or left behind.
+class RandomisedCappedSyncTest : public RandomisedSyncTest {
+protected:
+    static void SetUpTestSuite() { startServer({"--db-max-rows", "5"}); }
+};
+
+TEST_F(RandomisedCappedSyncTest, TwoDevicesConvergeThoughEveryAnswerIsCut)
+{
+    const int seed = environmentNumber("VARN_SYNC_SOAK_SEED", 20261218);
+    random.seed(std::uint32_t(seed));
+    run(environmentNumber("VARN_SYNC_SOAK_OPERATIONS", 150));
+    std::printf("seed %d, row cap 5: survived %d operations (%d saves, %d runs, %d server faults, %d photos)\n", seed,
+                tally.operations, tally.saves, tally.runs, tally.faults, tally.photos);
+}
+
 } // namespace

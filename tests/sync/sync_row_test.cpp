@@ -159,25 +159,31 @@ TEST(SyncRowTest, BatchParametersListTheEntitiesInOrder)
               R"("p_source_device_id":"dev-1"})");
 }
 
-TEST(SyncRowTest, BatchAnswerNeedsOneRowPerEntitySent)
+TEST(SyncRowTest, BatchAnswerHoldsTheRowsOfTheFirstEntitiesSent)
 {
     const Json row = Json::parse(R"({"entity_type":"collection","entity_id":"c1","revision":3,"change_seq":9})");
     const Json other = Json::parse(R"({"entity_type":"collection","entity_id":"c2","revision":1,"change_seq":10})");
-    const std::vector<SyncEntity> rows = SupabaseSyncBackend::storedRows(Json::array({row, other}), 2);
+    const SyncEntity c1{.entityType = "collection", .entityId = "c1"};
+    const SyncEntity c2{.entityType = "collection", .entityId = "c2"};
+    const std::vector<SyncEntity> rows = SupabaseSyncBackend::storedRows(Json::array({row, other}), {c1, c2});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].entityId, "c1");
     EXPECT_EQ(rows[1].entityId, "c2");
+    // An answer cut short by the server's row cap holds the first rows.
+    const std::vector<SyncEntity> cut = SupabaseSyncBackend::storedRows(Json::array({row}), {c1, c2});
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].revision, 3);
 
     const struct {
         Json answer;
-        std::size_t sent;
+        std::vector<SyncEntity> sent;
         const char* message;
     } cases[] = {
-        {Json::array({row}), 2, "Varn sync batch returned 1 rows for 2 entities."},
-        {Json::array({row, other}), 1, "Varn sync batch returned 2 rows for 1 entities."},
-        {Json::array(), 1, "Varn sync batch returned 0 rows for 1 entities."},
-        {row, 1, "Varn sync batch returned 0 rows for 1 entities."},
-        {Json(), 1, "Varn sync batch returned 0 rows for 1 entities."},
+        {Json::array({row, other}), {c1}, "Varn sync batch returned 2 rows for 1 entities."},
+        {Json::array(), {c1}, "Varn sync batch returned 0 rows for 1 entities."},
+        {row, {c1}, "Varn sync batch returned 0 rows for 1 entities."},
+        {Json(), {c1}, "Varn sync batch returned 0 rows for 1 entities."},
+        {Json::array({other, row}), {c1, c2}, "Varn sync batch answered collection c2 in the place of collection c1."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.dump());

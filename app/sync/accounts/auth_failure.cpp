@@ -3,6 +3,7 @@
 #include "backend_errors.h"
 
 #include <QMetaEnum>
+#include <QRegularExpression>
 
 #include <array>
 #include <cstdlib>
@@ -177,6 +178,22 @@ VarnAuthFailureDiagnostics diagnoseAuthFailure(const std::exception_ptr& failure
     diagnostics.category = classifyAuthFailure(facts, operation);
     diagnostics.message = authFailureMessage(operation, diagnostics.category);
     return diagnostics;
+}
+
+std::optional<int> mailRetryWaitSeconds(const std::exception_ptr& failure, int fallbackSeconds)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AuthError& error) {
+        if (error.status() != 429)
+            return std::nullopt;
+        static const QRegularExpression asked(QStringLiteral(R"(\bafter (\d{1,6}) seconds?\b)"));
+        const QRegularExpressionMatch match = asked.match(error.message());
+        // The seconds named are whole ones, the fraction dropped: one more is waited.
+        return match.hasMatch() ? match.captured(1).toInt() + 1 : fallbackSeconds;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 } // namespace varn

@@ -45,4 +45,10 @@ QString authFailureMessage(VarnAuthOperation operation, VarnAuthFailureCategory 
 // every other failure as an unknown one of its operation.
 VarnAuthFailureDiagnostics diagnoseAuthFailure(const std::exception_ptr& failure, VarnAuthOperation operation);
 
+// When `failure` is the Auth service refusing a request as too soon (status
+// 429): the seconds its message asks to wait ("… after 35 seconds."), and
+// one more for the fraction it leaves out, else `fallbackSeconds`. None for
+// any other failure.
+std::optional<int> mailRetryWaitSeconds(const std::exception_ptr& failure, int fallbackSeconds);
+
 } // namespace varn

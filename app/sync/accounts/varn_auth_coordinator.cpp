@@ -84,6 +84,7 @@ QCoro::Task<void> VarnAuthCoordinator::createAccount(QString email, QString pass
         pendingPassword_ = password;
         if (!answered && !gateway->hasSession()) {
             view_ = VarnAuthView::verifyEmail;
+            startResendWait(resendCooldownSeconds);
             setMessage(QStringLiteral("We sent a verification code to ") + trimmed + QStringLiteral("."));
             co_return;
         }
@@ -130,13 +131,21 @@ QCoro::Task<void> VarnAuthCoordinator::resendCode()
     auto action = [this]() -> QCoro::Task<void> {
         const QPointer<VarnAuthCoordinator> self(this);
         const std::shared_ptr<VarnAuthGateway> gateway = gateway_;
-        co_await gateway->resendSignupCode(*pendingEmail_);
+        std::exception_ptr failure;
+        try {
+            co_await gateway->resendSignupCode(*pendingEmail_);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (!self)
             co_return;
-        const Instant now = clock_();
-        resendAvailableAt_ =
-            Instant::fromMicrosSinceEpoch(now.microsSinceEpoch() + resendCooldownSeconds * microsPerSecond);
-        ticker_->start([this] { onTick(); });
+        if (failure) {
+            // Refused as too soon: wait as long as the service asks.
+            if (const std::optional<int> wait = mailRetryWaitSeconds(failure, resendCooldownSeconds))
+                startResendWait(*wait);
+            std::rethrow_exception(failure);
+        }
+        startResendWait(resendCooldownSeconds);
         setMessage(QStringLiteral("New code sent."));
     };
     co_await run(VarnAuthOperation::resendCode, std::move(action));
@@ -247,6 +256,13 @@ void VarnAuthCoordinator::resetVerification()
     pendingEmail_.reset();
     pendingPassword_.reset();
     resendAvailableAt_.reset();
+    waitedForCode_ = false;
+}
+
+void VarnAuthCoordinator::startResendWait(int seconds)
+{
+    resendAvailableAt_ = Instant::fromMicrosSinceEpoch(clock_().microsSinceEpoch() + seconds * microsPerSecond);
+    ticker_->start([this] { onTick(); });
 }
 
 void VarnAuthCoordinator::onTick()
@@ -256,6 +272,7 @@ void VarnAuthCoordinator::onTick()
         return;
     }
     ticker_->stop();
+    waitedForCode_ = true;
     emit changed();
 }
 

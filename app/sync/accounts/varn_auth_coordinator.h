@@ -36,9 +36,12 @@ class VarnAuthCoordinator : public QObject {
     Q_PROPERTY(QString pendingEmail READ pendingEmailText NOTIFY changed)
     Q_PROPERTY(bool canResend READ canResend NOTIFY changed)
     Q_PROPERTY(int resendSecondsRemaining READ resendSecondsRemaining NOTIFY changed)
+    Q_PROPERTY(bool offersSignIn READ offersSignIn NOTIFY changed)
 
 public:
-    static constexpr int resendCooldownSeconds = 30;
+    // The Auth service sends an address no more than one mail a minute: the
+    // code is not offered again sooner after a mail went out.
+    static constexpr int resendCooldownSeconds = 60;
 
     using OnAuthenticated = std::function<QCoro::Task<void>()>;
     using Options = VarnAuthCoordinatorOptions;
@@ -67,6 +70,10 @@ public:
     const std::optional<QString>& pendingEmail() const { return pendingEmail_; }
     bool canResend() const;
     int resendSecondsRemaining() const;
+    // A code waited for in vain may mean the address already has an account
+    // (the service answers such a sign-up as a new one and mails nothing):
+    // once the first wait for a resend is over, signing in is offered.
+    bool offersSignIn() const { return view_ == VarnAuthView::verifyEmail && waitedForCode_; }
 
 signals:
     void changed();
@@ -80,6 +87,8 @@ private:
     QCoro::Task<void> finishAsAuthenticated();
     void setMessage(QString message);
     void resetVerification();
+    // No resend for `seconds`; the ticker counts them down.
+    void startResendWait(int seconds);
     // Ignored while busy: a fresh form of `view`, nothing pending.
     void switchTo(VarnAuthView view);
     void onTick();
@@ -100,6 +109,7 @@ private:
     // Held in memory only, to sign in right after the code is verified.
     std::optional<QString> pendingPassword_;
     std::optional<Instant> resendAvailableAt_;
+    bool waitedForCode_ = false;
 };
 
 } // namespace varn

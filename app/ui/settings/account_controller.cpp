@@ -15,7 +15,8 @@ Q_LOGGING_CATEGORY(accountLog, "varn.accounts")
 
 } // namespace
 
-AccountController::AccountController(VarnCloud& cloud, QObject* parent) : QObject(parent), cloud_(cloud)
+AccountController::AccountController(VarnCloud& cloud, Clock::Source clock, QObject* parent)
+    : QObject(parent), cloud_(cloud), clock_(std::move(clock))
 {
     connect(&cloud_.sync(), &VarnSyncController::changed, this, &AccountController::changed);
     connect(&cloud_, &VarnCloud::sessionKeptInMemoryOnlyChanged, this, &AccountController::changed);
@@ -51,7 +52,8 @@ void AccountController::openAuthDialog(bool createAccount)
     auto onAuthenticated = [sync]() -> QCoro::Task<void> { co_await sync->syncNow(); };
     authDialog_ = new AuthDialogState(std::make_shared<SupabaseVarnAuthGateway>(cloud_.client().auth()),
                                       std::move(onAuthenticated), cloud_.client().settings().passwordResetRedirect,
-                                      cloud_.sessionPreference(), createAccount, {}, this);
+                                      cloud_.sessionPreference(), createAccount,
+                                      VarnAuthCoordinatorOptions{.clock = clock_}, this);
     connect(authDialog_, &AuthDialogState::preferenceNotSaved, this, [this](const QString& reason) {
         emit notice(QStringLiteral("Signed in, but \"Keep me logged in\" could not be saved: ") + reason);
     });

@@ -34,7 +34,8 @@ public:
     static constexpr const char* deletedMessage = "Account deleted. Local Varn data remains on this device.";
     static constexpr const char* notDeletedMessage = "Could not delete the account. Nothing was removed locally.";
 
-    explicit AccountController(VarnCloud& cloud, QObject* parent = nullptr);
+    // `clock`: "now" for the sign-in dialog's resend countdown.
+    explicit AccountController(VarnCloud& cloud, Clock::Source clock = Clock::now, QObject* parent = nullptr);
     ~AccountController() override;
 
     bool configured() const;
@@ -66,6 +67,7 @@ signals:
 
 private:
     VarnCloud& cloud_;
+    Clock::Source clock_;
     QPointer<AuthDialogState> authDialog_;
 };
 

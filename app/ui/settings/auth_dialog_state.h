@@ -36,6 +36,7 @@ class AuthDialogState : public QObject {
     Q_PROPERTY(QString primaryText READ primaryText NOTIFY changed)
     Q_PROPERTY(bool canResend READ canResend NOTIFY changed)
     Q_PROPERTY(QString resendText READ resendText NOTIFY changed)
+    Q_PROPERTY(bool offersSignIn READ offersSignIn NOTIFY changed)
     Q_PROPERTY(int codeLength READ codeLength CONSTANT)
 
 public:
@@ -73,6 +74,7 @@ public:
     QString primaryText() const;
     bool canResend() const { return coordinator_->canResend(); }
     QString resendText() const;
+    bool offersSignIn() const { return coordinator_->offersSignIn(); }
     static int codeLength() { return verificationCodeLength; }
     bool keepLoggedIn() const { return keepLoggedIn_; }
     void setFields(QString email, QString password, QString confirmation, QString code);

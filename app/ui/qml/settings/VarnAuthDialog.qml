@@ -185,6 +185,16 @@ VarnDialog {
                 enabled: dialog.form !== null && dialog.form.canResend
                 onClicked: dialog.form.resendCode()
             }
+
+            // The address may already have an account: the service then sends no code.
+            VarnButton {
+                objectName: "varn-sync-offer-sign-in"
+                visible: dialog.form !== null && dialog.form.verifying && dialog.form.offersSignIn
+                kind: "text"
+                text: "Already have an account? Sign in"
+                enabled: !dialog.busy
+                onClicked: dialog.form.switchToSignIn()
+            }
         }
     }
 
