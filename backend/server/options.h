@@ -14,6 +14,9 @@ struct ServerOptions {
     int emailRateWindowSeconds = 60;
     int otpExpirySeconds = 3600;
     int requestRateLimit = 30; // sign-in and verification attempts per e-mail address and 5 minutes
+    // Token refreshes per client address and 5 minutes, in bursts of at most 30 (GoTrue's
+    // RATE_LIMIT_TOKEN_REFRESH; 150 on a hosted project unless changed).
+    int tokenRefreshRateLimit = 150;
 };
 
 // Throws std::invalid_argument with a message naming the bad argument.
