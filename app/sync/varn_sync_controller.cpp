@@ -38,15 +38,18 @@ private:
 };
 
 // An expired or revoked session: the user has to sign in again, unlike a
-// network or server failure, which the next run may get past on its own.
+// network or server failure, which the next run may get past on its own. An
+// Auth service that is down (5xx) or rate-limits a token refresh (429) is of
+// the second kind: the session stays and the next run tries again.
 bool isAuthenticationFailure(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const NetworkError&) {
         return false;
-    } catch (const AuthError&) {
-        return true;
+    } catch (const AuthError& e) {
+        const std::optional<int> status = e.status();
+        return !status || (*status != 429 && *status < 500);
     } catch (const HttpServiceError& e) {
         return e.status() == 401;
     } catch (...) {
@@ -94,6 +97,21 @@ QString VarnSyncController::statusText(VarnSyncStatus status)
     return QStringLiteral("Needs attention");
 }
 
+bool VarnSyncController::startsRun(AuthChangeEvent event)
+{
+    switch (event) {
+    case AuthChangeEvent::initialSession:
+    case AuthChangeEvent::signedIn:
+    case AuthChangeEvent::passwordRecovery:
+        return true;
+    case AuthChangeEvent::tokenRefreshed:
+    case AuthChangeEvent::userUpdated:
+    case AuthChangeEvent::signedOut:
+        break;
+    }
+    return false;
+}
+
 std::optional<AuthUser> VarnSyncController::user() const { return client_.auth().currentUser(); }
 
 std::optional<QString> VarnSyncController::email() const
@@ -122,17 +140,20 @@ QCoro::Task<void> VarnSyncController::attach(SqliteKelpStore& store)
     attachments_ = std::make_unique<AttachmentSyncService>(client_, directory_);
 
     connect(&client_.auth(), &SupabaseAuth::authStateChanged, this,
-            [this](AuthChangeEvent, const std::optional<AuthSession>& session) { onAuthStateChanged(session); });
+            [this](AuthChangeEvent event, const std::optional<AuthSession>& session) {
+                onAuthStateChanged(event, session);
+            });
     if (options_.watchConnectivity)
         watchConnectivity();
     if (signedIn())
         syncNow(false);
 }
 
-void VarnSyncController::onAuthStateChanged(const std::optional<AuthSession>& session)
+void VarnSyncController::onAuthStateChanged(AuthChangeEvent event, const std::optional<AuthSession>& session)
 {
     if (session) {
-        syncNow(false);
+        if (startsRun(event))
+            syncNow(false);
         return;
     }
     options_.debounce->cancel();

@@ -16,6 +16,7 @@
 
 namespace varn {
 
+enum class AuthChangeEvent;
 class AttachmentSyncService;
 class SupabaseClient;
 class SupabaseSyncBackend;
@@ -92,6 +93,9 @@ public:
     VarnSyncStatus status() const { return status_; }
     QString statusText() const { return statusText(status_); }
     static QString statusText(VarnSyncStatus status);
+    // Whether an auth change starts a run: a session that begins does; a
+    // refreshed token brings nothing new to sync, so it does not.
+    static bool startsRun(AuthChangeEvent event);
     std::optional<AuthUser> user() const;
     bool signedIn() const { return user().has_value(); }
     std::optional<QString> email() const;
@@ -107,7 +111,7 @@ signals:
 private:
     QCoro::Task<void> runOnce(bool force);
     QCoro::Task<void> captureForAccount(QString userId);
-    void onAuthStateChanged(const std::optional<AuthSession>& session);
+    void onAuthStateChanged(AuthChangeEvent event, const std::optional<AuthSession>& session);
     void watchConnectivity();
     // Every status change notifies the listeners.
     void setStatus(VarnSyncStatus status);

@@ -187,6 +187,88 @@ TEST_F(SyncControllerTest, AnotherAccountOnThisNotebookGetsAllOfIt)
     EXPECT_EQ(controller->email(), second);
 }
 
+TEST_F(SyncControllerTest, ARefreshedTokenStartsNoRun)
+{
+    createAccount(*client, freshEmail("refreshed"));
+    settlesAt(Status::synced);
+    reloads = 0;
+
+    await(client->auth().refreshSession());
+    EXPECT_FALSE(controller->running());
+    EXPECT_EQ(controller->status(), Status::synced);
+    EXPECT_EQ(reloads, 0);
+}
+
+// A device of its own whose clock stands where the test puts it, with the
+// timed token refresh on, as the application runs it.
+struct ClockedDevice {
+    std::shared_ptr<Instant> now;
+    QTemporaryDir folder;
+    std::unique_ptr<SqliteKelpStore> store;
+    std::unique_ptr<SupabaseClient> client;
+    std::unique_ptr<VarnSyncController> sync;
+    int runs = 0;
+
+    ClockedDevice(std::int64_t skewSeconds,
+                  const std::function<std::unique_ptr<SupabaseClient>(Clock::Source)>& newClient)
+        : now(std::make_shared<Instant>(
+            Instant::fromMicrosSinceEpoch(Clock::systemNow().microsSinceEpoch() + skewSeconds * 1'000'000)))
+    {
+        const Clock::Source clock = [now = now] { return *now; };
+        store = await(SqliteKelpStore::open(folder.path(), clock));
+        client = newClient(clock);
+        sync = std::make_unique<VarnSyncController>(
+            *client, VarnSyncController::Options{
+                         .clock = clock, .debounce = std::make_unique<FakeDebounce>(), .watchConnectivity = false});
+        await(sync->attach(*store));
+        sync->setReloadCallback([this]() -> QCoro::Task<void> {
+            ++runs;
+            co_return;
+        });
+    }
+    bool settles() const
+    {
+        return QTest::qWaitFor([&] { return !sync->running(); }, timeoutMs);
+    }
+};
+
+TEST_F(SyncControllerTest, ADeviceClockTwoHoursOffSyncsOnceAndRefreshesNothingEarly)
+{
+    // The server's tokens live an hour; the timed refresh is due a minute before.
+    constexpr std::chrono::seconds refreshDueIn{3600 - SupabaseAuth::refreshMarginSeconds};
+    for (const std::int64_t skew : {2 * 3600, -2 * 3600}) {
+        SCOPED_TRACE(skew);
+        ClockedDevice device(skew, [this](Clock::Source clock) { return newClient(nullptr, clock, true); });
+        AuthEvents seen(device.client->auth());
+
+        createAccount(*device.client, freshEmail("skewed"));
+        ASSERT_TRUE(device.settles());
+        EXPECT_EQ(device.sync->status(), Status::synced);
+        EXPECT_EQ(device.runs, 1);
+        EXPECT_EQ(seen.events, std::vector{AuthChangeEvent::signedIn}) << "the token was refreshed early";
+        const std::optional<std::chrono::milliseconds> nextRefresh = device.client->auth().nextRefreshIn();
+        ASSERT_TRUE(nextRefresh);
+        EXPECT_LE(*nextRefresh, refreshDueIn);
+        EXPECT_GT(*nextRefresh, refreshDueIn - std::chrono::seconds(30));
+    }
+}
+
+TEST_F(SyncControllerTest, ARateLimitedTokenRefreshLeavesTheRunOfflineAndTheAccountSignedIn)
+{
+    ClockedDevice device(0, [this](Clock::Source clock) { return newClient(nullptr, clock, false); });
+    createAccount(*device.client, freshEmail("limited"));
+    ASSERT_TRUE(device.settles());
+    // The token is due, and the service answers its refresh with its rate limit.
+    *device.now = Instant::fromMicrosSinceEpoch(device.now->microsSinceEpoch() + 3590LL * 1'000'000);
+    server().failNext(429, 1, "/auth/v1/token");
+
+    await(device.sync->syncNow());
+    EXPECT_EQ(device.sync->status(), Status::offline);
+    EXPECT_TRUE(device.sync->signedIn());
+    await(device.sync->syncNow());
+    EXPECT_EQ(device.sync->status(), Status::synced);
+}
+
 // Keeps the session, but cannot remove it (a credential store that refuses).
 struct StickySessionStorage final : MemorySessionStorage {
     QCoro::Task<void> removePersistedSession() override
