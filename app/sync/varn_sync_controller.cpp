@@ -80,7 +80,7 @@ VarnSyncController::~VarnSyncController()
         emit idle();
 }
 
-QString VarnSyncController::statusText(VarnSyncStatus status)
+QString VarnSyncController::statusText(VarnSyncStatus status, int photosNotMirrored)
 {
     switch (status) {
     case VarnSyncStatus::localOnly:
@@ -94,6 +94,10 @@ QString VarnSyncController::statusText(VarnSyncStatus status)
     case VarnSyncStatus::needsAttention:
         break;
     }
+    if (photosNotMirrored == 1)
+        return QStringLiteral("Needs attention — 1 photo could not be sent or fetched");
+    if (photosNotMirrored > 1)
+        return QStringLiteral("Needs attention — %1 photos could not be sent or fetched").arg(photosNotMirrored);
     return QStringLiteral("Needs attention");
 }
 
@@ -120,9 +124,10 @@ std::optional<QString> VarnSyncController::email() const
     return current ? current->email : std::nullopt;
 }
 
-void VarnSyncController::setStatus(VarnSyncStatus status)
+void VarnSyncController::setStatus(VarnSyncStatus status, int photosNotMirrored)
 {
     status_ = status;
+    photosNotMirrored_ = photosNotMirrored;
     emit changed();
 }
 
@@ -279,6 +284,7 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
     setStatus(VarnSyncStatus::syncing);
 
     std::exception_ptr failure;
+    AttachmentSyncResult photos;
     try {
         const std::optional<AuthUser> account = user();
         if (!account)
@@ -292,7 +298,7 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
         const AppData merged = co_await store_->read();
         if (!self || !engine_)
             co_return;
-        co_await attachments_->reconcile(merged);
+        photos = co_await attachments_->reconcile(merged);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -302,7 +308,12 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
         qCWarning(syncLog).noquote() << "Sync run failed:" << failureMessage(failure);
         setStatus(isAuthenticationFailure(failure) ? VarnSyncStatus::needsAttention : VarnSyncStatus::offline);
     } else {
-        setStatus(VarnSyncStatus::synced);
+        // The notebook is in step either way; photos that could not be sent
+        // or fetched are said so, and the next run tries them again.
+        if (photos.failed > 0)
+            setStatus(VarnSyncStatus::needsAttention, photos.failed);
+        else
+            setStatus(VarnSyncStatus::synced);
         startReload(reload_);
     }
 }

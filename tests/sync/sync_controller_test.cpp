@@ -4,9 +4,14 @@
 #include "server_fixture.h"
 #include "sync_device.h"
 
+#include "attachment_sync_service.h"
+#include "journal_media_repository.h"
 #include "storage_errors.h"
 #include "varn_sync_controller.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace varn;
@@ -267,6 +272,59 @@ TEST_F(SyncControllerTest, ARateLimitedTokenRefreshLeavesTheRunOfflineAndTheAcco
     EXPECT_TRUE(device.sync->signedIn());
     await(device.sync->syncNow());
     EXPECT_EQ(device.sync->status(), Status::synced);
+}
+
+TEST_F(SyncControllerTest, PhotosThatCouldNotBeSentOrFetchedNeedAttentionAndTheNextRunRetriesThem)
+{
+    createAccount(*client, freshEmail("photos"));
+    settlesAt(Status::synced);
+    const auto photo = [](const char* id) {
+        const QString name = QStringLiteral("%1.jpg").arg(QLatin1String(id));
+        return JournalAttachment{.id = QLatin1String(id),
+                                 .fileName = name,
+                                 .relativePath = JournalMediaRepository::attachmentRelativePath(id, "2026-03-01", name),
+                                 .addedAt = Instant::utc(2026, 3, 1, 9, 30),
+                                 .mimeType = QStringLiteral("image/jpeg")};
+    };
+    // One photo is on this device; the other's file is on no device at all.
+    const JournalAttachment here = photo("here");
+    const JournalAttachment nowhere = photo("nowhere");
+    const QByteArray bytes(20'000, 'p');
+    const QString path = *JournalMediaRepository::resolveAttachmentPath(folder.path(), here.relativePath);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    AppData data;
+    data.entries.append(
+        JournalEntry{.date = Instant::local(2026, 3, 1), .text = "day", .attachments = {here, nowhere}});
+    save(data);
+    reloads = 0;
+
+    // Storage refuses everything (as without its bucket or policies): the
+    // notebook syncs, the photos do not, and the card says how many.
+    server().failNext(403, -1, "/storage/v1");
+    await(controller->syncNow());
+    EXPECT_EQ(controller->status(), Status::needsAttention);
+    EXPECT_EQ(controller->statusText(), "Needs attention — 2 photos could not be sent or fetched");
+    EXPECT_EQ(reloads, 1);
+
+    // The next run sends the photo it could not send.
+    server().failNext(0, 0, "/");
+    await(controller->syncNow());
+    EXPECT_EQ(controller->status(), Status::needsAttention);
+    EXPECT_EQ(controller->statusText(), "Needs attention — 1 photo could not be sent or fetched");
+    const QString userId = client->auth().currentUser()->id;
+    EXPECT_EQ(await(client->storage().download(AttachmentSyncService::bucket,
+                                               AttachmentSyncService::objectPath(userId, here))),
+              bytes);
+
+    data.entries.first().attachments = {here};
+    save(data);
+    await(controller->syncNow());
+    EXPECT_EQ(controller->status(), Status::synced);
+    EXPECT_EQ(controller->statusText(), "✓ Synced");
 }
 
 // Keeps the session, but cannot remove it (a credential store that refuses).
