@@ -56,6 +56,14 @@ AuthSession AuthSession::fromJson(const Json& object, std::int64_t nowSeconds)
     return session;
 }
 
+AuthSession AuthSession::fromTokenAnswer(const Json& answer, std::int64_t receivedAtSeconds)
+{
+    AuthSession session = fromJson(answer, receivedAtSeconds);
+    if (session.expiresIn > 0)
+        session.expiresAt = receivedAtSeconds + session.expiresIn;
+    return session;
+}
+
 Json AuthSession::toJson() const
 {
     Json object = Json::object();

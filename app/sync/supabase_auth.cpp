@@ -77,6 +77,14 @@ void warnFailure(const char* what, const char* kind, std::optional<int> status =
     qCWarning(authLog).noquote() << what << "(" + detail + ")";
 }
 
+// The service refused the refresh token itself (4xx), as opposed to being
+// unable to answer now (5xx) or asking the client to slow down (429).
+bool isRefusal(const AuthError& error)
+{
+    const std::optional<int> status = error.status();
+    return status && *status >= 400 && *status < 500 && *status != 429;
+}
+
 } // namespace
 
 const char* otpTypeName(EmailOtpType type)
@@ -338,17 +346,18 @@ QCoro::Task<AuthSession> SupabaseAuth::refreshSession()
                      .networkFailure = NetworkFailure::asNetworkError};
         const Json answer = co_await call(std::move(request));
         if (self)
-            co_await setSession(AuthSession::fromJson(answer, nowSeconds()), AuthChangeEvent::tokenRefreshed);
+            co_await setSession(AuthSession::fromTokenAnswer(answer, nowSeconds()), AuthChangeEvent::tokenRefreshed);
     } catch (const AuthError& error) {
         failure = std::current_exception();
-        refused = error.status() && *error.status() >= 400 && *error.status() < 500;
+        refused = isRefusal(error);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         throw clientClosedError("a token refresh");
     // The refresh token was refused (revoked, reused or expired): the session
-    // cannot come back, so it ends here.
+    // cannot come back, so it ends here. A rate-limited refresh is no refusal:
+    // the token stays good and is tried again later.
     if (refused) {
         // Gone from memory whatever the storage says; the caller hears of the
         // refusal, and the refresh must settle for those waiting for it.
@@ -380,6 +389,13 @@ QCoro::Task<QString> SupabaseAuth::bearerToken()
     // A copy by name: GCC 12 moves from a member named in co_return.
     const QString token = session_->accessToken;
     co_return token;
+}
+
+std::optional<std::chrono::milliseconds> SupabaseAuth::nextRefreshIn() const
+{
+    if (!refreshTimer_.isActive())
+        return std::nullopt;
+    return std::chrono::milliseconds(refreshTimer_.remainingTime());
 }
 
 void SupabaseAuth::startAutoRefresh()
@@ -432,7 +448,7 @@ QCoro::Task<AuthResponse> SupabaseAuth::accept(Json answer, AuthChangeEvent even
 {
     AuthResponse response;
     if (holdsSession(answer)) {
-        AuthSession session = AuthSession::fromJson(answer, nowSeconds());
+        AuthSession session = AuthSession::fromTokenAnswer(answer, nowSeconds());
         response.user = session.user;
         response.session = session;
         QPointer<SupabaseAuth> self(this);
@@ -502,7 +518,7 @@ QCoro::Task<void> SupabaseAuth::runTimedRefresh()
     } catch (const NetworkError&) {
         transient = true;
     } catch (const AuthError& error) {
-        transient = error.status() && *error.status() >= 500;
+        transient = error.status() && (*error.status() >= 500 || *error.status() == 429);
         if (!transient)
             warnFailure("The timed token refresh failed", error.kind(), error.status(), error.errorCode());
     } catch (...) {

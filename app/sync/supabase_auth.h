@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -51,8 +52,11 @@ signals:
 // refresh runs, and before every request of the other services whose token is
 // within the refresh margin of its expiry. Refresh tokens are single-use, so
 // only one refresh is ever in flight; callers that need one meanwhile wait for
-// it. A refresh the service refuses (4xx) ends the session; one that could not
-// reach it keeps the session and fails with NetworkError.
+// it. A refresh the service refuses (4xx) ends the session; one it asks to
+// wait (429, its rate limit) keeps the session and fails with that AuthError;
+// one that could not reach it keeps the session and fails with NetworkError.
+// Expiry is kept on this device's clock (see AuthSession::fromTokenAnswer), so
+// a clock hours off the service's still refreshes once per token lifetime.
 //
 // Account operations fail with AuthError (AuthNetworkError when the service
 // could not be reached). Operations still suspended when the client is
@@ -67,9 +71,10 @@ public:
     // A token is refreshed this long before it expires, or halfway through
     // its lifetime when that is shorter.
     static constexpr std::int64_t refreshMarginSeconds = 60;
-    // After a timed refresh that could not reach the service or that it
-    // failed (5xx). Other failures of a timed refresh are not retried but
-    // logged (category "varn.sync.auth"), by class, status and code only.
+    // After a timed refresh that could not reach the service, that it failed
+    // (5xx) or that it rate-limited (429). Other failures of a timed refresh
+    // are not retried but logged (category "varn.sync.auth"), by class, status
+    // and code only.
     static constexpr int refreshRetryMilliseconds = 10'000;
 
     // `storage` may be null: the session then lives in memory only.
@@ -105,6 +110,9 @@ public:
     // The bearer token for a request of the other services: the access token
     // (refreshed first when it is due) or, signed out, the public key.
     QCoro::Task<QString> bearerToken();
+
+    // How long until the timed refresh, or none when no refresh is scheduled.
+    std::optional<std::chrono::milliseconds> nextRefreshIn() const;
 
     void startAutoRefresh();
     void stopAutoRefresh();

@@ -38,15 +38,18 @@ private:
 };
 
 // An expired or revoked session: the user has to sign in again, unlike a
-// network or server failure, which the next run may get past on its own.
+// network or server failure, which the next run may get past on its own. An
+// Auth service that is down (5xx) or rate-limits a token refresh (429) is of
+// the second kind: the session stays and the next run tries again.
 bool isAuthenticationFailure(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const NetworkError&) {
         return false;
-    } catch (const AuthError&) {
-        return true;
+    } catch (const AuthError& e) {
+        const std::optional<int> status = e.status();
+        return !status || (*status != 429 && *status < 500);
     } catch (const HttpServiceError& e) {
         return e.status() == 401;
     } catch (...) {
@@ -77,7 +80,7 @@ VarnSyncController::~VarnSyncController()
         emit idle();
 }
 
-QString VarnSyncController::statusText(VarnSyncStatus status)
+QString VarnSyncController::statusText(VarnSyncStatus status, int photosNotMirrored)
 {
     switch (status) {
     case VarnSyncStatus::localOnly:
@@ -91,7 +94,26 @@ QString VarnSyncController::statusText(VarnSyncStatus status)
     case VarnSyncStatus::needsAttention:
         break;
     }
+    if (photosNotMirrored == 1)
+        return QStringLiteral("Needs attention — 1 photo could not be sent or fetched");
+    if (photosNotMirrored > 1)
+        return QStringLiteral("Needs attention — %1 photos could not be sent or fetched").arg(photosNotMirrored);
     return QStringLiteral("Needs attention");
+}
+
+bool VarnSyncController::startsRun(AuthChangeEvent event)
+{
+    switch (event) {
+    case AuthChangeEvent::initialSession:
+    case AuthChangeEvent::signedIn:
+    case AuthChangeEvent::passwordRecovery:
+        return true;
+    case AuthChangeEvent::tokenRefreshed:
+    case AuthChangeEvent::userUpdated:
+    case AuthChangeEvent::signedOut:
+        break;
+    }
+    return false;
 }
 
 std::optional<AuthUser> VarnSyncController::user() const { return client_.auth().currentUser(); }
@@ -102,9 +124,10 @@ std::optional<QString> VarnSyncController::email() const
     return current ? current->email : std::nullopt;
 }
 
-void VarnSyncController::setStatus(VarnSyncStatus status)
+void VarnSyncController::setStatus(VarnSyncStatus status, int photosNotMirrored)
 {
     status_ = status;
+    photosNotMirrored_ = photosNotMirrored;
     emit changed();
 }
 
@@ -122,17 +145,20 @@ QCoro::Task<void> VarnSyncController::attach(SqliteKelpStore& store)
     attachments_ = std::make_unique<AttachmentSyncService>(client_, directory_);
 
     connect(&client_.auth(), &SupabaseAuth::authStateChanged, this,
-            [this](AuthChangeEvent, const std::optional<AuthSession>& session) { onAuthStateChanged(session); });
+            [this](AuthChangeEvent event, const std::optional<AuthSession>& session) {
+                onAuthStateChanged(event, session);
+            });
     if (options_.watchConnectivity)
         watchConnectivity();
     if (signedIn())
         syncNow(false);
 }
 
-void VarnSyncController::onAuthStateChanged(const std::optional<AuthSession>& session)
+void VarnSyncController::onAuthStateChanged(AuthChangeEvent event, const std::optional<AuthSession>& session)
 {
     if (session) {
-        syncNow(false);
+        if (startsRun(event))
+            syncNow(false);
         return;
     }
     options_.debounce->cancel();
@@ -258,6 +284,7 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
     setStatus(VarnSyncStatus::syncing);
 
     std::exception_ptr failure;
+    AttachmentSyncResult photos;
     try {
         const std::optional<AuthUser> account = user();
         if (!account)
@@ -271,7 +298,7 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
         const AppData merged = co_await store_->read();
         if (!self || !engine_)
             co_return;
-        co_await attachments_->reconcile(merged);
+        photos = co_await attachments_->reconcile(merged);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -281,7 +308,12 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
         qCWarning(syncLog).noquote() << "Sync run failed:" << failureMessage(failure);
         setStatus(isAuthenticationFailure(failure) ? VarnSyncStatus::needsAttention : VarnSyncStatus::offline);
     } else {
-        setStatus(VarnSyncStatus::synced);
+        // The notebook is in step either way; photos that could not be sent
+        // or fetched are said so, and the next run tries them again.
+        if (photos.failed > 0)
+            setStatus(VarnSyncStatus::needsAttention, photos.failed);
+        else
+            setStatus(VarnSyncStatus::synced);
         startReload(reload_);
     }
 }

@@ -16,6 +16,7 @@
 
 namespace varn {
 
+enum class AuthChangeEvent;
 class AttachmentSyncService;
 class SupabaseClient;
 class SupabaseSyncBackend;
@@ -90,8 +91,15 @@ public:
     QCoro::Task<void> deleteAccount();
 
     VarnSyncStatus status() const { return status_; }
-    QString statusText() const { return statusText(status_); }
-    static QString statusText(VarnSyncStatus status);
+    QString statusText() const { return statusText(status_, photosNotMirrored_); }
+    // The text shown for a status; `photosNotMirrored` photos that the last run
+    // could not send or fetch are named after "Needs attention".
+    static QString statusText(VarnSyncStatus status, int photosNotMirrored = 0);
+    // Photos the last finished run could not send or fetch (the next run tries them again).
+    int photosNotMirrored() const { return photosNotMirrored_; }
+    // Whether an auth change starts a run: a session that begins does; a
+    // refreshed token brings nothing new to sync, so it does not.
+    static bool startsRun(AuthChangeEvent event);
     std::optional<AuthUser> user() const;
     bool signedIn() const { return user().has_value(); }
     std::optional<QString> email() const;
@@ -107,15 +115,16 @@ signals:
 private:
     QCoro::Task<void> runOnce(bool force);
     QCoro::Task<void> captureForAccount(QString userId);
-    void onAuthStateChanged(const std::optional<AuthSession>& session);
+    void onAuthStateChanged(AuthChangeEvent event, const std::optional<AuthSession>& session);
     void watchConnectivity();
     // Every status change notifies the listeners.
-    void setStatus(VarnSyncStatus status);
+    void setStatus(VarnSyncStatus status, int photosNotMirrored = 0);
     QString emailText() const { return email().value_or(QString()); }
 
     SupabaseClient& client_;
     Options options_;
     VarnSyncStatus status_ = VarnSyncStatus::localOnly;
+    int photosNotMirrored_ = 0;
     SqliteKelpStore* store_ = nullptr;
     QString directory_;
     std::unique_ptr<SupabaseSyncBackend> backend_;

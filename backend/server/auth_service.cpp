@@ -1,5 +1,6 @@
 #include "auth_service.h"
 
+#include <algorithm>
 #include <regex>
 
 #include "crypto.h"
@@ -9,6 +10,7 @@ namespace {
 
 constexpr std::size_t kMinimumPasswordLength = 8;
 constexpr std::size_t kCodeLength = 6;
+constexpr int kMostRefreshesAtOnce = 30; // GoTrue's burst for the token endpoint
 
 const char* const kUserColumns = R"sql(
   u.id::text, u.email, u.encrypted_password, u.email_confirmed_at IS NOT NULL,
@@ -126,7 +128,10 @@ private:
 
 AuthService::AuthService(ServerContext& context)
     : context_(context), emailWindow_(context.options.emailRateWindowSeconds),
-      attempts_(context.options.requestRateLimit), decoyPasswordHash_(hashPassword(randomToken(16)))
+      attempts_(context.options.requestRateLimit),
+      refreshes_(context.options.tokenRefreshRateLimit,
+                 std::min(context.options.tokenRefreshRateLimit, kMostRefreshesAtOnce)),
+      decoyPasswordHash_(hashPassword(randomToken(16)))
 {
 }
 
@@ -212,6 +217,9 @@ void AuthService::token(const httplib::Request& req, httplib::Response& res)
     if (grant != "password" && grant != "refresh_token") {
         return AuthReply(req, res).error(400, "validation_failed", "unsupported_grant_type");
     }
+    // GoTrue limits the grant per client address before it reads the request.
+    if (grant == "refresh_token" && !refreshes_.tryTake(req.remote_addr, context_.clock.now()))
+        return AuthReply(req, res).requestRateLimited();
     std::string parseError;
     const auto body = jsonObjectBody(req, &parseError);
     if (!body)

@@ -71,6 +71,7 @@ private:
     ServerContext& context_;
     EmailSendWindow emailWindow_;
     AttemptLimiter attempts_;
+    RefreshBucket refreshes_;
     std::string decoyPasswordHash_; // checked when no user matches, so timing reveals nothing
 };
 

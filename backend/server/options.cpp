@@ -8,7 +8,8 @@ namespace varn::local {
 const char* const kUsage = "usage: varn_local_supabase [--dev] [--port N (0 = any free port)] [--data-dir DIR]\n"
                            "                           [--postgres-url URL] [--jwt-expiry SECONDS]\n"
                            "                           [--email-rate-window SECONDS] [--otp-expiry SECONDS]\n"
-                           "                           [--request-rate-limit N] [--db-max-rows N]\n"
+                           "                           [--request-rate-limit N] [--token-refresh-rate-limit N]\n"
+                           "                           [--db-max-rows N]\n"
                            "The JWT secret comes from VARN_LOCAL_JWT_SECRET, or is made at random for this run.\n";
 
 namespace {
@@ -61,6 +62,8 @@ ServerOptions parseOptions(int argc, char** argv)
             options.requestRateLimit = parseNumber(argument, value(), 1);
         } else if (argument == "--db-max-rows") {
             options.dbMaxRows = parseNumber(argument, value(), 1);
+        } else if (argument == "--token-refresh-rate-limit") {
+            options.tokenRefreshRateLimit = parseNumber(argument, value(), 1);
         } else {
             throw std::invalid_argument("unknown argument \"" + std::string(argument) + "\"");
         }

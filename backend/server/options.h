@@ -15,6 +15,9 @@ struct ServerOptions {
     int otpExpirySeconds = 3600;
     int requestRateLimit = 30; // sign-in and verification attempts per e-mail address and 5 minutes
     int dbMaxRows = 1000;      // rows one answer of the REST interface holds at most, as PostgREST's db-max-rows
+    // Token refreshes per client address and 5 minutes, in bursts of at most 30 (GoTrue's
+    // RATE_LIMIT_TOKEN_REFRESH; 150 on a hosted project unless changed).
+    int tokenRefreshRateLimit = 150;
 };
 
 // Throws std::invalid_argument with a message naming the bad argument.

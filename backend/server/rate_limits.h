@@ -38,4 +38,23 @@ private:
     std::map<std::string, Window> windows_;
 };
 
+// GoTrue's limit on token refreshes, per client address: a bucket of `burst` requests that refills
+// at `perFiveMinutes` requests per five minutes. A client that keeps refreshing is held to that rate.
+class RefreshBucket {
+public:
+    RefreshBucket(int perFiveMinutes, int burst) : perSecond_(perFiveMinutes / 300.0), burst_(burst) {}
+    // Takes one request for `key` at `now`; false when the bucket is empty (nothing is taken).
+    bool tryTake(const std::string& key, std::chrono::system_clock::time_point now);
+
+private:
+    struct Level {
+        double tokens = 0;
+        std::chrono::system_clock::time_point at;
+    };
+    double perSecond_;
+    int burst_;
+    std::mutex mutex_;
+    std::map<std::string, Level> levels_;
+};
+
 } // namespace varn::local

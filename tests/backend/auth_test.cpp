@@ -301,6 +301,35 @@ TEST(AuthSessions, ATokenSignedWithAnotherSecretIsRefused)
     EXPECT_EQ(rows.json["code"], "PGRST301");
 }
 
+TEST(AuthSessions, RefreshesBeyondTheRateLimitAreAnsweredLikeGoTrueAndSpendNothing)
+{
+    // Two refreshes per five minutes: a bucket of two that gains one every 150 s.
+    const ServerProcess server({"--dev", "--port", "0", "--token-refresh-rate-limit", "2"});
+    const BackendClient backend(server);
+    const auto account = backend.confirmedAccount("refresh-limit");
+    std::string token = account.refreshToken;
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        const auto refreshed = backend.refresh(token);
+        ASSERT_EQ(refreshed.status, 200) << refreshed.text;
+        token = refreshed.json["refresh_token"];
+    }
+
+    const auto limited = backend.refresh(token);
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.json,
+              (Json{{"code", 429}, {"error_code", "over_request_rate_limit"}, {"msg", "Request rate limit reached"}}));
+    const auto versioned = backend.post("/auth/v1/token?grant_type=refresh_token", {{"refresh_token", token}}, {},
+                                        {{"X-Supabase-Api-Version", "2024-01-01"}});
+    EXPECT_EQ(versioned.status, 429);
+    EXPECT_EQ(versioned.json, (Json{{"code", "over_request_rate_limit"}, {"message", "Request rate limit reached"}}));
+
+    // The refused requests spent neither the token nor the budget.
+    backend.advanceClock(150);
+    const auto later = backend.refresh(token);
+    EXPECT_EQ(later.status, 200) << later.text;
+    EXPECT_EQ(backend.refresh(later.json.value("refresh_token", "")).status, 429);
+}
+
 TEST(AuthSessions, SignOutEndsTheSessionAndItsRefreshToken)
 {
     const auto backend = sharedBackend();

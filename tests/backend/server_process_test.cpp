@@ -33,8 +33,8 @@ private:
 
 TEST(ServerProgram, RejectsUnknownArgumentsAndBadNumbers)
 {
-    for (const auto& arguments :
-         std::vector<std::vector<std::string>>{{"--bogus"}, {"--port"}, {"--port", "http"}, {"--jwt-expiry", "0"}}) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"--port"}, {"--port", "http"}, {"--jwt-expiry", "0"}, {"--token-refresh-rate-limit", "0"}}) {
         EXPECT_EQ(runServerExpectingFailure(arguments), 2) << arguments.front();
     }
 }

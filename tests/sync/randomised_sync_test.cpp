@@ -292,14 +292,26 @@ protected:
         settle(a, b);
         server().failNext(0, 0, QStringLiteral("/"));
         for (int round = 0; round < 4; ++round) {
-            EXPECT_EQ(a.syncAndReload(), VarnSyncStatus::synced);
-            EXPECT_EQ(b.syncAndReload(), VarnSyncStatus::synced);
+            for (AppDevice* device : devices)
+                expectSyncedBy(round, *device);
         }
         settle(a, b);
         expectSameNotebook(a.entities(), b.entities());
         checkNoEditWasLost(formsOf(a.snapshot()));
         for (AppDevice* device : devices)
             checkPhotos(*device);
+    }
+
+    // A photo the other device could not send before the faults stopped is
+    // fetched only after that device's first quiet run: until then the first
+    // round may say so. From the second round on every run is in step.
+    static void expectSyncedBy(int round, AppDevice& device)
+    {
+        const VarnSyncStatus status = device.syncAndReload();
+        if (round == 0 && status == VarnSyncStatus::needsAttention && device.sync->photosNotMirrored() > 0)
+            return;
+        EXPECT_EQ(status, VarnSyncStatus::synced)
+            << "round " << round << ": " << device.sync->statusText().toStdString();
     }
 
     static void expectSameNotebook(const std::map<QString, std::string>& a, const std::map<QString, std::string>& b)

@@ -168,6 +168,33 @@ TEST_F(SessionTest, RefusedRefreshEndsTheSession)
     EXPECT_EQ(seen.events, std::vector{AuthChangeEvent::signedOut});
 }
 
+TEST_F(SessionTest, ARefreshTheServiceRateLimitsKeepsTheSession)
+{
+    MemorySessionStorage storage;
+    auto client = newClient(&storage);
+    const AuthSession session = createAccount(*client, freshEmail("rate-limited"));
+    AuthEvents seen(client->auth());
+    // Another client at this address spends the refresh budget.
+    QString spender = createAccount(*newClient(), freshEmail("spender")).refreshToken;
+    int status = 200;
+    for (int attempt = 0; attempt < 100 && status == 200; ++attempt) {
+        const RawResponse answer = refreshRaw(spender);
+        status = answer.status;
+        spender = QString::fromStdString(answer.json().value("refresh_token", ""));
+    }
+    ASSERT_EQ(status, 429);
+
+    expectAuthFailure(discard(client->auth().refreshSession()), 429, "over_request_rate_limit");
+    ASSERT_TRUE(client->auth().currentSession());
+    EXPECT_EQ(client->auth().currentSession()->refreshToken, session.refreshToken);
+    EXPECT_TRUE(storage.session);
+    EXPECT_TRUE(seen.events.empty()) << "the session ended";
+
+    advanceServerClock(300); // the budget is back, and the kept token still works
+    EXPECT_NE(await(client->auth().refreshSession()).refreshToken, session.refreshToken);
+    EXPECT_EQ(seen.events, std::vector{AuthChangeEvent::tokenRefreshed});
+}
+
 class OfflineSessionTest : public ServerTest {
 protected:
     static void SetUpTestSuite() { startServer(); }

@@ -4,9 +4,14 @@
 #include "server_fixture.h"
 #include "sync_device.h"
 
+#include "attachment_sync_service.h"
+#include "journal_media_repository.h"
 #include "storage_errors.h"
 #include "varn_sync_controller.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace varn;
@@ -185,6 +190,141 @@ TEST_F(SyncControllerTest, AnotherAccountOnThisNotebookGetsAllOfIt)
     settlesAt(Status::synced);
     EXPECT_EQ(remoteNotes(second), withNote("shared notebook").notes);
     EXPECT_EQ(controller->email(), second);
+}
+
+TEST_F(SyncControllerTest, ARefreshedTokenStartsNoRun)
+{
+    createAccount(*client, freshEmail("refreshed"));
+    settlesAt(Status::synced);
+    reloads = 0;
+
+    await(client->auth().refreshSession());
+    EXPECT_FALSE(controller->running());
+    EXPECT_EQ(controller->status(), Status::synced);
+    EXPECT_EQ(reloads, 0);
+}
+
+// A device of its own whose clock stands where the test puts it, with the
+// timed token refresh on, as the application runs it.
+struct ClockedDevice {
+    std::shared_ptr<Instant> now;
+    QTemporaryDir folder;
+    std::unique_ptr<SqliteKelpStore> store;
+    std::unique_ptr<SupabaseClient> client;
+    std::unique_ptr<VarnSyncController> sync;
+    int runs = 0;
+
+    ClockedDevice(std::int64_t skewSeconds,
+                  const std::function<std::unique_ptr<SupabaseClient>(Clock::Source)>& newClient)
+        : now(std::make_shared<Instant>(
+            Instant::fromMicrosSinceEpoch(Clock::systemNow().microsSinceEpoch() + skewSeconds * 1'000'000)))
+    {
+        const Clock::Source clock = [now = now] { return *now; };
+        store = await(SqliteKelpStore::open(folder.path(), clock));
+        client = newClient(clock);
+        sync = std::make_unique<VarnSyncController>(
+            *client, VarnSyncController::Options{
+                         .clock = clock, .debounce = std::make_unique<FakeDebounce>(), .watchConnectivity = false});
+        await(sync->attach(*store));
+        sync->setReloadCallback([this]() -> QCoro::Task<void> {
+            ++runs;
+            co_return;
+        });
+    }
+    bool settles() const
+    {
+        return QTest::qWaitFor([&] { return !sync->running(); }, timeoutMs);
+    }
+};
+
+TEST_F(SyncControllerTest, ADeviceClockTwoHoursOffSyncsOnceAndRefreshesNothingEarly)
+{
+    // The server's tokens live an hour; the timed refresh is due a minute before.
+    constexpr std::chrono::seconds refreshDueIn{3600 - SupabaseAuth::refreshMarginSeconds};
+    for (const std::int64_t skew : {2 * 3600, -2 * 3600}) {
+        SCOPED_TRACE(skew);
+        ClockedDevice device(skew, [this](Clock::Source clock) { return newClient(nullptr, clock, true); });
+        AuthEvents seen(device.client->auth());
+
+        createAccount(*device.client, freshEmail("skewed"));
+        ASSERT_TRUE(device.settles());
+        EXPECT_EQ(device.sync->status(), Status::synced);
+        EXPECT_EQ(device.runs, 1);
+        EXPECT_EQ(seen.events, std::vector{AuthChangeEvent::signedIn}) << "the token was refreshed early";
+        const std::optional<std::chrono::milliseconds> nextRefresh = device.client->auth().nextRefreshIn();
+        ASSERT_TRUE(nextRefresh);
+        EXPECT_LE(*nextRefresh, refreshDueIn);
+        EXPECT_GT(*nextRefresh, refreshDueIn - std::chrono::seconds(30));
+    }
+}
+
+TEST_F(SyncControllerTest, ARateLimitedTokenRefreshLeavesTheRunOfflineAndTheAccountSignedIn)
+{
+    ClockedDevice device(0, [this](Clock::Source clock) { return newClient(nullptr, clock, false); });
+    createAccount(*device.client, freshEmail("limited"));
+    ASSERT_TRUE(device.settles());
+    // The token is due, and the service answers its refresh with its rate limit.
+    *device.now = Instant::fromMicrosSinceEpoch(device.now->microsSinceEpoch() + 3590LL * 1'000'000);
+    server().failNext(429, 1, "/auth/v1/token");
+
+    await(device.sync->syncNow());
+    EXPECT_EQ(device.sync->status(), Status::offline);
+    EXPECT_TRUE(device.sync->signedIn());
+    await(device.sync->syncNow());
+    EXPECT_EQ(device.sync->status(), Status::synced);
+}
+
+TEST_F(SyncControllerTest, PhotosThatCouldNotBeSentOrFetchedNeedAttentionAndTheNextRunRetriesThem)
+{
+    createAccount(*client, freshEmail("photos"));
+    settlesAt(Status::synced);
+    const auto photo = [](const char* id) {
+        const QString name = QStringLiteral("%1.jpg").arg(QLatin1String(id));
+        return JournalAttachment{.id = QLatin1String(id),
+                                 .fileName = name,
+                                 .relativePath = JournalMediaRepository::attachmentRelativePath(id, "2026-03-01", name),
+                                 .addedAt = Instant::utc(2026, 3, 1, 9, 30),
+                                 .mimeType = QStringLiteral("image/jpeg")};
+    };
+    // One photo is on this device; the other's file is on no device at all.
+    const JournalAttachment here = photo("here");
+    const JournalAttachment nowhere = photo("nowhere");
+    const QByteArray bytes(20'000, 'p');
+    const QString path = *JournalMediaRepository::resolveAttachmentPath(folder.path(), here.relativePath);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    AppData data;
+    data.entries.append(
+        JournalEntry{.date = Instant::local(2026, 3, 1), .text = "day", .attachments = {here, nowhere}});
+    save(data);
+    reloads = 0;
+
+    // Storage refuses everything (as without its bucket or policies): the
+    // notebook syncs, the photos do not, and the card says how many.
+    server().failNext(403, -1, "/storage/v1");
+    await(controller->syncNow());
+    EXPECT_EQ(controller->status(), Status::needsAttention);
+    EXPECT_EQ(controller->statusText(), "Needs attention — 2 photos could not be sent or fetched");
+    EXPECT_EQ(reloads, 1);
+
+    // The next run sends the photo it could not send.
+    server().failNext(0, 0, "/");
+    await(controller->syncNow());
+    EXPECT_EQ(controller->status(), Status::needsAttention);
+    EXPECT_EQ(controller->statusText(), "Needs attention — 1 photo could not be sent or fetched");
+    const QString userId = client->auth().currentUser()->id;
+    EXPECT_EQ(await(client->storage().download(AttachmentSyncService::bucket,
+                                               AttachmentSyncService::objectPath(userId, here))),
+              bytes);
+
+    data.entries.first().attachments = {here};
+    save(data);
+    await(controller->syncNow());
+    EXPECT_EQ(controller->status(), Status::synced);
+    EXPECT_EQ(controller->statusText(), "✓ Synced");
 }
 
 // Keeps the session, but cannot remove it (a credential store that refuses).
