@@ -3,7 +3,10 @@
 #include "account_controller.h"
 #include "kelp_app.h"
 #include "launch_arguments.h"
+#include "runtime_paths.h"
 #include "scene.h"
+#include "single_instance.h"
+#include "storage_errors.h"
 #include "varn_cloud.h"
 
 #include <QGuiApplication>
@@ -19,6 +22,20 @@
 Q_IMPORT_QML_PLUGIN(VarnUiPlugin)
 
 namespace varn::host {
+namespace {
+
+// The one-running-copy guard of the notebook's folder; none when the folder is unknown (the start
+// screen then says why).
+std::unique_ptr<SingleInstance> notebookFolderInstance()
+{
+    try {
+        return std::make_unique<SingleInstance>(VarnRuntimePaths::appSupportDirectory());
+    } catch (const FileSystemError&) {
+        return nullptr;
+    }
+}
+
+} // namespace
 
 HostWindow::HostWindow(QWindow* parent) : QQuickView(parent)
 {
@@ -44,6 +61,13 @@ void HostWindow::present()
         this, &QQuickWindow::frameSwapped, this, [this] { setOpacity(1.0); },
         static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::SingleShotConnection));
     show();
+}
+
+void HostWindow::bringToFront()
+{
+    setWindowStates(windowStates() & ~Qt::WindowMinimized);
+    raise();
+    requestActivate();
 }
 
 QList<QByteArray> utf8Arguments(const QStringList& arguments)
@@ -88,10 +112,22 @@ std::optional<OpenedWindow> openWindow(const QStringList& arguments, const QUrl&
 
 int run(const QStringList& arguments, const QUrl& scene, std::ostream& errors)
 {
+    const std::unique_ptr<SingleInstance> instance = notebookFolderInstance();
+    if (instance && instance->claim() == SingleInstance::Claim::heldByRunningCopy) {
+#ifdef Q_OS_WIN
+        windows::allowForegroundHandOver();
+#endif
+        const bool shown = instance->askRunningCopyToShow(kRunningCopyAnswerTimeout);
+        errors << (shown ? kAlreadyRunningMessage : kRunningCopySilentMessage) << '\n' << std::flush;
+        return shown ? 0 : 1;
+    }
+
     std::optional<OpenedWindow> opened = openWindow(arguments, scene, errors);
     if (!opened)
         return 1;
     HostWindow& window = *opened->window;
+    if (instance)
+        QObject::connect(instance.get(), &SingleInstance::showRequested, &window, &HostWindow::bringToFront);
 #ifdef Q_OS_WIN
     windows::FollowSystemTheme followTheme(window);
     windows::applyApplicationIcon(window);

@@ -51,6 +51,8 @@ ComApartment::~ComApartment()
         ::CoUninitialize();
 }
 
+void allowForegroundHandOver() { ::AllowSetForegroundWindow(ASFW_ANY); }
+
 void applyApplicationIcon(QWindow& window)
 {
     const auto hwnd = reinterpret_cast<HWND>(window.winId());

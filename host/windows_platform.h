@@ -27,6 +27,10 @@ private:
     bool initialized_ = false;
 };
 
+// Lets any process, namely the running copy that this start asks to show its window, take the
+// foreground: Windows gives it only to the process the user last started.
+void allowForegroundHandOver();
+
 // Gives the window the icon of the executable's resources.
 void applyApplicationIcon(QWindow& window);
 

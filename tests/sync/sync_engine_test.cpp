@@ -263,6 +263,34 @@ TEST_F(SyncEngineTest, ACaptureOfASnapshotWrittenBeforeAPullDoesNotUndoThePull)
     EXPECT_EQ(a->read().notes, b->read().notes);
 }
 
+TEST_F(SyncEngineTest, DarkModeSwitchedDuringAMergeKeepsThePulledPaperTone)
+{
+    const QString email = freshEmail("appearance-rebase");
+    auto a = device(email);
+    auto b = device(email);
+    AppData sage;
+    sage.paperTone = PaperTone::sage;
+    b->save(sage);
+    b->sync();
+
+    // On a, dark mode is switched on the snapshot shown before a pull merged b's paper tone.
+    const TrackedSnapshot shown = await(a->store->readTracked());
+    a->sync();
+    AppData mine = shown.data;
+    mine.darkMode = true;
+    const WrittenChange written = await(a->store->writeChange(shown.data, mine, shown.outsideWrites));
+    ASSERT_TRUE(written.rebased.has_value());
+    await(a->engine->captureLocal(*written.rebased, written.outsideWrites));
+
+    // Dark mode stays this device's own: nothing goes out, and the pulled tone stands.
+    EXPECT_EQ(a->integer("SELECT count(*) AS v FROM sync_outbox"), 0);
+    EXPECT_TRUE(a->read().darkMode);
+    EXPECT_EQ(a->read().paperTone, PaperTone::sage);
+    a->sync();
+    b->sync();
+    EXPECT_EQ(b->read().paperTone, PaperTone::sage);
+}
+
 TEST_F(SyncEngineTest, StepsMovedByADeletionDoNotUndoTheOtherDevicesEdits)
 {
     const QString email = freshEmail("moves");

@@ -66,6 +66,18 @@ TEST(HostWindow, BecomesOpaqueWithItsFirstFrame)
     EXPECT_EQ(window.geometry(), QRect(10, 10, 1280, 720));
 }
 
+TEST(HostWindow, BroughtToFrontAMinimisedWindowComesBackAsItWas)
+{
+    HostWindow window;
+    ASSERT_TRUE(window.load(varn::ui::mainSceneUrl()));
+    window.present();
+    window.setWindowStates(Qt::WindowMaximized | Qt::WindowMinimized);
+
+    window.bringToFront();
+    EXPECT_EQ(window.windowStates(), Qt::WindowStates(Qt::WindowMaximized));
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST(HostWindow, ShowsTheLoadingIndicatorCentredAsTheWindowResizes)
 {
     HostWindow window;

@@ -85,11 +85,59 @@ TEST(SnapshotRebaseTest, RecordsOfEveryKindAndTheAppearanceRebaseAlike)
     AppData expected = current;
     expected.notebookNotes[0].title = QStringLiteral("page, edited");
     EXPECT_EQ(rebaseChange(base, changed, current), expected) << "appearance untouched: the stored one stands";
+}
 
-    changed.paperTone = PaperTone::sage;
-    expected.darkMode = false;
-    expected.paperTone = PaperTone::sage;
-    EXPECT_EQ(rebaseChange(base, changed, current), expected) << "appearance changed: the user's stands whole";
+TEST(SnapshotRebaseTest, EachAppearanceSettingIsRebasedOnItsOwn)
+{
+    struct Appearance {
+        bool darkMode = false;
+        PaperTone paperTone = PaperTone::cream;
+        WritingStyle writingStyle = WritingStyle::handwritten;
+        MotionStyle motionStyle = MotionStyle::kelp;
+        SidebarStyle sidebarStyle = SidebarStyle::normal;
+        bool autoArchiveDone = false;
+
+        AppData data() const
+        {
+            AppData result;
+            result.darkMode = darkMode;
+            result.paperTone = paperTone;
+            result.writingStyle = writingStyle;
+            result.motionStyle = motionStyle;
+            result.sidebarStyle = sidebarStyle;
+            result.autoArchiveDone = autoArchiveDone;
+            return result;
+        }
+    };
+    const struct {
+        const char* name;
+        Appearance changed;
+        Appearance current;
+        Appearance expected;
+    } cases[] = {
+        {"dark mode switched while sync stored a paper tone",
+         {.darkMode = true},
+         {.paperTone = PaperTone::sage},
+         {.darkMode = true, .paperTone = PaperTone::sage}},
+        {"a paper tone chosen while sync stored a writing style",
+         {.paperTone = PaperTone::peach},
+         {.paperTone = PaperTone::sage, .writingStyle = WritingStyle::clean},
+         {.paperTone = PaperTone::peach, .writingStyle = WritingStyle::clean}},
+        {"motion and sidebar chosen while dark mode was switched elsewhere",
+         {.motionStyle = MotionStyle::reduced, .sidebarStyle = SidebarStyle::compact},
+         {.darkMode = true, .autoArchiveDone = true},
+         {.darkMode = true,
+          .motionStyle = MotionStyle::reduced,
+          .sidebarStyle = SidebarStyle::compact,
+          .autoArchiveDone = true}},
+        {"nothing chosen: every stored setting stands",
+         {},
+         {.darkMode = true, .paperTone = PaperTone::berryTea, .writingStyle = WritingStyle::clean},
+         {.darkMode = true, .paperTone = PaperTone::berryTea, .writingStyle = WritingStyle::clean}},
+    };
+    const AppData base = Appearance{}.data();
+    for (const auto& c : cases)
+        EXPECT_EQ(rebaseChange(base, c.changed.data(), c.current.data()), c.expected.data()) << c.name;
 }
 
 } // namespace

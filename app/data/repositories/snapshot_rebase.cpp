@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -78,17 +77,27 @@ auto rebaseWithChildren(QList<Child> Record::*children, ChildKeyOf childKeyOf)
 
 std::string idOf(const QString& id) { return id.toStdString(); }
 
-auto appearance(const AppData& data)
+// One setting of the notebook: the user's choice where the user changed it,
+// the stored one where not. Each setting stands on its own, so switching dark
+// mode never takes back a paper tone that sync stored meanwhile.
+template <typename Setting>
+void rebaseSetting(Setting AppData::*setting, const AppData& base, const AppData& changed, AppData& result)
 {
-    return std::tie(data.darkMode, data.autoArchiveDone, data.paperTone, data.writingStyle, data.motionStyle,
-                    data.sidebarStyle);
+    if (!(changed.*setting == base.*setting))
+        result.*setting = changed.*setting;
 }
 
 } // namespace
 
 AppData rebaseChange(const AppData& base, const AppData& changed, const AppData& current)
 {
-    AppData result = appearance(changed) == appearance(base) ? current : changed;
+    AppData result = current;
+    rebaseSetting(&AppData::darkMode, base, changed, result);
+    rebaseSetting(&AppData::autoArchiveDone, base, changed, result);
+    rebaseSetting(&AppData::paperTone, base, changed, result);
+    rebaseSetting(&AppData::writingStyle, base, changed, result);
+    rebaseSetting(&AppData::motionStyle, base, changed, result);
+    rebaseSetting(&AppData::sidebarStyle, base, changed, result);
     const auto byId = [](const auto& record) { return idOf(record.id); };
     const auto byReference = [](const CollectionReference& reference) {
         return std::to_string(int(reference.source)) + ':' + idOf(reference.sourceId);

@@ -10,7 +10,7 @@ namespace varn {
 // records that sync added, changed or deleted since `base` was read. A
 // note's steps, an entry's photos and a collection's references count apart
 // from their record, as sync keeps them. Records keep the order of `changed`;
-// records added meanwhile follow. The appearance settings count as one record.
+// records added meanwhile follow. Each appearance setting counts on its own.
 AppData rebaseChange(const AppData& base, const AppData& changed, const AppData& current);
 
 } // namespace varn
