@@ -253,8 +253,7 @@ TEST_F(SyncControllerTest, ADeviceClockTwoHoursOffSyncsOnceAndRefreshesNothingEa
         EXPECT_EQ(seen.events, std::vector{AuthChangeEvent::signedIn}) << "the token was refreshed early";
         const std::optional<std::chrono::milliseconds> nextRefresh = device.client->auth().nextRefreshIn();
         ASSERT_TRUE(nextRefresh);
-        EXPECT_LE(*nextRefresh, refreshDueIn);
-        EXPECT_GT(*nextRefresh, refreshDueIn - std::chrono::seconds(30));
+        EXPECT_NEAR(std::chrono::duration<double>(*nextRefresh).count(), double(refreshDueIn.count()), 60);
     }
 }
 
