@@ -317,7 +317,15 @@ protected:
         const int index = std::exchange(awayDevice, -1);
         settle(*devices[0], *devices[1]);
         await(devices[index]->sync->signOut());
-        await(devices[index]->client->auth().signInWithPassword(homeEmail, password));
+        // The server's injected faults may refuse a few sign-ins first.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                await(devices[index]->client->auth().signInWithPassword(homeEmail, password));
+                break;
+            } catch (const std::exception& error) {
+                ASSERT_LT(attempt, 10) << error.what();
+            }
+        }
         for (const auto& [key, action] : lastAction[1 - index]) {
             const auto before = othersActionsAtLeaving.find(key);
             if (before == othersActionsAtLeaving.end() || !(before->second == action))
