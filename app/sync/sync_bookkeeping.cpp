@@ -18,13 +18,15 @@ Metadata readMetadata(SqlConnection& connection, std::size_t expected, bool only
     // The row id is the entity's key, so none is built per row.
     connection.query(sql, {}, [&](const SqlRow& row) {
         QString key = row.qtext("id");
+        const std::string status = row.text("sync_status");
         metadata.byKey.insert(key, metadata.rows.size());
         metadata.rows.push_back({.key = std::move(key),
                                  .fingerprint = row.text("local_fingerprint"),
                                  .deleted = row.optionalInteger("deleted_at").has_value(),
-                                 .orphaned = row.text("sync_status") == orphaned,
-                                 .pending = row.text("sync_status") == pending,
-                                 .moved = row.text("sync_status") == moved});
+                                 .orphaned = status == orphaned,
+                                 .pending = status == pending,
+                                 .moved = status == moved,
+                                 .unconfirmed = status == unconfirmed});
     });
     return metadata;
 }

@@ -29,6 +29,9 @@ inline constexpr const char* orphaned = "orphaned";
 // children was numbered afresh after a sibling came or went. It never
 // outweighs a pulled change of the entity itself.
 inline constexpr const char* moved = "moved";
+// Synced under the account signed in before this one: a copy that the
+// account now signed in has yet to confirm by sending it in its first pull.
+inline constexpr const char* unconfirmed = "unconfirmed";
 inline constexpr const char* stateRow = "account";
 
 struct MetadataRow {
@@ -38,6 +41,7 @@ struct MetadataRow {
     bool orphaned = false;
     bool pending = false;
     bool moved = false;
+    bool unconfirmed = false;
 };
 
 // Metadata rows in the order read, and their index by key.

@@ -3,6 +3,7 @@
 #include "backend_errors.h"
 #include "storage_errors.h"
 #include "supabase_sync_backend.h"
+#include "sync_account_switch.h"
 #include "sync_bookkeeping.h"
 #include "sync_document_codec.h"
 #include "sync_merge.h"
@@ -170,27 +171,39 @@ QCoro::Task<void> SyncEngine::captureStored()
     co_await capturing;
 }
 
-QCoro::Task<void> SyncEngine::startAfresh()
+QCoro::Task<void> SyncEngine::switchAccount()
 {
     const std::int64_t now = nowSeconds();
-    auto resetting = database_.transaction([now](SqlConnection& connection) {
-        connection.execute("DELETE FROM sync_outbox");
-        connection.execute("DELETE FROM sync_metadata");
-        connection.execute("DELETE FROM sync_state");
-        capture(connection, VarnRepository::readSnapshot(connection), now);
-    });
-    co_await resetting;
+    auto preparing =
+        database_.transaction([now](SqlConnection& connection) { prepareForAnotherAccount(connection, now); });
+    co_await preparing;
 }
 
 QCoro::Task<void> SyncEngine::syncNow(bool force)
 {
     const Lifetime::Watch alive = lifetime_.watch();
-    co_await push(force, false);
+    auto checking = database_.run([](SqlConnection& connection) { return awaitsFirstPull(connection); });
+    const bool firstPull = co_await checking;
     if (!alive)
         co_return;
+    // An account new to this notebook is pulled before anything is sent, so
+    // its forms replace the copies this device synced elsewhere.
+    if (!firstPull) {
+        co_await push(force, false);
+        if (!alive)
+            co_return;
+    }
     co_await pull();
     if (!alive)
         co_return;
+    if (firstPull) {
+        const std::int64_t now = nowSeconds();
+        auto queueing =
+            database_.transaction([now](SqlConnection& connection) { queueWhatTheAccountLacks(connection, now); });
+        co_await queueing;
+        if (!alive)
+            co_return;
+    }
     // Then the moves, and the local changes that won over pulled ones.
     co_await push(force, true);
     if (!alive)

@@ -44,16 +44,18 @@ public:
     // `outsideWritesAtWrite` merges then), what is stored now is captured
     // instead: `data` would take the merge's changes back.
     QCoro::Task<void> captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite = std::nullopt);
-    // Push, then pull, then record the time of the run. Fails with the first
-    // failure of the push or the pull.
+    // Push, then pull, then record the time of the run (an account new to the
+    // notebook: pull, then push). Fails with the first failure of the push or
+    // the pull.
     QCoro::Task<void> syncNow(bool force);
     // Captures the notebook as stored, read in the same transaction, so no
     // save or merge can come between the read and the capture.
     QCoro::Task<void> captureStored();
-    // Forgets every cursor, metadata row and queued change (they belong to
-    // another account) and queues the whole stored notebook afresh; one
-    // transaction.
-    QCoro::Task<void> startAfresh();
+    // Readies the bookkeeping for an account other than the one it was kept
+    // for; one transaction. The next run pulls that account first: its forms
+    // replace what this device had synced elsewhere, what this device has not
+    // sent anywhere stays queued, and then the account gets what it lacks.
+    QCoro::Task<void> switchAccount();
 
     // The delay before the next automatic try after `attempts` failures.
     static std::int64_t retryDelaySeconds(std::int64_t attempts);

@@ -145,13 +145,16 @@ void queueRenumbered(SqlConnection& connection, const std::vector<SyncEntity>& m
 
 // The pulled rows that are not this device's own changes coming back: a row
 // the bookkeeping already knows in exactly this form changes nothing here.
+// A copy known from the previous account is no echo: the row confirms that
+// this account holds it.
 std::vector<SyncEntity> withoutEchoes(const Metadata& metadata, std::vector<SyncEntity> pulled)
 {
     if (metadata.rows.empty())
         return pulled;
     std::erase_if(pulled, [&](const SyncEntity& entity) {
         const MetadataRow* known = metadata.find(Codec::key(entity));
-        return known && !known->pending && !known->moved && known->deleted == entity.deletedAt.has_value()
+        return known && !known->pending && !known->moved && !known->unconfirmed
+               && known->deleted == entity.deletedAt.has_value()
                && (known->deleted || known->fingerprint == Codec::fingerprint(entity));
     });
     return pulled;

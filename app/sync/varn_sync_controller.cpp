@@ -252,9 +252,9 @@ QCoro::Task<void> VarnSyncController::captureForAccount(QString userId)
     PreferencesStore preferences = PreferencesStore::open(directory_);
     const std::optional<QString> owner = preferences.string(accountPreference);
     if (owner && *owner != userId) {
-        // The cursor, metadata and outbox were another account's: this one
-        // starts from nothing and gets the whole notebook.
-        co_await engine_->startAfresh();
+        // The bookkeeping was another account's: this one is pulled first,
+        // then sent what it lacks.
+        co_await engine_->switchAccount();
     } else {
         co_await engine_->captureStored();
     }

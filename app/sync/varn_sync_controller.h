@@ -47,7 +47,8 @@ struct SyncControllerOptions {
 //
 // Runs never overlap: one requested while another is under way becomes one
 // follow-up run after it. The bookkeeping belongs to one account; when
-// another account signs in on this notebook it starts afresh for it.
+// another account signs in on this notebook, that account's forms replace the
+// copies synced elsewhere, and it gets what it lacks.
 class VarnSyncController : public QObject, public RootSyncController {
     Q_OBJECT
     Q_PROPERTY(VarnSyncStatus status READ status NOTIFY changed)

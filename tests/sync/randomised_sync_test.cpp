@@ -20,6 +20,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <utility>
 
 using namespace varn;
 using namespace varn::test;
@@ -257,11 +258,89 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !a.sync->running() && !b.sync->running(); }, AppDevice::timeoutMs));
     }
 
+    // Account switches: now and then a device signs into another account,
+    // syncs there for a while and comes back. While away it writes nothing.
+    bool switchAccounts = false;
+    int switches = 0;
+    QString homeEmail;
+    QString awayEmail;
+    int awayDevice = -1;
+    // The other device's last actions when the away device left.
+    std::map<QString, std::optional<EntityForm>> othersActionsAtLeaving;
+
+    // Takes the step when it is the away device's, or when a device leaves.
+    bool accountSwitchStep(int index, AppDevice* const devices[2])
+    {
+        if (!switchAccounts)
+            return false;
+        if (index == awayDevice) {
+            if (chance(25)) {
+                comeBack(devices);
+            } else {
+                devices[index]->sync->syncNow(chance(50));
+                ++tally.runs;
+            }
+            return true;
+        }
+        if (awayDevice >= 0 || !chance(3))
+            return false;
+        leave(index, devices);
+        return true;
+    }
+
+    void leave(int index, AppDevice* const devices[2])
+    {
+        AppDevice& device = *devices[index];
+        // What it has not sent yet reaches home first: a change sent only to
+        // the other account stays with that account.
+        settle(*devices[0], *devices[1]);
+        server().failNext(0, 0, QStringLiteral("/"));
+        EXPECT_EQ(device.syncAndReload(), VarnSyncStatus::synced);
+        await(device.sync->signOut());
+        if (awayEmail.isEmpty()) {
+            awayEmail = freshEmail("randomised-away");
+            createAccount(*device.client, awayEmail);
+        } else {
+            await(device.client->auth().signInWithPassword(awayEmail, password));
+        }
+        awayDevice = index;
+        othersActionsAtLeaving = lastAction[1 - index];
+        ++switches;
+        history[QStringLiteral("switches")] +=
+            QStringLiteral("\n    op %1: device %2 left").arg(tally.operations).arg(index).toStdString();
+    }
+
+    // Home's forms replace the copies the device comes back with, so what the
+    // other device did meanwhile is newer than anything this one did to it.
+    void comeBack(AppDevice* const devices[2])
+    {
+        const int index = std::exchange(awayDevice, -1);
+        settle(*devices[0], *devices[1]);
+        await(devices[index]->sync->signOut());
+        // The server's injected faults may refuse a few sign-ins first.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                await(devices[index]->client->auth().signInWithPassword(homeEmail, password));
+                break;
+            } catch (const std::exception& error) {
+                ASSERT_LT(attempt, 10) << error.what();
+            }
+        }
+        for (const auto& [key, action] : lastAction[1 - index]) {
+            const auto before = othersActionsAtLeaving.find(key);
+            if (before == othersActionsAtLeaving.end() || !(before->second == action))
+                lastAction[index].erase(key);
+        }
+        history[QStringLiteral("switches")] +=
+            QStringLiteral("\n    op %1: device %2 came back").arg(tally.operations).arg(index).toStdString();
+    }
+
     void run(int operations)
     {
         AppDevice a(newClient(nullptr, clock.source()), clock.source());
         AppDevice b(newClient(nullptr, clock.source()), clock.source());
         const QString email = freshEmail("randomised");
+        homeEmail = email;
         createAccount(*a.client, email);
         await(b.client->auth().signInWithPassword(email, password));
         AppDevice* devices[] = {&a, &b};
@@ -269,6 +348,8 @@ protected:
         for (int step = 0; step < operations; ++step, ++tally.operations) {
             const int index = pick(2);
             AppDevice& device = *devices[index];
+            if (accountSwitchStep(index, devices))
+                continue;
             const int roll = pick(100);
             if (roll < 55) {
                 edit(index, device);
@@ -288,6 +369,8 @@ protected:
             }
         }
 
+        if (awayDevice >= 0)
+            comeBack(devices);
         // Quiet: no more faults; both sync until neither has anything to add.
         settle(a, b);
         server().failNext(0, 0, QStringLiteral("/"));
@@ -367,6 +450,7 @@ protected:
             ADD_FAILURE() << "lost edit of " << QString(key).replace(QChar(0), QChar('/')).toStdString()
                           << ": it ended " << (outcome ? outcome->payload : std::string("deleted"))
                           << ", the last edits were:" << expected << "\n  history:" << history[key]
+                          << (switches > 0 ? "\n  account switches:" + history[QStringLiteral("switches")] : "")
                           << (outcome && !outcome->parentKey.isEmpty()
                                   ? "\n  its record's history:" + history[outcome->parentKey]
                                   : std::string());
@@ -426,6 +510,18 @@ TEST_F(RandomisedCappedSyncTest, TwoDevicesConvergeThoughEveryAnswerIsCut)
     run(environmentNumber("VARN_SYNC_SOAK_OPERATIONS", 150));
     std::printf("seed %d, row cap 5: survived %d operations (%d saves, %d runs, %d server faults, %d photos)\n", seed,
                 tally.operations, tally.saves, tally.runs, tally.faults, tally.photos);
+}
+
+TEST_F(RandomisedSyncTest, ADeviceVisitingAnotherAccountComesBackWithoutUndoingAnything)
+{
+    const int seed = environmentNumber("VARN_SYNC_SOAK_SEED", 20261218);
+    random.seed(std::uint32_t(seed));
+    switchAccounts = true;
+    run(environmentNumber("VARN_SYNC_SOAK_OPERATIONS", 200));
+    EXPECT_GT(switches, 0);
+    std::printf("seed %d with account switches: survived %d operations (%d saves, %d runs, %d server faults, %d "
+                "photos, %d switches)\n",
+                seed, tally.operations, tally.saves, tally.runs, tally.faults, tally.photos, switches);
 }
 
 } // namespace

@@ -339,6 +339,36 @@ TEST_F(SyncEngineTest, ANoteDeletedHereBeforeAPullGoesWithItsSteps)
     EXPECT_EQ(a->integer("SELECT count(*) AS v FROM sync_metadata WHERE deleted_at IS NULL AND entity_id = 's1'"), 0);
 }
 
+TEST_F(SyncEngineTest, AnotherAccountIsPulledFirstAndGetsOnlyWhatItLacks)
+{
+    const QString home = freshEmail("switch-home");
+    auto desktop = device(home);
+    auto laptop = device(freshEmail("switch-work"));
+    laptop->save(withNotes({note("shared", "Work copy"), note("same", "Alike"), note("gone", "Deleted at work")}));
+    laptop->sync();
+    laptop->save(withNotes({note("shared", "Work copy"), note("same", "Alike"), note("work", "Only at work")}));
+    laptop->sync();
+    desktop->save(withNotes({note("shared", "Home form"), note("same", "Alike")}));
+    desktop->sync();
+
+    await(laptop->client->auth().signOut());
+    await(laptop->client->auth().signInWithPassword(home, password));
+    await(laptop->engine->switchAccount());
+    laptop->sync();
+    EXPECT_EQ(laptop->read().notes,
+              withNotes({note("shared", "Home form"), note("same", "Alike"), note("work", "Only at work")}).notes);
+    // Home never held the deleted note: its tombstone is forgotten, and the
+    // next runs push before they pull again.
+    EXPECT_EQ(laptop->integer("SELECT count(*) AS v FROM sync_metadata WHERE entity_id = 'gone'"), 0);
+    EXPECT_EQ(laptop->integer("SELECT count(*) AS v FROM sync_metadata WHERE sync_status = 'unconfirmed'"), 0);
+    EXPECT_EQ(laptop->integer("SELECT count(*) AS v FROM sync_outbox"), 0);
+    // A copy home already held in the same form is not sent again.
+    const std::string sameRevision = "SELECT remote_revision AS v FROM sync_metadata WHERE entity_id = 'same'";
+    EXPECT_EQ(laptop->integer(sameRevision), desktop->integer(sameRevision));
+    desktop->sync();
+    EXPECT_EQ(desktop->read().notes, laptop->read().notes);
+}
+
 TEST_F(SyncEngineTest, ANewDeviceGetsTheWholeNotebookInOneRun)
 {
     const QString email = freshEmail("whole");

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
+
 using namespace varn;
 using namespace varn::test;
 
@@ -25,6 +27,15 @@ QByteArray fileBytes(const QString& root, const JournalAttachment& attachment)
 {
     QFile file(JournalMediaRepository(root).resolve(attachment).value_or(QString()));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The notes of a notebook, text by id.
+std::map<QString, QString> noteTexts(const AppData& data)
+{
+    std::map<QString, QString> texts;
+    for (const StickyNote& note : data.notes)
+        texts.emplace(note.id, note.text);
+    return texts;
 }
 
 class TwoDeviceAppTest : public ServerTest {
@@ -161,6 +172,83 @@ TEST_F(TwoDeviceAppTest, ARestoredBackupReplacesTheSyncedNotebookAndWhatItLacksS
     await(tablet.client->auth().signInWithPassword(email, password));
     ASSERT_EQ(tablet.syncAndReload(), VarnSyncStatus::synced);
     EXPECT_EQ(tablet.entities(), laptop.entities());
+}
+
+TEST_F(TwoDeviceAppTest, SigningBackIntoAnAccountKeepsWhatItChangedMeanwhile)
+{
+    AppDevice laptop(newClient(), clock.source());
+    AppDevice desktop(newClient(), clock.source());
+    AppDevice workPhone(newClient(), clock.source());
+    const QString home = freshEmail("home");
+    const QString work = freshEmail("work");
+    createAccount(*laptop.client, home);
+    await(desktop.client->auth().signInWithPassword(home, password));
+    createAccount(*workPhone.client, work);
+
+    AppData notebook;
+    notebook.notes = {
+        StickyNote{.id = "edited", .text = "First draft"}, StickyNote{.id = "deleted", .text = "Soon gone"},
+        StickyNote{.id = "copied", .text = "As home has it"}, StickyNote{.id = "typed", .text = "Before the trip"}};
+    laptop.save(notebook);
+    ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
+    ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
+    AppData workNotebook;
+    workNotebook.notes = {StickyNote{.id = "quarter", .text = "Quarterly plan"}};
+    workPhone.save(workNotebook);
+    ASSERT_EQ(workPhone.syncAndReload(), VarnSyncStatus::synced);
+
+    // The laptop visits the work account, where a copy of a home note is edited.
+    await(laptop.sync->signOut());
+    await(laptop.client->auth().signInWithPassword(work, password));
+    ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
+    ASSERT_EQ(workPhone.syncAndReload(), VarnSyncStatus::synced);
+    AppData atWork = workPhone.snapshot();
+    for (StickyNote& note : atWork.notes)
+        if (note.id == "copied")
+            note.text = QStringLiteral("Changed at work");
+    workPhone.save(atWork);
+    ASSERT_EQ(workPhone.syncAndReload(), VarnSyncStatus::synced);
+    ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
+    ASSERT_EQ(noteTexts(laptop.snapshot())["copied"], "Changed at work");
+
+    // Meanwhile at home the desktop edits one note and deletes another.
+    AppData atHome = desktop.snapshot();
+    atHome.notes.removeIf([](const StickyNote& note) { return note.id == "deleted"; });
+    for (StickyNote& note : atHome.notes)
+        if (note.id == "edited")
+            note.text = QStringLiteral("Second draft");
+    desktop.save(atHome);
+    ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
+
+    // Signed out, the laptop's owner writes, then signs in at home again.
+    await(laptop.sync->signOut());
+    AppData offline = laptop.snapshot();
+    for (StickyNote& note : offline.notes)
+        if (note.id == "typed")
+            note.text = QStringLiteral("After the trip");
+    offline.notes.append(StickyNote{.id = "new", .text = "Written offline"});
+    laptop.save(offline);
+    // The run the sign-in starts fails to pull, and so sends nothing.
+    server().failNext(503, 1, QStringLiteral("/rest/v1/varn_entities"));
+    await(laptop.client->auth().signInWithPassword(home, password));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !laptop.sync->running(); }, AppDevice::timeoutMs));
+    EXPECT_EQ(laptop.sync->status(), VarnSyncStatus::offline);
+    ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
+    EXPECT_EQ(noteTexts(desktop.snapshot()), noteTexts(atHome));
+
+    // Home keeps its newer edit and its deletion over the laptop's copies, and
+    // gets what was written offline and what only the work account held.
+    const std::map<QString, QString> expected{{"edited", "Second draft"},
+                                              {"copied", "As home has it"},
+                                              {"typed", "After the trip"},
+                                              {"new", "Written offline"},
+                                              {"quarter", "Quarterly plan"}};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
+        ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
+        EXPECT_EQ(noteTexts(laptop.snapshot()), expected) << "round " << round;
+        EXPECT_EQ(desktop.entities(), laptop.entities()) << "round " << round;
+    }
 }
 
 } // namespace

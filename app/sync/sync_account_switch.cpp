@@ -1,0 +1,42 @@
+#include "sync_account_switch.h"
+
+#include "sync_bookkeeping.h"
+#include "varn_repository.h"
+
+namespace varn::bookkeeping {
+
+void prepareForAnotherAccount(SqlConnection& connection, std::int64_t now)
+{
+    capture(connection, VarnRepository::readSnapshot(connection), now);
+    connection.execute("DELETE FROM sync_state");
+    connection.execute("UPDATE sync_outbox SET attempt_count=0, last_error=NULL, next_retry_at=NULL");
+    connection.execute("UPDATE sync_metadata SET remote_revision=0, sync_status=CASE WHEN sync_status=? THEN ? ELSE "
+                       "sync_status END",
+                       {synced, unconfirmed});
+}
+
+bool awaitsFirstPull(SqlConnection& connection)
+{
+    bool awaits = false;
+    connection.query("SELECT 1 AS v FROM sync_metadata WHERE sync_status = ? LIMIT 1", {unconfirmed},
+                     [&](const SqlRow&) { awaits = true; });
+    return awaits;
+}
+
+void queueWhatTheAccountLacks(SqlConnection& connection, std::int64_t now)
+{
+    QHash<QString, std::size_t> index;
+    const std::vector<SyncEntity> entities = keyedEntities(VarnRepository::readSnapshot(connection), index);
+    const Metadata metadata = readMetadata(connection, entities.size());
+    for (const MetadataRow& row : metadata.rows) {
+        if (!row.unconfirmed)
+            continue;
+        const auto found = index.constFind(row.key);
+        if (found != index.cend())
+            queue(connection, entities[*found], upsert, now, &row);
+        else
+            connection.execute("DELETE FROM sync_metadata WHERE id = ?", {row.key});
+    }
+}
+
+} // namespace varn::bookkeeping
