@@ -18,6 +18,7 @@ Q_LOGGING_CATEGORY(accountLog, "varn.accounts")
 AccountController::AccountController(VarnCloud& cloud, QObject* parent) : QObject(parent), cloud_(cloud)
 {
     connect(&cloud_.sync(), &VarnSyncController::changed, this, &AccountController::changed);
+    connect(&cloud_.sync(), &VarnSyncController::notice, this, &AccountController::notice);
     connect(&cloud_, &VarnCloud::sessionKeptInMemoryOnlyChanged, this, &AccountController::changed);
 }
 
