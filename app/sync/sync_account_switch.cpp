@@ -5,9 +5,9 @@
 
 namespace varn::bookkeeping {
 
-void prepareForAnotherAccount(SqlConnection& connection, std::int64_t now)
+void prepareForAnotherAccount(SqlConnection& connection, std::int64_t now, const std::optional<QTimeZone>& zone)
 {
-    capture(connection, VarnRepository::readSnapshot(connection), now);
+    capture(connection, VarnRepository::readSnapshot(connection), now, zone);
     connection.execute("DELETE FROM sync_state");
     connection.execute("UPDATE sync_outbox SET attempt_count=0, last_error=NULL, next_retry_at=NULL");
     connection.execute("UPDATE sync_metadata SET remote_revision=0, sync_status=CASE WHEN sync_status=? THEN ? ELSE "
@@ -23,10 +23,10 @@ bool awaitsFirstPull(SqlConnection& connection)
     return awaits;
 }
 
-void queueWhatTheAccountLacks(SqlConnection& connection, std::int64_t now)
+void queueWhatTheAccountLacks(SqlConnection& connection, std::int64_t now, const std::optional<QTimeZone>& zone)
 {
     QHash<QString, std::size_t> index;
-    const std::vector<SyncEntity> entities = keyedEntities(VarnRepository::readSnapshot(connection), index);
+    const std::vector<SyncEntity> entities = keyedEntities(VarnRepository::readSnapshot(connection), knownEntryIds(connection, zone), index);
     const Metadata metadata = readMetadata(connection, entities.size());
     for (const MetadataRow& row : metadata.rows) {
         if (!row.unconfirmed)

@@ -2,7 +2,10 @@
 
 #include "sql_connection.h"
 
+#include <QTimeZone>
+
 #include <cstdint>
+#include <optional>
 
 // When another account signs in on this notebook, the bookkeeping kept for
 // the previous one tells which records this device changed and has not sent
@@ -16,7 +19,7 @@ namespace varn::bookkeeping {
 // marks every entity it had synced as not yet confirmed by the new account
 // and forgets the cursor, the revisions and the retry delays, which were the
 // previous account's.
-void prepareForAnotherAccount(SqlConnection& connection, std::int64_t now);
+void prepareForAnotherAccount(SqlConnection& connection, std::int64_t now, const std::optional<QTimeZone>& zone);
 
 // Whether the account signed in has yet to be pulled in full: until then
 // nothing is pushed before the pull.
@@ -24,6 +27,6 @@ bool awaitsFirstPull(SqlConnection& connection);
 
 // After the account's first complete pull, every entity it did not send is
 // one it lacks: queued when the notebook holds it, forgotten otherwise.
-void queueWhatTheAccountLacks(SqlConnection& connection, std::int64_t now);
+void queueWhatTheAccountLacks(SqlConnection& connection, std::int64_t now, const std::optional<QTimeZone>& zone);
 
 } // namespace varn::bookkeeping

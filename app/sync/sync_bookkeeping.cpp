@@ -13,7 +13,7 @@ Metadata readMetadata(SqlConnection& connection, std::size_t expected, bool only
     metadata.rows.reserve(expected);
     metadata.byKey.reserve(qsizetype(expected));
     const std::string sql =
-        std::string("SELECT id, local_fingerprint, deleted_at, sync_status FROM sync_metadata")
+        std::string("SELECT id, local_fingerprint, deleted_at, sync_status, remote_revision FROM sync_metadata")
         + (onlyPositioned ? " WHERE entity_type IN ('sticky_step', 'collection', 'collection_item')" : "");
     // The row id is the entity's key, so none is built per row.
     connection.query(sql, {}, [&](const SqlRow& row) {
@@ -26,7 +26,8 @@ Metadata readMetadata(SqlConnection& connection, std::size_t expected, bool only
                                  .orphaned = status == orphaned,
                                  .pending = status == pending,
                                  .moved = status == moved,
-                                 .unconfirmed = status == unconfirmed});
+                                 .unconfirmed = status == unconfirmed,
+                                 .remoteRevision = row.optionalInteger("remote_revision").value_or(0)});
     });
     return metadata;
 }
@@ -75,10 +76,50 @@ void queue(SqlConnection& connection, const SyncEntity& entity, const char* oper
         {key, entity.entityType, entity.entityId, status, fingerprint, isDeletion ? SqlValue(now) : SqlValue(nullptr)});
 }
 
-std::vector<SyncEntity> keyedEntities(const AppData& data, QHash<QString, std::size_t>& index,
-                                      std::vector<QString>* keys)
+namespace {
+
+// The day of a journal entry's fingerprint; the date leads the payload of
+// every entry this notebook writes, so it is read without parsing the rest.
+std::optional<QDate> dayOfEntryFingerprint(const std::string& fingerprint)
 {
-    std::vector<SyncEntity> encoded = Codec::encode(data);
+    constexpr std::string_view lead = "{\"payload\":{\"date\":\"";
+    const std::string_view text(fingerprint);
+    if (text.starts_with(lead)) {
+        const std::size_t end = text.find('"', lead.size());
+        if (end != std::string_view::npos)
+            if (const auto date = Instant::parseIso8601(text.substr(lead.size(), end - lead.size())))
+                return date->date();
+    }
+    const Json form = parseJson(fingerprint);
+    const auto payload = form.find("payload");
+    return payload != form.end() && payload->is_object() ? Codec::journalEntryDay(*payload) : std::nullopt;
+}
+
+} // namespace
+
+JournalEntryIds knownEntryIds(SqlConnection& connection, const std::optional<QTimeZone>& zone)
+{
+    JournalEntryIds ids{.zone = zone};
+    connection.query("SELECT entity_id, local_fingerprint FROM sync_metadata WHERE entity_type = ? AND deleted_at "
+                     "IS NULL AND sync_status <> ?",
+                     {Codec::journalEntry, orphaned}, [&](const SqlRow& row) {
+                         const std::optional<QDate> day = dayOfEntryFingerprint(row.text("local_fingerprint"));
+                         if (!day)
+                             return;
+                         QString id = row.qtext("entity_id");
+                         const auto known = ids.known.find(*day);
+                         if (known == ids.known.end())
+                             ids.known.insert(*day, std::move(id));
+                         else if (id < *known)
+                             *known = std::move(id);
+                     });
+    return ids;
+}
+
+std::vector<SyncEntity> keyedEntities(const AppData& data, const JournalEntryIds& entryIds,
+                                      QHash<QString, std::size_t>& index, std::vector<QString>* keys)
+{
+    std::vector<SyncEntity> encoded = Codec::encode(data, entryIds);
     std::vector<SyncEntity> entities;
     entities.reserve(encoded.size());
     index.reserve(qsizetype(encoded.size()));
@@ -99,11 +140,11 @@ std::vector<SyncEntity> keyedEntities(const AppData& data, QHash<QString, std::s
     return entities;
 }
 
-void capture(SqlConnection& connection, const AppData& data, std::int64_t now)
+void capture(SqlConnection& connection, const AppData& data, std::int64_t now, const std::optional<QTimeZone>& zone)
 {
     QHash<QString, std::size_t> index;
     std::vector<QString> keys;
-    const std::vector<SyncEntity> entities = keyedEntities(data, index, &keys);
+    const std::vector<SyncEntity> entities = keyedEntities(data, knownEntryIds(connection, zone), index, &keys);
     const Metadata metadata = readMetadata(connection, entities.size());
 
     // Metadata rows of entities still in the snapshot; the others are gone.

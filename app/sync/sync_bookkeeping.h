@@ -2,12 +2,14 @@
 
 #include "app_models.h"
 #include "sql_connection.h"
+#include "sync_document_codec.h"
 #include "sync_entity.h"
 
 #include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,8 @@ struct MetadataRow {
     bool pending = false;
     bool moved = false;
     bool unconfirmed = false;
+    // The backend's revision last seen; 0 while the account's row is unknown here.
+    std::int64_t remoteRevision = 0;
 };
 
 // Metadata rows in the order read, and their index by key.
@@ -80,15 +84,20 @@ bool onlyMoved(const MetadataRow* known, const std::string& localFingerprint);
 void queue(SqlConnection& connection, const SyncEntity& entity, const char* operation, std::int64_t now,
            const MetadataRow* known);
 
+// The ids the journal's days are synced under, as the bookkeeping knows them
+// (of two ids of one day, which a join of the two check-ins is about to
+// leave one, the smaller); new days are named in `zone`.
+JournalEntryIds knownEntryIds(SqlConnection& connection, const std::optional<QTimeZone>& zone);
+
 // The snapshot's entities by key: a later entity with an equal key (two
 // journal entries on one instant) replaces the earlier one in its place.
 // `keys` receives each kept entity's key, in the same order.
-std::vector<SyncEntity> keyedEntities(const AppData& data, QHash<QString, std::size_t>& index,
-                                      std::vector<QString>* keys = nullptr);
+std::vector<SyncEntity> keyedEntities(const AppData& data, const JournalEntryIds& entryIds,
+                                      QHash<QString, std::size_t>& index, std::vector<QString>* keys = nullptr);
 
 // Queues every entity of `data` that differs from what was last queued or
 // pulled, and a deletion for every known entity that is gone (parked
-// children aside).
-void capture(SqlConnection& connection, const AppData& data, std::int64_t now);
+// children aside). New journal days are named in `zone`.
+void capture(SqlConnection& connection, const AppData& data, std::int64_t now, const std::optional<QTimeZone>& zone);
 
 } // namespace varn::bookkeeping

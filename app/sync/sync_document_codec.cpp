@@ -1,8 +1,11 @@
 #include "sync_document_codec.h"
 
+#include "check_in_join.h"
 #include "journal_media_repository.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -51,16 +54,19 @@ Json attachmentPayload(const JournalAttachment& attachment)
 // leaves an empty slot so the order of the others stays.
 class EntityMap {
 public:
-    void put(SyncEntity entity)
+    // `remote`: the entity came from the backend (the other devices).
+    void put(SyncEntity entity, bool remote = false)
     {
         const QString key = SyncDocumentCodec::key(entity);
         const auto found = index_.constFind(key);
         if (found != index_.cend() && slots_[*found]) {
             slots_[*found] = std::move(entity);
+            remote_[*found] = remote;
             return;
         }
         index_.insert(key, slots_.size());
         slots_.emplace_back(std::move(entity));
+        remote_.push_back(remote);
     }
 
     void remove(const QString& key)
@@ -81,14 +87,20 @@ public:
 
     template <typename Fn> void forEach(const char* type, Fn&& fn) const
     {
+        forEachWithOrigin(type, [&](const SyncEntity& entity, bool) { fn(entity); });
+    }
+    // `fn(entity, remote)`.
+    template <typename Fn> void forEachWithOrigin(const char* type, Fn&& fn) const
+    {
         const QLatin1String wanted(type);
-        for (const auto& slot : slots_)
-            if (slot && slot->entityType == wanted)
-                fn(*slot);
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i] && slots_[i]->entityType == wanted)
+                fn(*slots_[i], bool(remote_[i]));
     }
 
 private:
     std::vector<std::optional<SyncEntity>> slots_;
+    std::vector<char> remote_;
     QHash<QString, std::size_t> index_;
 };
 
@@ -145,10 +157,13 @@ QList<StickyNote> rebuildNotes(const EntityMap& map)
     return notes;
 }
 
+// One entry a day: entries of one day under different ids (written on two
+// devices before either had synced) are joined into one.
+//
 // A device's own photos live under its local day, while a photo new to this
 // device goes where the entry's UTC key puts it: the path already on this
 // device wins, so merging never makes a known photo look missing.
-QList<JournalEntry> rebuildEntries(const EntityMap& map, const AppData& local)
+QList<JournalEntry> rebuildEntries(const EntityMap& map, const AppData& local, int& joinedDays)
 {
     QHash<QString, QString> localPaths;
     for (const JournalEntry& entry : local.entries)
@@ -176,13 +191,40 @@ QList<JournalEntry> rebuildEntries(const EntityMap& map, const AppData& local)
         list.push_back(std::move(payload));
     });
 
-    QList<JournalEntry> entries;
-    map.forEach(SyncDocumentCodec::journalEntry, [&](const SyncEntity& entity) {
+    // Each day's entries in map order, the day in the place of its first.
+    struct DayEntry {
+        JournalEntry entry;
+        bool remote = false;
+    };
+    std::vector<std::vector<DayEntry>> days;
+    QHash<QDate, std::size_t> dayIndex;
+    map.forEachWithOrigin(SyncDocumentCodec::journalEntry, [&](const SyncEntity& entity, bool remote) {
         Json payload = entity.payload;
         const auto found = attachments.find(entity.entityId);
         payload["attachments"] = found == attachments.end() ? Json::array() : found->second;
-        entries.append(JournalEntry::fromJson(payload));
+        JournalEntry entry = JournalEntry::fromJson(payload);
+        const QDate day = entry.date.date();
+        const auto known = dayIndex.constFind(day);
+        const std::size_t at = known == dayIndex.cend() ? days.size() : *known;
+        if (at == days.size()) {
+            dayIndex.insert(day, at);
+            days.emplace_back();
+        }
+        days[at].push_back({std::move(entry), remote});
     });
+
+    QList<JournalEntry> entries;
+    entries.reserve(qsizetype(days.size()));
+    for (std::vector<DayEntry>& day : days) {
+        if (day.size() > 1) {
+            // The other devices' check-ins first; the last one joined gives the mood.
+            std::stable_partition(day.begin(), day.end(), [](const DayEntry& e) { return e.remote; });
+            for (std::size_t i = 1; i < day.size(); ++i)
+                day.front().entry = checkins::join(day.front().entry, day[i].entry);
+            ++joinedDays;
+        }
+        entries.append(std::move(day.front().entry));
+    }
     return entries;
 }
 
@@ -229,9 +271,25 @@ QString SyncDocumentCodec::parentType(const QString& type)
     return {};
 }
 
-QString SyncDocumentCodec::journalEntryId(const JournalEntry& entry) { return entry.date.toUtc().toIso8601(); }
+QString SyncDocumentCodec::journalEntryId(const JournalEntry& entry, const std::optional<QTimeZone>& zone)
+{
+    if (!zone)
+        return entry.date.toUtc().toIso8601();
+    const CivilTime wall = entry.date.civil();
+    const QDateTime there(QDate(wall.year, wall.month, wall.day), QTime(wall.hour, wall.minute, wall.second), *zone);
+    return Instant::fromMicrosSinceEpoch(there.toMSecsSinceEpoch() * 1000 + wall.microsecond, true).toIso8601();
+}
 
-std::vector<SyncEntity> SyncDocumentCodec::encode(const AppData& data)
+std::optional<QDate> SyncDocumentCodec::journalEntryDay(const Json& payload)
+{
+    const auto date = payload.find("date");
+    if (date == payload.end() || !date->is_string())
+        return std::nullopt;
+    const std::optional<Instant> instant = Instant::parseIso8601(date->get_ref<const std::string&>());
+    return instant ? std::optional(instant->date()) : std::nullopt;
+}
+
+std::vector<SyncEntity> SyncDocumentCodec::encode(const AppData& data, const JournalEntryIds& entryIds)
 {
     std::vector<SyncEntity> entities;
     for (const StickyNote& note : data.notes) {
@@ -241,8 +299,20 @@ std::vector<SyncEntity> SyncDocumentCodec::encode(const AppData& data)
             entities.push_back(entity(stickyStep, step.id, step.toJson(), note.id, i));
         }
     }
+    // A known id names one entry of its day (the first), so no entry is lost
+    // under another's id.
+    QSet<QDate> named;
     for (const JournalEntry& entry : data.entries) {
-        const QString id = journalEntryId(entry);
+        QString id;
+        if (!entryIds.known.isEmpty()) {
+            const QDate day = entry.date.date();
+            const auto known = entryIds.known.constFind(day);
+            if (known != entryIds.known.cend() && !named.contains(day))
+                id = *known;
+            named.insert(day);
+        }
+        if (id.isEmpty())
+            id = journalEntryId(entry, entryIds.zone);
         entities.push_back(entity(journalEntry, id, without(entry.toJson(), "attachments")));
         for (const JournalAttachment& attachment : entry.attachments)
             entities.push_back(entity(journalAttachment, attachment.id, attachmentPayload(attachment), id));
@@ -278,7 +348,7 @@ AppData SyncDocumentCodec::merge(const AppData& local, const std::vector<SyncEnt
 }
 
 AppData SyncDocumentCodec::merge(const AppData& local, std::vector<SyncEntity> localEntities,
-                                 const std::vector<SyncEntity>& remote)
+                                 const std::vector<SyncEntity>& remote, int* joinedDays)
 {
     EntityMap map;
     for (SyncEntity& entity : localEntities)
@@ -287,12 +357,15 @@ AppData SyncDocumentCodec::merge(const AppData& local, std::vector<SyncEntity> l
         if (entity.deletedAt)
             map.remove(key(entity));
         else
-            map.put(entity);
+            map.put(entity, true);
     }
 
     AppData merged = local;
     merged.notes = rebuildNotes(map);
-    merged.entries = rebuildEntries(map, local);
+    int joined = 0;
+    merged.entries = rebuildEntries(map, local, joined);
+    if (joinedDays)
+        *joinedDays = joined;
     merged.brainNodes = readAll<BrainNode>(map, brainNode);
     merged.brainEdges = readAll<BrainEdge>(map, brainEdge);
     merged.notebookNotes = readAll<NotebookNote>(map, notebookNote);

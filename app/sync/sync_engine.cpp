@@ -30,6 +30,9 @@ struct OutboxRow {
     std::int64_t attemptCount = 0;
     // For a move: the revision of the backend's row it was made on.
     std::optional<std::int64_t> movedFrom;
+    // A check-in of a day whose entry this device has not seen on the
+    // backend: stored only while the account holds none under its id.
+    bool onlyIfNew = false;
 };
 
 std::vector<OutboxRow> readOutbox(SqlConnection& connection, std::optional<std::int64_t> dueBy, bool withMoves)
@@ -44,13 +47,18 @@ std::vector<OutboxRow> readOutbox(SqlConnection& connection, std::optional<std::
                         .parentId = row.optionalQtext("parent_id"),
                         .position = row.optionalInteger("position"),
                         .attemptCount = row.integer("attempt_count"),
-                        .movedFrom = row.optionalInteger("moved_from")});
+                        .movedFrom = row.optionalInteger("moved_from"),
+                        .onlyIfNew = row.integer("only_if_new") != 0});
     };
     // Moves wait for the pull, which lets a change pulled meanwhile win; they
     // are stored only on the row they were made on.
-    const std::string select = std::string("SELECT o.*, nullif(m.remote_revision, 0) AS moved_from FROM sync_outbox o "
-                                           "LEFT JOIN sync_metadata m ON m.id = o.id AND m.sync_status = '")
-                               + moved + "' WHERE " + (withMoves ? "1" : "m.id IS NULL");
+    const std::string select =
+        std::string("SELECT o.*, nullif(m.remote_revision, 0) AS moved_from, "
+                    "(o.entity_type = 'journal_entry' AND o.operation = 'upsert' AND NOT EXISTS "
+                    "(SELECT 1 FROM sync_metadata k WHERE k.id = o.id AND k.remote_revision > 0)) "
+                    "AS only_if_new FROM sync_outbox o "
+                    "LEFT JOIN sync_metadata m ON m.id = o.id AND m.sync_status = '")
+        + moved + "' WHERE " + (withMoves ? "1" : "m.id IS NULL");
     if (dueBy)
         connection.query(select + " AND (o.next_retry_at IS NULL OR o.next_retry_at <= ?) ORDER BY o.queued_at",
                          {*dueBy}, read);
@@ -68,6 +76,11 @@ SqlValue optionalValue(const std::optional<std::int64_t>& value)
 // sent: a change queued meanwhile stays queued and pending.
 void recordPushed(SqlConnection& connection, const OutboxRow& sent, const SyncEntity& stored)
 {
+    // A new check-in the backend did not store, another device having
+    // written that day under the same id: it stays queued, and the pull
+    // joins the two.
+    if (sent.onlyIfNew && (stored.deletedAt || stored.payload != parseJson(sent.payload)))
+        return;
     // A move the backend did not store, its row having changed since: the
     // move is dropped and the bookkeeping left as it is, so the next pull
     // brings the newer row in and numbers the children again.
@@ -129,7 +142,7 @@ SyncEntity entityOf(const OutboxRow& row, const Instant& deletedAt)
                       .payload = parseJson(row.payload),
                       .parentId = row.parentId,
                       .position = row.position,
-                      .onlyIfRevision = row.movedFrom};
+                      .onlyIfRevision = row.onlyIfNew ? std::optional<std::int64_t>(0) : row.movedFrom};
     if (row.operation == deletion)
         entity.deletedAt = deletedAt;
     return entity;
@@ -137,10 +150,14 @@ SyncEntity entityOf(const OutboxRow& row, const Instant& deletedAt)
 
 } // namespace
 
-SyncEngine::SyncEngine(VarnDatabase& database, SupabaseSyncBackend& backend, QString deviceId, Clock::Source clock)
-    : database_(database), backend_(backend), deviceId_(std::move(deviceId)), clock_(std::move(clock))
+SyncEngine::SyncEngine(VarnDatabase& database, SupabaseSyncBackend& backend, QString deviceId, Clock::Source clock,
+                       ZoneSource zone)
+    : database_(database), backend_(backend), deviceId_(std::move(deviceId)), clock_(std::move(clock)),
+      zone_(std::move(zone))
 {
 }
+
+std::optional<QTimeZone> SyncEngine::zone() const { return zone_ ? std::optional(zone_()) : std::nullopt; }
 
 std::int64_t SyncEngine::retryDelaySeconds(std::int64_t attempts)
 {
@@ -153,12 +170,12 @@ std::int64_t SyncEngine::nowSeconds() const { return toUnixSeconds(clock_()); }
 QCoro::Task<void> SyncEngine::captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite)
 {
     const std::int64_t now = nowSeconds();
-    auto capturing =
-        database_.transaction([data = std::move(data), outsideWritesAtWrite, now](SqlConnection& connection) {
+    auto capturing = database_.transaction(
+        [data = std::move(data), outsideWritesAtWrite, now, zone = zone()](SqlConnection& connection) {
             if (outsideWritesAtWrite && *outsideWritesAtWrite != connection.outsideWrites())
-                capture(connection, VarnRepository::readSnapshot(connection), now);
+                capture(connection, VarnRepository::readSnapshot(connection), now, zone);
             else
-                capture(connection, data, now);
+                capture(connection, data, now, zone);
         });
     co_await capturing;
 }
@@ -166,8 +183,9 @@ QCoro::Task<void> SyncEngine::captureLocal(AppData data, std::optional<std::uint
 QCoro::Task<void> SyncEngine::captureStored()
 {
     const std::int64_t now = nowSeconds();
-    auto capturing = database_.transaction(
-        [now](SqlConnection& connection) { capture(connection, VarnRepository::readSnapshot(connection), now); });
+    auto capturing = database_.transaction([now, zone = zone()](SqlConnection& connection) {
+        capture(connection, VarnRepository::readSnapshot(connection), now, zone);
+    });
     co_await capturing;
 }
 
@@ -175,7 +193,7 @@ QCoro::Task<void> SyncEngine::switchAccount()
 {
     const std::int64_t now = nowSeconds();
     auto preparing =
-        database_.transaction([now](SqlConnection& connection) { prepareForAnotherAccount(connection, now); });
+        database_.transaction([now, zone = zone()](SqlConnection& connection) { prepareForAnotherAccount(connection, now, zone); });
     co_await preparing;
 }
 
@@ -199,7 +217,9 @@ QCoro::Task<void> SyncEngine::syncNow(bool force)
     if (firstPull) {
         const std::int64_t now = nowSeconds();
         auto queueing =
-            database_.transaction([now](SqlConnection& connection) { queueWhatTheAccountLacks(connection, now); });
+            database_.transaction([now, zone = zone()](SqlConnection& connection) {
+                queueWhatTheAccountLacks(connection, now, zone);
+            });
         co_await queueing;
         if (!alive)
             co_return;
@@ -284,11 +304,15 @@ QCoro::Task<void> SyncEngine::pull()
         if (pulled.empty() || (more && pulled.size() < pullEntitiesPerTransaction))
             continue;
         const std::int64_t now = nowSeconds();
-        auto merging = database_.transaction([pulled = std::move(pulled), now](SqlConnection& connection) mutable {
-            mergePulled(connection, std::move(pulled), now);
-        });
+        auto merging =
+            database_.transaction([pulled = std::move(pulled), now, zone = zone()](SqlConnection& connection) mutable {
+                return mergePulled(connection, std::move(pulled), now, zone);
+            });
         pulled = {};
-        co_await merging;
+        const int joined = co_await merging;
+        if (!alive)
+            co_return;
+        joinedCheckIns_ += joined;
     }
 }
 

@@ -7,10 +7,13 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QTimeZone>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace varn {
@@ -35,8 +38,11 @@ public:
     // Pulled entities merged in one transaction at most (pages go on until an empty one).
     static constexpr std::size_t pullEntitiesPerTransaction = 20'000;
 
-    SyncEngine(VarnDatabase& database, SupabaseSyncBackend& backend, QString deviceId,
-               Clock::Source clock = Clock::now);
+    // The zone this device names new journal days in for sync; empty: the local zone.
+    using ZoneSource = std::function<QTimeZone()>;
+
+    SyncEngine(VarnDatabase& database, SupabaseSyncBackend& backend, QString deviceId, Clock::Source clock = Clock::now,
+               ZoneSource zone = {});
 
     // Queues every entity of `data` that differs from what was last queued or
     // pulled, and a tombstone for every entity that is gone; one transaction.
@@ -57,6 +63,10 @@ public:
     // sent anywhere stays queued, and then the account gets what it lacks.
     QCoro::Task<void> switchAccount();
 
+    // How many times runs have joined two check-ins of one day since the
+    // last call.
+    int takeJoinedCheckIns() { return std::exchange(joinedCheckIns_, 0); }
+
     // The delay before the next automatic try after `attempts` failures.
     static std::int64_t retryDelaySeconds(std::int64_t attempts);
 
@@ -65,11 +75,14 @@ private:
     QCoro::Task<void> push(bool force, bool withMoves);
     QCoro::Task<void> pull();
     std::int64_t nowSeconds() const;
+    std::optional<QTimeZone> zone() const;
 
     VarnDatabase& database_;
     SupabaseSyncBackend& backend_;
     QString deviceId_;
     Clock::Source clock_;
+    ZoneSource zone_;
+    int joinedCheckIns_ = 0;
     Lifetime lifetime_;
 };
 

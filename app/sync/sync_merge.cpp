@@ -1,5 +1,6 @@
 #include "sync_merge.h"
 
+#include "check_in_join.h"
 #include "json_form.h"
 #include "sync_bookkeeping.h"
 #include "sync_document_codec.h"
@@ -14,6 +15,20 @@ namespace {
 
 using Codec = SyncDocumentCodec;
 
+// The pulled check-in with this device's own of the same day joined into it.
+SyncEntity joinedCheckIn(const SyncEntity& pulled, const SyncEntity& own)
+{
+    const auto entry = [](const SyncEntity& entity) {
+        Json payload = entity.payload;
+        payload["attachments"] = Json::array();
+        return JournalEntry::fromJson(payload);
+    };
+    SyncEntity joined = pulled;
+    joined.payload = checkins::join(entry(pulled), entry(own)).toJson();
+    joined.payload.erase("attachments");
+    return joined;
+}
+
 // The pulled entities that may replace the local form: not one whose local
 // change has yet to reach the backend (queued, or made since the last
 // capture), which keeps its local form and stays queued.
@@ -23,9 +38,14 @@ using Codec = SyncDocumentCodec;
 // what was last pulled: otherwise the remote change just passed over would be
 // lost here for good, and the two devices would differ. A local change of
 // nothing but a position gives way to the pulled form.
+//
+// A check-in written here for a day whose entry this device had not yet seen
+// on the backend, that comes back written by another device, is neither
+// kept nor overwritten: the two are joined into `joined` (to lay over the
+// pulled one), and queued once the merge is done.
 std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const Metadata& metadata,
                                        const std::vector<SyncEntity>& local, std::vector<SyncEntity> pulled,
-                                       std::int64_t now)
+                                       std::int64_t now, std::vector<SyncEntity>& joined)
 {
     QSet<QString> queued;
     connection.query("SELECT id FROM sync_outbox", {}, [&](const SqlRow& row) { queued.insert(row.qtext("id")); });
@@ -47,6 +67,22 @@ std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const Metadata
             // The pulled form wins; the merge numbers the children again.
             connection.execute("DELETE FROM sync_outbox WHERE id = ?", {key});
             accepted.push_back(entity);
+            continue;
+        }
+        const bool checkIn = entity.entityType == QLatin1String(Codec::journalEntry);
+        const bool newHere =
+            here && (!known || known->remoteRevision == 0) && localFingerprint != Codec::fingerprint(entity);
+        if (checkIn && newHere && !entity.deletedAt) {
+            joined.push_back(joinedCheckIn(entity, *here));
+            accepted.push_back(entity);
+            continue;
+        }
+        if (checkIn && newHere) {
+            // The day's entry was deleted elsewhere before this one reached
+            // the backend: this one stays, now sent over the deletion.
+            queue(connection, *here, upsert, now, known);
+            connection.execute("UPDATE sync_metadata SET remote_revision = ? WHERE id = ?", {entity.revision, key});
+            queued.insert(key);
             continue;
         }
         if (queued.contains(key))
@@ -160,6 +196,21 @@ std::vector<SyncEntity> withoutEchoes(const Metadata& metadata, std::vector<Sync
     return pulled;
 }
 
+// The accepted entities with the joined check-ins in place of the pulled ones.
+std::vector<SyncEntity> withJoined(const std::vector<SyncEntity>& accepted, const std::vector<SyncEntity>& joined)
+{
+    if (joined.empty())
+        return accepted;
+    QHash<QString, const SyncEntity*> byKey;
+    for (const SyncEntity& entity : joined)
+        byKey.insert(Codec::key(entity), &entity);
+    std::vector<SyncEntity> result = accepted;
+    for (SyncEntity& entity : result)
+        if (const SyncEntity* replacement = byKey.value(Codec::key(entity)))
+            entity = *replacement;
+    return result;
+}
+
 // Whether this merge can leave children without their record, bring parked
 // ones back, or number children afresh. Most merges (a new device's first
 // pull among them) cannot, and then the merged notebook is not encoded again
@@ -212,7 +263,8 @@ bool mayOrphanOrRenumber(const std::vector<SyncEntity>& local, const std::vector
 
 } // namespace
 
-void mergePulled(SqlConnection& connection, std::vector<SyncEntity> allPulled, std::int64_t now)
+int mergePulled(SqlConnection& connection, std::vector<SyncEntity> allPulled, std::int64_t now,
+                const std::optional<QTimeZone>& zone)
 {
     std::int64_t cursor = 0;
     for (const SyncEntity& entity : allPulled)
@@ -228,19 +280,22 @@ void mergePulled(SqlConnection& connection, std::vector<SyncEntity> allPulled, s
     std::vector<SyncEntity> pulled = withoutEchoes(metadata, std::move(allPulled));
     if (pulled.empty()) {
         advance();
-        return;
+        return 0;
     }
 
     const AppData local = VarnRepository::readSnapshot(connection);
     QHash<QString, std::size_t> index;
-    std::vector<SyncEntity> localEntities = keyedEntities(local, index);
+    std::vector<SyncEntity> localEntities = keyedEntities(local, knownEntryIds(connection, zone), index);
+    std::vector<SyncEntity> joinedCheckIns;
     const std::vector<SyncEntity> accepted =
-        acceptedRemote(connection, metadata, localEntities, std::move(pulled), now);
+        acceptedRemote(connection, metadata, localEntities, std::move(pulled), now, joinedCheckIns);
     const std::vector<SyncEntity> parked = parkedOrphans(connection);
     const bool childrenMayMove = mayOrphanOrRenumber(localEntities, accepted, !parked.empty());
     localEntities.insert(localEntities.end(), parked.begin(), parked.end());
 
-    const AppData merged = Codec::merge(local, std::move(localEntities), accepted);
+    int joinedDays = 0;
+    const AppData merged =
+        Codec::merge(local, std::move(localEntities), withJoined(accepted, joinedCheckIns), &joinedDays);
     if (!(merged == local)) {
         VarnRepository::writeSnapshot(connection, merged, now);
         connection.countOutsideWrite();
@@ -258,12 +313,18 @@ void mergePulled(SqlConnection& connection, std::vector<SyncEntity> allPulled, s
 
     if (childrenMayMove) {
         QHash<QString, std::size_t> present;
-        const std::vector<SyncEntity> mergedEntities = keyedEntities(merged, present);
+        const std::vector<SyncEntity> mergedEntities = keyedEntities(merged, knownEntryIds(connection, zone), present);
         parkOrphans(connection, present, index, accepted);
         queueRenumbered(connection, mergedEntities, now);
     }
+    // A joined day goes out as one entry under one id, the other id deleted
+    // and its photos moved over.
+    const int joins = int(joinedCheckIns.size()) + joinedDays;
+    if (joins > 0)
+        capture(connection, merged, now, zone);
 
     advance();
+    return joins;
 }
 
 } // namespace varn::bookkeeping

@@ -3,7 +3,10 @@
 #include "sql_connection.h"
 #include "sync_entity.h"
 
+#include <QTimeZone>
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace varn::bookkeeping {
@@ -13,7 +16,10 @@ namespace varn::bookkeeping {
 // takes back a local change that has not reached the backend (that change is
 // queued instead, and goes out in the same run), this device's own changes
 // coming back change nothing, and children are parked while their record is
-// missing.
-void mergePulled(SqlConnection& connection, std::vector<SyncEntity> pulled, std::int64_t now);
+// missing. Two check-ins of one day (this device's, not yet on the backend,
+// and the other's) are joined and the joined entry queued; returns how many
+// such joins there were. New journal days are named in `zone`.
+int mergePulled(SqlConnection& connection, std::vector<SyncEntity> pulled, std::int64_t now,
+                const std::optional<QTimeZone>& zone = std::nullopt);
 
 } // namespace varn::bookkeeping

@@ -2,6 +2,7 @@
 
 #include "attachment_sync_service.h"
 #include "backend_errors.h"
+#include "check_in_join.h"
 #include "device_identity_store.h"
 #include "preferences_store.h"
 #include "sqlite_kelp_store.h"
@@ -141,7 +142,7 @@ QCoro::Task<void> VarnSyncController::attach(SqliteKelpStore& store)
     if (!self)
         co_return;
     backend_ = std::make_unique<SupabaseSyncBackend>(client_.rest());
-    engine_ = std::make_unique<SyncEngine>(store.database(), *backend_, deviceId, options_.clock);
+    engine_ = std::make_unique<SyncEngine>(store.database(), *backend_, deviceId, options_.clock, options_.zone);
     attachments_ = std::make_unique<AttachmentSyncService>(client_, directory_);
 
     connect(&client_.auth(), &SupabaseAuth::authStateChanged, this,
@@ -304,6 +305,9 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
     }
     if (!self || !engine_)
         co_return;
+    // Said once per run, also when the run failed after the join was stored.
+    if (engine_->takeJoinedCheckIns() > 0)
+        emit notice(QString::fromUtf8(checkins::joinedMessage));
     if (failure) {
         qCWarning(syncLog).noquote() << "Sync run failed:" << failureMessage(failure);
         setStatus(isAuthenticationFailure(failure) ? VarnSyncStatus::needsAttention : VarnSyncStatus::offline);

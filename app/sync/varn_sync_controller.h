@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <chrono>
@@ -38,6 +39,8 @@ struct SyncControllerOptions {
     std::unique_ptr<SyncDebounce> debounce;
     // Subscribe to the platform's connectivity changes (off in tests).
     bool watchConnectivity = true;
+    // The zone new journal days are named in for sync; empty: the local zone.
+    std::function<QTimeZone()> zone;
 };
 
 // Decides when to sync and what the user is told about it: it owns the
@@ -112,6 +115,9 @@ signals:
     void changed();
     // No run is under way any more (also when the controller goes).
     void idle();
+    // Something a run did that the user should hear of (two check-ins of one
+    // day joined).
+    void notice(const QString& message);
 
 private:
     QCoro::Task<void> runOnce(bool force);

@@ -6,6 +6,7 @@
 #include "sync_device.h"
 
 #include "account_controller.h"
+#include "check_in_join.h"
 #include "host_window.h"
 #include "keychain_secret_store.h"
 #include "memory_secret_store.h"
@@ -362,6 +363,35 @@ TEST_F(AccountSceneTest, ASecondDeviceSignsInAndGetsTheNotebook)
     EXPECT_EQ(desktop.text("varn-sync-status-line"), "✓ Synced");
     ASSERT_TRUE(desktop.waitFor([&] { return desktop.app->snapshot().notes.size() == 1; }));
     EXPECT_EQ(desktop.app->snapshot().notes.front().text, "Bring the tent");
+}
+
+// The desktop wrote the day's check-in before it first signed in, as the
+// laptop had: the two are joined, and the desktop says so once.
+TEST_F(AccountSceneTest, ACheckInWrittenBeforeTheFirstSignInIsJoinedWithTheAccountsAndSaidSo)
+{
+    const QString email = existingAccount("scene-check-ins");
+    const auto notebookWith = [](const char* text) {
+        AppData notebook;
+        notebook.entries.append(JournalEntry{.date = Instant::local(2025, 3, 5), .text = text});
+        return notebook;
+    };
+    writeNotebook(folder.path(), notebookWith("Walked to the sea"));
+    MemorySecretStore laptopSecrets;
+    ShownDevice laptop(folder.path(), server().settings(), &laptopSecrets, wide);
+    laptop.openSettings();
+    laptop.signIn(email, password);
+    ASSERT_EQ(laptop.text("varn-sync-status-line"), "✓ Synced");
+
+    QTemporaryDir otherFolder;
+    writeNotebook(otherFolder.path(), notebookWith("Rain all day"));
+    MemorySecretStore desktopSecrets;
+    ShownDevice desktop(otherFolder.path(), server().settings(), &desktopSecrets, narrow);
+    desktop.openSettings();
+    desktop.signIn(email, password);
+    EXPECT_TRUE(desktop.waitFor([&] { return desktop.snack() == QString::fromUtf8(checkins::joinedMessage); }));
+    ASSERT_TRUE(desktop.waitFor([&] { return desktop.app->snapshot().entries.size() == 1; }));
+    EXPECT_TRUE(desktop.waitFor(
+        [&] { return desktop.app->snapshot().entries.front().text == "Walked to the sea\n\nRain all day"; }));
 }
 
 TEST_F(AccountSceneTest, DeletingTheAccountAsksFirstAndOfflineNothingIsRemoved)

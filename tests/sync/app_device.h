@@ -5,16 +5,29 @@
 
 #include "kelp_app_state.h"
 #include "sqlite_kelp_store.h"
+#include "supabase_sync_backend.h"
 #include "sync_document_codec.h"
 #include "varn_sync_controller.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace varn::test {
+
+// Opens the store and keeps a pointer to it for the test's own look into the database.
+inline QCoro::Task<std::unique_ptr<SqliteKelpStore>> openKept(QString directory, Clock::Source clock,
+                                                              SqliteKelpStore** kept)
+{
+    std::unique_ptr<SqliteKelpStore> store = co_await SqliteKelpStore::open(directory, clock);
+    *kept = store.get();
+    co_return store;
+}
 
 // One installation as the application runs it: its own data folder, the real
 // root state, sync controller, engine and photo mirror, and its own client.
@@ -27,17 +40,28 @@ struct AppDevice {
     QTemporaryDir folder;
     std::unique_ptr<SupabaseClient> client;
     FakeDebounce* debounce = nullptr;
+    // The time zone the device is in, as far as sync is concerned (none: the
+    // process's own); `moveTo` changes it.
+    std::shared_ptr<QTimeZone> zone;
+    SqliteKelpStore* store = nullptr;
     std::unique_ptr<VarnSyncController> sync;
     std::unique_ptr<KelpAppState> app;
 
-    AppDevice(std::unique_ptr<SupabaseClient> backendClient, Clock::Source clock) : client(std::move(backendClient))
+    AppDevice(std::unique_ptr<SupabaseClient> backendClient, Clock::Source clock,
+              std::optional<QTimeZone> inZone = std::nullopt)
+        : client(std::move(backendClient)), zone(inZone ? std::make_shared<QTimeZone>(*inZone) : nullptr)
     {
         auto timer = std::make_unique<FakeDebounce>();
         debounce = timer.get();
-        sync = std::make_unique<VarnSyncController>(
-            *client, SyncControllerOptions{.clock = clock, .debounce = std::move(timer), .watchConnectivity = false});
+        std::function<QTimeZone()> zoneSource;
+        if (zone)
+            zoneSource = [zone = zone] { return *zone; };
+        sync = std::make_unique<VarnSyncController>(*client, SyncControllerOptions{.clock = clock,
+                                                                                   .debounce = std::move(timer),
+                                                                                   .watchConnectivity = false,
+                                                                                   .zone = std::move(zoneSource)});
         const QString directory = folder.path();
-        auto opener = [directory, clock] { return SqliteKelpStore::open(directory, clock); };
+        auto opener = [directory, clock, kept = &store] { return openKept(directory, clock, kept); };
         app = std::make_unique<KelpAppState>(opener, sync.get(), directory);
         app->start();
         EXPECT_TRUE(QTest::qWaitFor([this] { return app->loaded(); }, timeoutMs)) << app->loadFailure().toStdString();
@@ -55,6 +79,37 @@ struct AppDevice {
         EXPECT_TRUE(QTest::qWaitFor([this] { return !sync->running(); }, timeoutMs));
         await(app->reloadFromStore());
         return sync->status();
+    }
+
+    // Only for a device made with a zone.
+    void moveTo(const QTimeZone& there) { *zone = there; }
+
+    // One integer of the database (the column "v").
+    std::int64_t integer(const std::string& sql)
+    {
+        auto querying = store->database().run([sql](SqlConnection& connection) {
+            std::int64_t value = -1;
+            connection.query(sql, {}, [&](const SqlRow& row) { value = row.optionalInteger("v").value_or(-1); });
+            return value;
+        });
+        return await(querying);
+    }
+
+    // Quiet: a run from here sends nothing and receives nothing. Its pull
+    // finds no change after this device's cursor, before the run and after
+    // it (a row it had sent would be one), the cursor stays, the outbox stays
+    // empty and the notebook the same.
+    void expectQuietRun()
+    {
+        const std::int64_t cursor = integer("SELECT pull_cursor AS v FROM sync_state");
+        SupabaseSyncBackend backend(client->rest());
+        EXPECT_TRUE(await(backend.pull(cursor)).empty()) << "changes wait for this device";
+        const auto before = entities();
+        EXPECT_EQ(syncAndReload(), VarnSyncStatus::synced);
+        EXPECT_TRUE(await(backend.pull(cursor)).empty()) << "the run sent changes";
+        EXPECT_EQ(integer("SELECT pull_cursor AS v FROM sync_state"), cursor);
+        EXPECT_EQ(integer("SELECT count(*) AS v FROM sync_outbox"), 0);
+        EXPECT_EQ(entities(), before);
     }
 
     // The notebook as sync sees it: every entity's key and fingerprint.

@@ -1,7 +1,10 @@
 // Two installations of one account edit the same notebook at random, with
-// runs and saves overlapping and the server failing now and then. Once both
-// have synced until quiet they hold the same notebook, and no edit is lost:
-// every record is the last edit one of the devices made to it.
+// runs and saves overlapping and the server failing now and then. They start
+// with what each wrote before its first sign-in, live in different time zones
+// and travel. Once both have synced until quiet they hold the same notebook,
+// no edit is lost (every record is the last edit one of the devices made to
+// it, or two check-ins of one day joined), and a further run on either sends
+// and receives nothing.
 //
 // VARN_SYNC_SOAK_OPERATIONS and VARN_SYNC_SOAK_SEED make a longer soak of the
 // same test (bench/sync_soak.sh).
@@ -335,15 +338,34 @@ protected:
             QStringLiteral("\n    op %1: device %2 came back").arg(tally.operations).arg(index).toStdString();
     }
 
-    void run(int operations)
+    // Zones the devices live in and travel to: far apart, and with daylight saving.
+    const std::array<QTimeZone, 5> zones{
+        QTimeZone(QByteArrayLiteral("Europe/Berlin")), QTimeZone(QByteArrayLiteral("America/New_York")),
+        QTimeZone(QByteArrayLiteral("Asia/Tokyo")), QTimeZone(QByteArrayLiteral("Pacific/Auckland")), QTimeZone::utc()};
+    QTimeZone someZone() { return zones[std::size_t(pick(int(zones.size())))]; }
+
+    // Before either device has an account: both write, each on its own, and
+    // then sign in for the first time with what they wrote.
+    void firstSignInWithOfflineEdits(AppDevice& a, AppDevice& b)
     {
-        AppDevice a(newClient(nullptr, clock.source()), clock.source());
-        AppDevice b(newClient(nullptr, clock.source()), clock.source());
+        AppDevice* devices[] = {&a, &b};
+        for (int count = 10 + pick(20); count > 0; --count, ++tally.operations) {
+            const int index = pick(2);
+            edit(index, *devices[index]);
+        }
+        settle(a, b);
         const QString email = freshEmail("randomised");
         homeEmail = email;
         createAccount(*a.client, email);
         await(b.client->auth().signInWithPassword(email, password));
+    }
+
+    void run(int operations)
+    {
+        AppDevice a(newClient(nullptr, clock.source()), clock.source(), someZone());
+        AppDevice b(newClient(nullptr, clock.source()), clock.source(), someZone());
         AppDevice* devices[] = {&a, &b};
+        firstSignInWithOfflineEdits(a, b);
 
         for (int step = 0; step < operations; ++step, ++tally.operations) {
             const int index = pick(2);
@@ -364,6 +386,9 @@ protected:
                 ++tally.faults;
             } else if (roll < 90) {
                 clock.advanceSeconds(30 + pick(900));
+                // Now and then a device travels to another zone.
+                if (chance(15))
+                    device.moveTo(someZone());
             } else {
                 QTest::qWait(pick(40));
             }
@@ -383,6 +408,9 @@ protected:
         checkNoEditWasLost(formsOf(a.snapshot()));
         for (AppDevice* device : devices)
             checkPhotos(*device);
+        // Having agreed, both go quiet.
+        for (AppDevice* device : devices)
+            device->expectQuietRun();
     }
 
     // A photo the other device could not send before the faults stopped is
@@ -437,6 +465,8 @@ protected:
             }
             if (std::find(allowed.begin(), allowed.end(), outcome) != allowed.end())
                 continue;
+            if (isJoinedCheckIn(key, outcome, allowed))
+                continue;
             // A record goes with what it belongs to: a step with its note, a
             // photo with its entry, a link with either idea it joins. That
             // holds also for a step added on one device to a note the other
@@ -455,6 +485,19 @@ protected:
                                   ? "\n  its record's history:" + history[outcome->parentKey]
                                   : std::string());
         }
+    }
+
+    // Two check-ins of one day written apart end as one entry holding both
+    // texts: one of the last edits is in it whole.
+    static bool isJoinedCheckIn(const QString& key, const std::optional<EntityForm>& outcome,
+                                const std::vector<std::optional<EntityForm>>& allowed)
+    {
+        if (!outcome || Codec::splitKey(key).first != QLatin1String(Codec::journalEntry))
+            return false;
+        const std::string text = Json::parse(outcome->payload).value("text", std::string());
+        return std::any_of(allowed.begin(), allowed.end(), [&](const std::optional<EntityForm>& form) {
+            return form && text.find(Json::parse(form->payload).value("text", std::string())) != std::string::npos;
+        });
     }
 
     static bool dependsOnSomethingGone(const QString& key, const std::vector<std::optional<EntityForm>>& forms,

@@ -256,3 +256,72 @@ TEST(SyncCodecTest, MergingWhatWasEncodedGivesTheSnapshotBack)
 }
 
 } // namespace
+
+// A check-in of 5 March as a device writes it (local midnight) and its id in
+// the zones of two devices: the form of the id depends on the zone.
+TEST(SyncCodecTest, NamesANewCheckInAfterItsMidnightInTheDevicesZone)
+{
+    const JournalEntry entry{.date = Instant::local(2025, 3, 5), .text = "Calm day"};
+    const struct {
+        QTimeZone zone;
+        const char* id;
+    } cases[] = {
+        {QTimeZone(3600), "2025-03-04T23:00:00.000Z"},
+        {QTimeZone(-5 * 3600), "2025-03-05T05:00:00.000Z"},
+        {QTimeZone(QByteArrayLiteral("Asia/Tokyo")), "2025-03-04T15:00:00.000Z"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Codec::journalEntryId(entry, c.zone), QString::fromLatin1(c.id)) << c.zone.id().toStdString();
+}
+
+// A day the bookkeeping knows keeps its id, whatever zone the device is in
+// now; its photos follow it, and a second entry of the day is not lost under it.
+TEST(SyncCodecTest, ACheckInKeepsTheIdItWasFirstSyncedUnder)
+{
+    AppData data = sample();
+    data.entries.append(JournalEntry{.date = Instant::local(2025, 3, 5, 18, 0), .text = "Evening"});
+    data.entries.append(JournalEntry{.date = Instant::local(2025, 3, 6), .text = "Next day"});
+    const JournalEntryIds ids{.known = {{QDate(2025, 3, 5), QStringLiteral("2025-03-05T05:00:00.000Z")}},
+                              .zone = QTimeZone(3600)};
+    const std::vector<SyncEntity> entities = Codec::encode(data, ids);
+
+    const SyncEntity* known = find(entities, "journal_entry", "2025-03-05T05:00:00.000Z");
+    ASSERT_NE(known, nullptr);
+    EXPECT_EQ(known->payload["text"], "Calm day");
+    EXPECT_EQ(find(entities, "journal_attachment", "a1")->parentId, QString("2025-03-05T05:00:00.000Z"));
+    EXPECT_NE(find(entities, "journal_entry", "2025-03-05T17:00:00.000Z"), nullptr) << "the evening entry stays";
+    EXPECT_NE(find(entities, "journal_entry", "2025-03-05T23:00:00.000Z"), nullptr) << "a new day, named here";
+}
+
+// Two devices wrote 5 March before either had synced, under two ids: the
+// merge keeps one entry for the day, the other device's text first, the
+// photos of both, the mood of this device's own.
+TEST(SyncCodecTest, MergeJoinsTwoCheckInsOfOneDay)
+{
+    AppData local;
+    local.entries = {
+        JournalEntry{.date = Instant::local(2025, 3, 5),
+                     .text = "Rain all day",
+                     .mood = Mood::low,
+                     .attachments = {photo("mine", "rain.png", "journal-media/2025-03-05/mine_rain.png")}}};
+    const std::vector<SyncEntity> remote = {
+        {.entityType = "journal_entry",
+         .entityId = "2025-03-05T05:00:00.000Z",
+         .payload = Json::parse(R"({"date":"2025-03-05T00:00:00.000","text":"Walked to the sea","mood":"joyful"})")},
+        {.entityType = "journal_attachment",
+         .entityId = "theirs",
+         .payload = Json::parse(R"({"id":"theirs","fileName":"sea.png","addedAt":"2025-03-05T09:00:00.000"})"),
+         .parentId = QString("2025-03-05T05:00:00.000Z")},
+    };
+    int joined = 0;
+    const AppData merged = Codec::merge(local, Codec::encode(local, {.zone = QTimeZone(3600)}), remote, &joined);
+
+    EXPECT_EQ(joined, 1);
+    ASSERT_EQ(merged.entries.size(), 1);
+    EXPECT_EQ(merged.entries[0].text, "Walked to the sea\n\nRain all day");
+    EXPECT_EQ(merged.entries[0].mood, Mood::low);
+    ASSERT_EQ(merged.entries[0].attachments.size(), 2);
+    EXPECT_EQ(merged.entries[0].attachments[0].id, "theirs");
+    EXPECT_EQ(merged.entries[0].attachments[1].id, "mine");
+    EXPECT_EQ(merged.entries[0].attachments[1].relativePath, "journal-media/2025-03-05/mine_rain.png");
+}

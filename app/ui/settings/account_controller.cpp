@@ -19,6 +19,7 @@ AccountController::AccountController(VarnCloud& cloud, Clock::Source clock, QObj
     : QObject(parent), cloud_(cloud), clock_(std::move(clock))
 {
     connect(&cloud_.sync(), &VarnSyncController::changed, this, &AccountController::changed);
+    connect(&cloud_.sync(), &VarnSyncController::notice, this, &AccountController::notice);
     connect(&cloud_, &VarnCloud::sessionKeptInMemoryOnlyChanged, this, &AccountController::changed);
 }
 
