@@ -54,7 +54,10 @@ public:
     QCoro::Task<void> createAccount(QString email, QString password, QString confirmation);
     QCoro::Task<void> verifyCode(QString code);
     QCoro::Task<void> resendCode();
+    // Mails a reset code and asks for it with the new password.
     QCoro::Task<void> requestPasswordReset(QString email);
+    // Verifies the mailed reset code, sets the new password, and signs in.
+    QCoro::Task<void> resetPassword(QString code, QString password, QString confirmation);
     void switchToSignIn();
     void switchToSignUp();
     // Stops the resend ticker.
@@ -78,6 +81,9 @@ private:
     // message line.
     QCoro::Task<void> run(VarnAuthOperation operation, Action action);
     QCoro::Task<void> finishAsAuthenticated();
+    // The message of a new password that is too short or not confirmed.
+    static std::optional<QString> newPasswordProblem(const QString& password, const QString& confirmation);
+    void startResendCooldown();
     void setMessage(QString message);
     void resetVerification();
     // Ignored while busy: a fresh form of `view`, nothing pending.
@@ -100,6 +106,9 @@ private:
     // Held in memory only, to sign in right after the code is verified.
     std::optional<QString> pendingPassword_;
     std::optional<Instant> resendAvailableAt_;
+    // The reset code was verified (the service now holds a recovery session),
+    // so a retry after a refused password only sets the password.
+    bool recoveryVerified_ = false;
 };
 
 } // namespace varn
