@@ -291,6 +291,34 @@ QCoro::Task<AuthUser> SupabaseAuth::getUser()
     co_return AuthUser::fromJson(answer);
 }
 
+QCoro::Task<AuthUser> SupabaseAuth::updatePassword(QString password)
+{
+    http_.requireConfigured();
+    if (!session_)
+        throw AuthError("Auth session missing!", std::nullopt, std::nullopt);
+    QPointer<SupabaseAuth> self(this);
+    const QString bearer = co_await bearerToken();
+    if (!self)
+        throw clientClosedError("a password change");
+    Json body = Json::object();
+    body["password"] = password.toStdString();
+    Call request{
+        .method = QByteArray("PUT"), .path = QStringLiteral("/user"), .body = std::move(body), .bearer = bearer};
+    const Json answer = co_await call(std::move(request));
+    if (!self)
+        throw clientClosedError("a password change");
+    const AuthUser user = AuthUser::fromJson(answer);
+    // The session as it is now (a refresh may have replaced it meanwhile), if it is still this user's.
+    if (session_ && session_->user.id == user.id) {
+        AuthSession updated = *session_;
+        updated.user = user;
+        co_await setSession(std::move(updated), AuthChangeEvent::userUpdated);
+        if (!self)
+            throw clientClosedError("a password change");
+    }
+    co_return user;
+}
+
 QCoro::Task<void> SupabaseAuth::signOut()
 {
     http_.requireConfigured();

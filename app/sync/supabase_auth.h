@@ -102,6 +102,10 @@ public:
     QCoro::Task<AuthResponse> exchangeCodeForSession(QString authCode);
     // Asks the service for the signed-in user (fails without a session).
     QCoro::Task<AuthUser> getUser();
+    // Gives the signed-in user a new password (fails without a session). The
+    // service ends the user's other sessions; this one goes on, and listeners
+    // hear `userUpdated`.
+    QCoro::Task<AuthUser> updatePassword(QString password);
     // Ends the session on this device whatever the service says; the service
     // is asked to revoke it first.
     QCoro::Task<void> signOut();

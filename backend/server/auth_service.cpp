@@ -9,6 +9,7 @@ namespace varn::local {
 namespace {
 
 constexpr std::size_t kMinimumPasswordLength = 8;
+constexpr std::size_t kMaximumPasswordLength = 72; // what bcrypt reads
 constexpr std::size_t kCodeLength = 6;
 constexpr int kMostRefreshesAtOnce = 30; // GoTrue's burst for the token endpoint
 
@@ -119,6 +120,23 @@ public:
     }
     void requestRateLimited() { error(429, "over_request_rate_limit", "Request rate limit reached"); }
 
+    // Answers a password GoTrue would not store and says so; a good one is left to the caller.
+    bool refusedPassword(const std::string& password)
+    {
+        if (password.size() > kMaximumPasswordLength) {
+            error(400, "validation_failed",
+                  "Password cannot be longer than " + std::to_string(kMaximumPasswordLength) + " characters");
+            return true;
+        }
+        if (password.size() < kMinimumPasswordLength) {
+            error(422, "weak_password",
+                  "Password should be at least " + std::to_string(kMinimumPasswordLength) + " characters.",
+                  {{"weak_password", {{"reasons", Json::array({"length"})}}}});
+            return true;
+        }
+        return false;
+    }
+
 private:
     httplib::Response& res_;
     bool newApi_ = false;
@@ -146,6 +164,7 @@ void AuthService::registerRoutes(httplib::Server& server)
     server.Post("/auth/v1/resend", bind(&AuthService::resend));
     server.Post("/auth/v1/recover", bind(&AuthService::recover));
     server.Get("/auth/v1/user", bind(&AuthService::user));
+    server.Put("/auth/v1/user", bind(&AuthService::updateUser));
     server.Post("/auth/v1/logout", bind(&AuthService::logout));
 }
 
@@ -162,11 +181,8 @@ void AuthService::signup(const httplib::Request& req, httplib::Response& res)
     const auto password = stringField(*body, "password");
     if (password.empty())
         return reply.error(422, "validation_failed", "Signup requires a valid password");
-    if (password.size() < kMinimumPasswordLength) {
-        return reply.error(422, "weak_password",
-                           "Password should be at least " + std::to_string(kMinimumPasswordLength) + " characters.",
-                           {{"weak_password", {{"reasons", Json::array({"length"})}}}});
-    }
+    if (reply.refusedPassword(password))
+        return;
     const auto metadata = body->contains("data") && (*body)["data"].is_object() ? (*body)["data"] : Json::object();
 
     auto connection = context_.pool.acquire();
@@ -473,6 +489,47 @@ void AuthService::user(const httplib::Request& req, httplib::Response& res)
     if (!check.user)
         return reply.error(check.status, check.errorCode, check.message);
     reply.ok(check.user->json);
+}
+
+void AuthService::updateUser(const httplib::Request& req, httplib::Response& res)
+{
+    AuthReply reply(req, res);
+    auto connection = context_.pool.acquire();
+    const auto check = checkSession(req, *connection);
+    if (!check.user)
+        return reply.error(check.status, check.errorCode, check.message);
+    std::string parseError;
+    const auto body = jsonObjectBody(req, &parseError);
+    if (!body)
+        return reply.badJson(parseError);
+    // Only the password can change here; anything else would be answered as done without being done.
+    for (const char* field : {"email", "phone", "data", "app_metadata", "nonce"}) {
+        const auto found = body->find(field);
+        if (found != body->end() && !found->is_null() && !(found->is_string() && found->get<std::string>().empty()))
+            return reply.error(422, "validation_failed", "This server changes only the password of a user.");
+    }
+    const auto found = body->find("password");
+    if (found == body->end() || found->is_null())
+        return reply.ok(check.user->json);
+    if (!found->is_string())
+        return reply.badJson("password must be a string");
+    const auto password = found->get<std::string>();
+    if (reply.refusedPassword(password))
+        return;
+    if (verifyPassword(password, check.user->passwordHash)) {
+        return reply.error(422, "same_password", "New password should be different from the old password.");
+    }
+    const auto now = isoUtc(context_.clock.now());
+    PgTransaction transaction(*connection);
+    // As GoTrue: codes sent before no longer count, and every other session of the user ends.
+    connection->execParams("UPDATE auth.users SET encrypted_password = $2, confirmation_sent_at = NULL, "
+                           "recovery_sent_at = NULL, updated_at = $3 WHERE id = $1::uuid",
+                           {check.user->id, hashPassword(password), now});
+    connection->execParams("DELETE FROM auth.one_time_tokens WHERE user_id = $1::uuid", {check.user->id});
+    connection->execParams("DELETE FROM auth.sessions WHERE user_id = $1::uuid AND id <> $2::uuid",
+                           {check.user->id, check.caller.sessionId.value_or("00000000-0000-0000-0000-000000000000")});
+    transaction.commit();
+    reply.ok(readUser(*connection, true, check.user->id)->json);
 }
 
 void AuthService::logout(const httplib::Request& req, httplib::Response& res)

@@ -56,6 +56,8 @@ private:
     void resend(const httplib::Request& req, httplib::Response& res);
     void recover(const httplib::Request& req, httplib::Response& res);
     void user(const httplib::Request& req, httplib::Response& res);
+    // PUT /user: the signed-in user's new password.
+    void updateUser(const httplib::Request& req, httplib::Response& res);
     void logout(const httplib::Request& req, httplib::Response& res);
 
     Json createSession(PgConnection& connection, const UserRecord& user, const std::string& method);

@@ -242,6 +242,55 @@ TEST(AuthRecovery, MailsARecoveryCodeWithTheRedirectAddress)
     EXPECT_EQ(backend.send("GET", "/__dev/mailbox?email=" + urlEncode(unknown), {}, {}, {}).status, 404);
 }
 
+TEST(AuthRecovery, TheRecoveredSessionSetsANewPasswordAndEndsEveryOtherSession)
+{
+    const auto backend = sharedBackend();
+    const auto account = backend.confirmedAccount("new-password");
+    ASSERT_EQ(backend.post("/auth/v1/recover", {{"email", account.email}}).status, 200);
+    const auto recovered =
+        backend.post("/auth/v1/verify",
+                     {{"type", "recovery"}, {"email", account.email}, {"token", backend.mailedCode(account.email)}});
+    ASSERT_EQ(recovered.status, 200) << recovered.text;
+    const std::string token = recovered.json["access_token"];
+
+    const auto update = [&](const Json& body, const std::string& bearer) {
+        httplib::Headers headers{{"apikey", backend.anonKey()}};
+        if (!bearer.empty())
+            headers.emplace("Authorization", "Bearer " + bearer);
+        return backend.send("PUT", "/auth/v1/user", body.dump(), "application/json", headers);
+    };
+    const struct {
+        const char* what;
+        Json body;
+        std::string bearer;
+        int status;
+        const char* errorCode;
+    } refusals[] = {
+        {"too short", {{"password", "short"}}, token, 422, "weak_password"},
+        {"too long", {{"password", std::string(73, 'x')}}, token, 400, "validation_failed"},
+        {"the same", {{"password", kPassword}}, token, 422, "same_password"},
+        {"not signed in", {{"password", "a new password"}}, {}, 401, "no_authorization"},
+        {"another e-mail", {{"email", BackendClient::uniqueEmail("moved")}}, token, 422, "validation_failed"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        const auto reply = update(refusal.body, refusal.bearer);
+        EXPECT_EQ(reply.status, refusal.status) << reply.text;
+        EXPECT_EQ(reply.json.value("error_code", ""), refusal.errorCode);
+    }
+    EXPECT_EQ(backend.signIn(account.email, kPassword).status, 200);
+
+    const auto changed = update({{"password", "a new password"}}, token);
+    ASSERT_EQ(changed.status, 200) << changed.text;
+    EXPECT_EQ(changed.json["email"], account.email);
+    EXPECT_EQ(backend.signIn(account.email, kPassword).json["error_code"], "invalid_credentials");
+    EXPECT_EQ(backend.signIn(account.email, "a new password").status, 200);
+    // The session that changed it goes on; the one from before the change has ended.
+    EXPECT_EQ(backend.get("/auth/v1/user", token).status, 200);
+    EXPECT_EQ(backend.get("/auth/v1/user", account.accessToken).json["error_code"], "session_not_found");
+    EXPECT_EQ(backend.refresh(account.refreshToken).json["error_code"], "refresh_token_not_found");
+}
+
 TEST(AuthSessions, RefreshTokensRotateAndAReusedOneEndsTheSession)
 {
     const auto backend = sharedBackend();

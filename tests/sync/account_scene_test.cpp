@@ -394,6 +394,62 @@ TEST_F(AccountSceneTest, ACheckInWrittenBeforeTheFirstSignInIsJoinedWithTheAccou
         [&] { return desktop.app->snapshot().entries.front().text == "Walked to the sea\n\nRain all day"; }));
 }
 
+TEST_F(AccountSceneTest, AForgottenPasswordIsResetWithTheMailedCodeAtBothWidths)
+{
+    const QString newPassword = QStringLiteral("a-new-password-8");
+    for (const QSize size : {wide, narrow}) {
+        SCOPED_TRACE(size.width());
+        const QString email = existingAccount("scene-reset");
+        QTemporaryDir deviceFolder;
+        MemorySecretStore secrets;
+        ShownDevice device(deviceFolder.path(), server().settings(), &secrets, size);
+        device.openSettings();
+        device.click("varn-sync-sign-in");
+        ASSERT_TRUE(device.waitFor([&] { return device.shown("varn-sync-password-reset"); }));
+        device.type("varn-sync-email", email);
+        device.type("varn-sync-password", "forgotten");
+        device.click("varn-sync-password-reset");
+
+        ASSERT_TRUE(device.waitFor([&] { return device.shown("varn-sync-new-password"); }));
+        EXPECT_EQ(device.dialogTitle(), "Reset your password");
+        EXPECT_EQ(device.text("varn-sync-auth-message"), "We sent a password reset code to " + email + ".");
+        EXPECT_EQ(device.text("varn-sync-pending-email"), email);
+        EXPECT_FALSE(device.shown("varn-sync-password"));
+        EXPECT_EQ(device.text("varn-sync-new-password"), ""); // the sign-in password is not carried over
+        EXPECT_TRUE(device.text("varn-sync-resend").startsWith("Resend in "));
+        EXPECT_FALSE(device.enabled("varn-sync-resend"));
+        EXPECT_EQ(device.text("varn-sync-auth-mode"), "Back to sign in");
+        EXPECT_EQ(scene::unnamedControls(*device.window), QStringList());
+
+        const QString code = server().mailboxCode(email);
+        device.type("varn-sync-verification-code", code);
+        device.type("varn-sync-new-password", "short");
+        device.type("varn-sync-new-password-confirmation", "short");
+        device.pressEnter();
+        ASSERT_TRUE(device.waitFor(
+            [&] { return device.text("varn-sync-auth-message") == "Use at least 8 characters for your password."; }));
+
+        // Confirming the code moves on to the new password.
+        device.type("varn-sync-verification-code", code);
+        device.pressEnter();
+        EXPECT_TRUE(device.waitFor([&] { return device.item("varn-sync-new-password")->hasActiveFocus(); }));
+        device.type("varn-sync-new-password", newPassword);
+        device.type("varn-sync-new-password-confirmation", newPassword);
+        EXPECT_EQ(device.text("varn-sync-auth-submit"), "Set new password");
+        device.click("varn-sync-auth-submit");
+        ASSERT_TRUE(device.dialogClosed());
+        EXPECT_EQ(device.text("varn-sync-primary-line"), email);
+        EXPECT_EQ(device.text("varn-sync-status-line"), "✓ Synced");
+
+        QTemporaryDir otherFolder;
+        MemorySecretStore otherSecrets;
+        ShownDevice other(otherFolder.path(), server().settings(), &otherSecrets, size);
+        other.openSettings();
+        other.signIn(email, newPassword);
+        EXPECT_EQ(other.text("varn-sync-primary-line"), email);
+    }
+}
+
 TEST_F(AccountSceneTest, DeletingTheAccountAsksFirstAndOfflineNothingIsRemoved)
 {
     const QString email = existingAccount("scene-delete");

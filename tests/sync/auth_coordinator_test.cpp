@@ -54,6 +54,12 @@ struct ScriptedGateway final : VarnAuthGateway {
         next("reset", email);
         co_return;
     }
+    QCoro::Task<bool> verifyRecoveryCode(QString email, QString) override { co_return next("verifyRecovery", email); }
+    QCoro::Task<void> updatePassword(QString) override
+    {
+        next("updatePassword", {});
+        co_return;
+    }
     bool hasSession() const override { return session; }
 };
 
@@ -178,6 +184,14 @@ TEST(AuthCoordinatorTest, ClassifiesFailuresByTheFirstMatchingRule)
         {Operation::passwordReset, "Invalid email", 422, {}, unknown}, // malformed needs status 400
         {Operation::signUp, "x", 400, "made_up_code", unknown},        // unknown codes are not trusted
         {Operation::resendCode, "x", {}, {}, unknown},
+        {Operation::setNewPassword, "Token has expired or is invalid", 403, "otp_expired", expiredCode},
+        {Operation::setNewPassword, "nope", 403, "invalid_code", invalidCode},
+        {Operation::setNewPassword, "Password should be at least 8 characters.", 422, "weak_password",
+         passwordRejected},
+        {Operation::setNewPassword, "New password should be different from the old password.", 422, "same_password",
+         passwordRejected},
+        {Operation::setNewPassword, "Request rate limit reached", 429, "over_request_rate_limit", rateLimited},
+        {Operation::signUp, "Password should be at least 8 characters.", 422, "weak_password", unknown},
     };
     for (const auto& c : cases) {
         const AuthFailureFacts facts{QString::fromUtf8(c.message).toLower(), c.status, safeAuthErrorCode(c.code)};
@@ -208,6 +222,12 @@ TEST(AuthCoordinatorTest, EveryOperationAndCategoryHasItsMessage)
         {Operation::resendCode, network, "Couldn't resend the code right now. Check your connection and try again."},
         {Operation::resendCode, rateLimited, "Couldn't resend the code. Please try again."},
         {Operation::passwordReset, network, "Couldn't complete that request. Please try again."},
+        {Operation::setNewPassword, expiredCode, "That code has expired. Send a new one."},
+        {Operation::setNewPassword, invalidCode, "That code doesn't look right. Try again."},
+        {Operation::setNewPassword, passwordRejected, "That password can't be used. Choose another one."},
+        {Operation::setNewPassword, rateLimited, "Too many attempts. Try again shortly."},
+        {Operation::setNewPassword, network,
+         "Couldn't reset the password right now. Check your connection and try again."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(authFailureMessage(c.operation, c.category), QString::fromUtf8(c.message));
@@ -371,6 +391,61 @@ TEST(AuthCoordinatorTest, AResendRefusedAsTooSoonWaitsAsLongAsTheServiceAsks)
     }
 }
 
+TEST(AuthCoordinatorTest, APasswordResetAsksForTheMailedCodeAndANewPasswordThenSignsIn)
+{
+    CoordinatorParts parts;
+    auto& coordinator = *parts.coordinator;
+    await(coordinator.requestPasswordReset(" ada@example.org "));
+    EXPECT_EQ(coordinator.view(), VarnAuthView::resetPassword);
+    EXPECT_EQ(parts.message(), "We sent a password reset code to ada@example.org.");
+    EXPECT_EQ(coordinator.pendingEmail(), "ada@example.org");
+    // The service mails again only after its wait, so the countdown starts with the first mail.
+    EXPECT_FALSE(coordinator.canResend());
+    EXPECT_EQ(coordinator.resendSecondsRemaining(), 30);
+    parts.clock.advanceSeconds(30);
+    await(coordinator.resendCode());
+    EXPECT_EQ(parts.message(), "New code sent.");
+
+    const struct {
+        const char* code;
+        const char* password;
+        const char* confirmation;
+        const char* message;
+    } refused[] = {
+        {"12345", "eight888", "eight888", "That code doesn't look right. Try again."},
+        {"123456", "seven77", "seven77", "Use at least 8 characters for your password."},
+        {"123456", "eight888", "eight889", "Passwords do not match."},
+    };
+    for (const auto& c : refused) {
+        await(coordinator.resetPassword(c.code, c.password, c.confirmation));
+        EXPECT_EQ(parts.message(), QString::fromUtf8(c.message));
+    }
+    ASSERT_EQ(parts.gateway->calls.size(), 2u);
+    EXPECT_EQ(parts.gateway->calls[1].operation, "reset");
+
+    // The code is good but the service refuses the password: the recovery
+    // session stays, so the next try only sets a password.
+    parts.gateway->answers.push_back([&] { return parts.gateway->session = true; });
+    parts.gateway->answers.push_back(
+        failsWith("New password should be different from the old password.", 422, QString("same_password")));
+    await(coordinator.resetPassword(" 123456 ", "eight888", "eight888"));
+    EXPECT_EQ(parts.message(), "That password can't be used. Choose another one.");
+    EXPECT_EQ(coordinator.view(), VarnAuthView::resetPassword);
+    EXPECT_EQ(parts.authenticatedCalls, 0);
+
+    await(coordinator.resetPassword({}, "nine9999", "nine9999"));
+    std::vector<QString> operations;
+    for (const auto& call : parts.gateway->calls)
+        operations.push_back(call.operation);
+    EXPECT_EQ(operations,
+              (std::vector<QString>{"reset", "reset", "verifyRecovery", "updatePassword", "updatePassword"}));
+    EXPECT_EQ(parts.gateway->calls[2].email, "ada@example.org");
+    EXPECT_EQ(coordinator.view(), VarnAuthView::authenticated);
+    EXPECT_EQ(parts.message(), "✓ Varn Sync is ready");
+    EXPECT_EQ(parts.authenticatedCalls, 1);
+    EXPECT_FALSE(parts.ticker->running());
+}
+
 TEST(AuthCoordinatorTest, WhileBusyNothingElseRuns)
 {
     CoordinatorParts parts;
@@ -457,6 +532,41 @@ TEST_F(AuthDialogStateTest, EachViewHasItsTitleIntroductionAndButtons)
     EXPECT_EQ(dialog->modeText(), "Create account");
     EXPECT_EQ(dialog->primaryText(), "Sign in");
     EXPECT_EQ(dialog->property("code").toString(), "");
+}
+
+TEST_F(AuthDialogStateTest, TheResetViewAsksForTheCodeAndANewPasswordAndLeadsBackToSignIn)
+{
+    auto dialog = open(false);
+    dialog->setFields("ada@example.org", "forgotten", {}, {});
+    dialog->requestPasswordReset();
+    ASSERT_TRUE(dialog->resetting());
+    EXPECT_FALSE(dialog->verifying());
+    EXPECT_EQ(dialog->title(), "Reset your password");
+    EXPECT_EQ(dialog->codeSentText(), "We sent a password reset code to:");
+    EXPECT_EQ(dialog->codeLabel(), "Reset code");
+    EXPECT_EQ(dialog->verificationEmail(), "ada@example.org");
+    EXPECT_EQ(dialog->modeText(), "Back to sign in");
+    EXPECT_EQ(dialog->primaryText(), "Set new password");
+    EXPECT_EQ(dialog->property("password").toString(), ""); // the sign-in password is not the new one
+
+    dialog->setFields("ada@example.org", "nine9999", "nine9999", "123456");
+    dialog->setProperty("keepLoggedIn", false);
+    gateway->answers.push_back([&] { return gateway->session = true; });
+    int authenticated = 0;
+    QObject::connect(dialog.get(), &AuthDialogState::authenticated, [&] { ++authenticated; });
+    await(dialog->submitted());
+    EXPECT_EQ(gateway->calls.back().operation, "updatePassword");
+    EXPECT_EQ(authenticated, 1);
+    EXPECT_EQ(storedChoice(), false);
+
+    auto again = open(false);
+    again->setFields("ada@example.org", {}, {}, {});
+    again->requestPasswordReset();
+    again->setFields("ada@example.org", "nine9999", "nine9999", "123456");
+    again->switchMode();
+    EXPECT_EQ(again->title(), "Sign in to Varn Sync");
+    EXPECT_EQ(again->property("code").toString(), "");
+    EXPECT_EQ(again->property("password").toString(), "");
 }
 
 TEST_F(AuthDialogStateTest, TheChoiceCountsForTheSignInAndIsStoredOnlyWhenItSucceeds)
@@ -584,8 +694,61 @@ TEST_F(AuthCoordinatorServerTest, ExpiredCodesRateLimitsAndServerFailuresShowThe
     EXPECT_EQ(other->coordinator->diagnostics()->category, network);
 
     await(other->coordinator->requestPasswordReset(email));
-    EXPECT_EQ(other->message(), "Check your email for a password reset link.");
+    EXPECT_EQ(other->message(), "We sent a password reset code to " + email + ".");
     EXPECT_EQ(server().mailbox(email)["type"], "recovery");
+}
+
+TEST_F(AuthCoordinatorServerTest, APasswordIsResetWithTheMailedCodeAndTheNewOneSignsInOnASecondDevice)
+{
+    const QString email = freshEmail("reset");
+    createAccount(*newClient(), email);
+    const QString newPassword = QStringLiteral("a-new-password-8");
+
+    auto flow = newFlow();
+    await(flow->coordinator->requestPasswordReset(email));
+    ASSERT_EQ(flow->coordinator->view(), VarnAuthView::resetPassword) << flow->message().toStdString();
+    EXPECT_EQ(server().mailbox(email)["type"], "recovery");
+    const QString code = server().mailboxCode(email);
+    const QString wrongCode = QString(code).replace(0, 1, code[0] == QLatin1Char('1') ? "2" : "1");
+
+    const struct {
+        QString code;
+        QString password;
+        const char* message;
+    } refused[] = {
+        // The service answers a wrong code as it answers an expired one.
+        {wrongCode, newPassword, "That code has expired. Send a new one."},
+        {code, QStringLiteral("short"), "Use at least 8 characters for your password."},
+        // The code is right, the password is the one it replaces.
+        {code, QString::fromLatin1(password), "That password can't be used. Choose another one."},
+    };
+    for (const auto& c : refused) {
+        await(flow->coordinator->resetPassword(c.code, c.password, c.password));
+        EXPECT_EQ(flow->message(), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(flow->authenticated, 0);
+
+    await(flow->coordinator->resetPassword(code, newPassword, newPassword));
+    EXPECT_EQ(flow->coordinator->view(), VarnAuthView::authenticated) << flow->message().toStdString();
+    EXPECT_EQ(flow->authenticated, 1);
+    EXPECT_EQ(flow->client->auth().currentUser()->email, email);
+
+    auto second = newFlow();
+    await(second->coordinator->signIn(email, QString::fromLatin1(password)));
+    EXPECT_EQ(second->message(), "Email or password is incorrect.");
+    await(second->coordinator->signIn(email, newPassword));
+    EXPECT_EQ(second->coordinator->view(), VarnAuthView::authenticated);
+
+    // A code past its time.
+    const QString late = freshEmail("reset-late");
+    createAccount(*newClient(), late);
+    auto expired = newFlow();
+    await(expired->coordinator->requestPasswordReset(late));
+    const QString lateCode = server().mailboxCode(late);
+    advanceServerClock(601);
+    await(expired->coordinator->resetPassword(lateCode, newPassword, newPassword));
+    EXPECT_EQ(expired->message(), "That code has expired. Send a new one.");
+    EXPECT_EQ(expired->coordinator->diagnostics()->code, "otp_expired");
 }
 
 TEST(AuthCoordinatorOfflineTest, AnUnreachableServiceIsANetworkFailure)

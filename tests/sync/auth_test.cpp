@@ -139,6 +139,36 @@ TEST_F(AuthTest, PasswordRecoveryMailsTheRedirectAndKeepsThePkceVerifier)
     EXPECT_EQ(seen.events.back(), AuthChangeEvent::passwordRecovery);
 }
 
+TEST_F(AuthTest, ANewPasswordKeepsThisSessionAndEndsTheOthers)
+{
+    EXPECT_THROW(await(newClient()->auth().updatePassword("signed-out-8")), AuthError);
+
+    MemorySessionStorage storage;
+    auto client = newClient(&storage);
+    const QString email = freshEmail("new-password");
+    createAccount(*client, email);
+    auto other = newClient();
+    ASSERT_TRUE(await(other->auth().signInWithPassword(email, password)).session);
+    AuthEvents seen(client->auth());
+
+    expectAuthFailure(discard(client->auth().updatePassword(password)), 422, "same_password");
+    EXPECT_TRUE(client->auth().currentSession());
+    EXPECT_TRUE(seen.events.empty());
+
+    const QString newPassword = QStringLiteral("another-password-9");
+    const AuthUser user = await(client->auth().updatePassword(newPassword));
+    EXPECT_EQ(user.email, email);
+    EXPECT_EQ(seen.events, std::vector{AuthChangeEvent::userUpdated});
+    EXPECT_EQ(seen.withSession, std::vector{true});
+    ASSERT_TRUE(storage.session);
+    EXPECT_EQ(AuthSession::fromJson(parseJson(storage.session->toStdString()), 0).user.raw, user.raw);
+    EXPECT_EQ(await(client->auth().getUser()).id, user.id);
+
+    expectAuthFailure(discard(other->auth().refreshSession()), 400, "refresh_token_not_found");
+    expectAuthFailure(discard(newClient()->auth().signInWithPassword(email, password)), 400, "invalid_credentials");
+    EXPECT_TRUE(await(newClient()->auth().signInWithPassword(email, newPassword)).session);
+}
+
 TEST_F(AuthTest, ServerFailureOfTheAuthServiceKeepsItsStatus)
 {
     auto client = newClient();

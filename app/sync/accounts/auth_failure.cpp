@@ -78,13 +78,15 @@ QString VarnAuthFailureDiagnostics::describe() const
 
 std::optional<QString> safeAuthErrorCode(const std::optional<QString>& code)
 {
-    static const std::array<QLatin1String, 6> known = {
+    static const std::array<QLatin1String, 8> known = {
         QLatin1String("invalid_credentials"),
         QLatin1String("email_not_confirmed"),
         QLatin1String("over_request_rate_limit"),
         QLatin1String("validation_failed"),
         QLatin1String("otp_expired"),
         QLatin1String("invalid_code"),
+        QLatin1String("weak_password"),
+        QLatin1String("same_password"),
     };
     if (code && std::find(known.begin(), known.end(), *code) != known.end())
         return code;
@@ -112,10 +114,12 @@ VarnAuthFailureCategory classifyAuthFailure(const AuthFailureFacts& facts, VarnA
         && (hasCode(facts, "email_not_confirmed")
             || containsAny(text, {"email not confirmed", "email is not confirmed", "email has not been confirmed"})))
         return emailNotConfirmed;
-    if (operation == Operation::verifyCode
-        && (hasCode(facts, "otp_expired") || text.contains(QLatin1String("expired"))))
+    if (operation == Operation::setNewPassword && (hasCode(facts, "weak_password") || hasCode(facts, "same_password")))
+        return passwordRejected;
+    const bool verifiesCode = operation == Operation::verifyCode || operation == Operation::setNewPassword;
+    if (verifiesCode && (hasCode(facts, "otp_expired") || text.contains(QLatin1String("expired"))))
         return expiredCode;
-    if (operation == Operation::verifyCode
+    if (verifiesCode
         && (hasCode(facts, "invalid_code") || containsAny(text, {"invalid", "incorrect", "token", "code"})))
         return invalidCode;
     if (status == 400
@@ -164,6 +168,19 @@ QString authFailureMessage(VarnAuthOperation operation, VarnAuthFailureCategory 
         return QStringLiteral("Couldn't resend the code. Please try again.");
     case Operation::passwordReset:
         break;
+    case Operation::setNewPassword:
+        switch (category) {
+        case expiredCode:
+            return QStringLiteral("That code has expired. Send a new one.");
+        case invalidCode:
+            return QStringLiteral("That code doesn't look right. Try again.");
+        case passwordRejected:
+            return QStringLiteral("That password can't be used. Choose another one.");
+        case rateLimited:
+            return QStringLiteral("Too many attempts. Try again shortly.");
+        default:
+            return QStringLiteral("Couldn't reset the password right now. Check your connection and try again.");
+        }
     }
     return QStringLiteral("Couldn't complete that request. Please try again.");
 }

@@ -8,11 +8,12 @@ namespace accounts {
 Q_NAMESPACE
 
 // Which content the sign-in dialog shows, in this order.
-enum class VarnAuthView { signIn, signUp, verifyEmail, authenticated };
+enum class VarnAuthView { signIn, signUp, verifyEmail, resetPassword, authenticated };
 Q_ENUM_NS(VarnAuthView)
 
-// The account operations the sign-in dialog runs.
-enum class VarnAuthOperation { signIn, signUp, verifyCode, resendCode, passwordReset };
+// The account operations the sign-in dialog runs: `passwordReset` mails the
+// reset code, `setNewPassword` verifies it and sets the new password.
+enum class VarnAuthOperation { signIn, signUp, verifyCode, resendCode, passwordReset, setNewPassword };
 Q_ENUM_NS(VarnAuthOperation)
 
 // How a failed account operation was understood.
@@ -24,6 +25,7 @@ enum class VarnAuthFailureCategory {
     emailNotConfirmed,
     expiredCode,
     invalidCode,
+    passwordRejected, // too weak for the service, or the password it replaces
     malformedRequest,
     unknown,
 };

@@ -32,6 +32,17 @@ QCoro::Task<void> SupabaseVarnAuthGateway::sendPasswordReset(QString email, QStr
     co_await auth_.resetPasswordForEmail(std::move(email), std::move(redirectTo));
 }
 
+QCoro::Task<bool> SupabaseVarnAuthGateway::verifyRecoveryCode(QString email, QString code)
+{
+    const AuthResponse response = co_await auth_.verifyOtp(EmailOtpType::recovery, std::move(email), std::move(code));
+    co_return response.session.has_value();
+}
+
+QCoro::Task<void> SupabaseVarnAuthGateway::updatePassword(QString password)
+{
+    co_await auth_.updatePassword(std::move(password));
+}
+
 bool SupabaseVarnAuthGateway::hasSession() const { return auth_.currentSession().has_value(); }
 
 } // namespace varn

@@ -16,6 +16,8 @@ public:
     QCoro::Task<bool> verifySignupCode(QString email, QString code) override;
     QCoro::Task<void> resendSignupCode(QString email) override;
     QCoro::Task<void> sendPasswordReset(QString email, QString redirectTo) override;
+    QCoro::Task<bool> verifyRecoveryCode(QString email, QString code) override;
+    QCoro::Task<void> updatePassword(QString password) override;
     bool hasSession() const override;
 
 private:

@@ -66,12 +66,8 @@ QCoro::Task<void> VarnAuthCoordinator::createAccount(QString email, QString pass
         setMessage(QStringLiteral("Enter a valid email address."));
         co_return;
     }
-    if (password.size() < 8) {
-        setMessage(QStringLiteral("Use at least 8 characters for your password."));
-        co_return;
-    }
-    if (confirmation != password) {
-        setMessage(QStringLiteral("Passwords do not match."));
+    if (const std::optional<QString> problem = newPasswordProblem(password, confirmation)) {
+        setMessage(*problem);
         co_return;
     }
     auto action = [this, trimmed, password]() -> QCoro::Task<void> {
@@ -131,9 +127,13 @@ QCoro::Task<void> VarnAuthCoordinator::resendCode()
     auto action = [this]() -> QCoro::Task<void> {
         const QPointer<VarnAuthCoordinator> self(this);
         const std::shared_ptr<VarnAuthGateway> gateway = gateway_;
+        const QString email = *pendingEmail_;
         std::exception_ptr failure;
         try {
-            co_await gateway->resendSignupCode(*pendingEmail_);
+            if (view_ == VarnAuthView::resetPassword)
+                co_await gateway->sendPasswordReset(email, passwordResetRedirect_);
+            else
+                co_await gateway->resendSignupCode(email);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -162,10 +162,51 @@ QCoro::Task<void> VarnAuthCoordinator::requestPasswordReset(QString email)
         const QPointer<VarnAuthCoordinator> self(this);
         const std::shared_ptr<VarnAuthGateway> gateway = gateway_;
         co_await gateway->sendPasswordReset(trimmed, passwordResetRedirect_);
-        if (self)
-            setMessage(QStringLiteral("Check your email for a password reset link."));
+        if (!self)
+            co_return;
+        resetVerification();
+        pendingEmail_ = trimmed;
+        view_ = VarnAuthView::resetPassword;
+        // The service mails again only after its own wait; the countdown starts with this mail.
+        startResendWait(resendCooldownSeconds);
+        setMessage(QStringLiteral("We sent a password reset code to ") + trimmed + QStringLiteral("."));
     };
     co_await run(VarnAuthOperation::passwordReset, std::move(action));
+}
+
+QCoro::Task<void> VarnAuthCoordinator::resetPassword(QString code, QString password, QString confirmation)
+{
+    if (!pendingEmail_) {
+        switchToSignIn();
+        co_return;
+    }
+    const bool codeNeeded = !(recoveryVerified_ && gateway_->hasSession());
+    if (codeNeeded && !isValidCode(code)) {
+        setMessage(QStringLiteral("That code doesn't look right. Try again."));
+        co_return;
+    }
+    if (const std::optional<QString> problem = newPasswordProblem(password, confirmation)) {
+        setMessage(*problem);
+        co_return;
+    }
+    auto action = [this, codeNeeded, code = code.trimmed(), password]() -> QCoro::Task<void> {
+        const QPointer<VarnAuthCoordinator> self(this);
+        const std::shared_ptr<VarnAuthGateway> gateway = gateway_;
+        if (codeNeeded) {
+            const bool verified = co_await gateway->verifyRecoveryCode(*pendingEmail_, code);
+            if (!self)
+                co_return;
+            if (!verified && !gateway->hasSession())
+                throw StateError("Verification did not create an authenticated session.");
+            recoveryVerified_ = true;
+        }
+        co_await gateway->updatePassword(password);
+        if (!self)
+            co_return;
+        resetVerification();
+        co_await finishAsAuthenticated();
+    };
+    co_await run(VarnAuthOperation::setNewPassword, std::move(action));
 }
 
 void VarnAuthCoordinator::switchToSignIn() { switchTo(VarnAuthView::signIn); }
@@ -243,6 +284,15 @@ QCoro::Task<void> VarnAuthCoordinator::finishAsAuthenticated()
         co_await onAuthenticated();
 }
 
+std::optional<QString> VarnAuthCoordinator::newPasswordProblem(const QString& password, const QString& confirmation)
+{
+    if (password.size() < 8)
+        return QStringLiteral("Use at least 8 characters for your password.");
+    if (confirmation != password)
+        return QStringLiteral("Passwords do not match.");
+    return std::nullopt;
+}
+
 void VarnAuthCoordinator::setMessage(QString message)
 {
     diagnostics_.reset();
@@ -257,6 +307,7 @@ void VarnAuthCoordinator::resetVerification()
     pendingPassword_.reset();
     resendAvailableAt_.reset();
     waitedForCode_ = false;
+    recoveryVerified_ = false;
 }
 
 void VarnAuthCoordinator::startResendWait(int seconds)

@@ -57,7 +57,10 @@ public:
     QCoro::Task<void> createAccount(QString email, QString password, QString confirmation);
     QCoro::Task<void> verifyCode(QString code);
     QCoro::Task<void> resendCode();
+    // Mails a reset code and asks for it with the new password.
     QCoro::Task<void> requestPasswordReset(QString email);
+    // Verifies the mailed reset code, sets the new password, and signs in.
+    QCoro::Task<void> resetPassword(QString code, QString password, QString confirmation);
     void switchToSignIn();
     void switchToSignUp();
     // Stops the resend ticker.
@@ -85,6 +88,8 @@ private:
     // message line.
     QCoro::Task<void> run(VarnAuthOperation operation, Action action);
     QCoro::Task<void> finishAsAuthenticated();
+    // The message of a new password that is too short or not confirmed.
+    static std::optional<QString> newPasswordProblem(const QString& password, const QString& confirmation);
     void setMessage(QString message);
     void resetVerification();
     // No resend for `seconds`; the ticker counts them down.
@@ -110,6 +115,9 @@ private:
     std::optional<QString> pendingPassword_;
     std::optional<Instant> resendAvailableAt_;
     bool waitedForCode_ = false;
+    // The reset code was verified (the service now holds a recovery session),
+    // so a retry after a refused password only sets the password.
+    bool recoveryVerified_ = false;
 };
 
 } // namespace varn

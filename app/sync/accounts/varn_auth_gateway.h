@@ -16,7 +16,11 @@ public:
     virtual QCoro::Task<bool> signUp(QString email, QString password) = 0;
     virtual QCoro::Task<bool> verifySignupCode(QString email, QString code) = 0;
     virtual QCoro::Task<void> resendSignupCode(QString email) = 0;
+    // Mails a password-reset code (and a link to `redirectTo`).
     virtual QCoro::Task<void> sendPasswordReset(QString email, QString redirectTo) = 0;
+    virtual QCoro::Task<bool> verifyRecoveryCode(QString email, QString code) = 0;
+    // The signed-in user's new password.
+    virtual QCoro::Task<void> updatePassword(QString password) = 0;
     // Whether the auth client now holds a session.
     virtual bool hasSession() const = 0;
 };

@@ -45,6 +45,9 @@ QCoro::Task<void> AuthDialogState::submitted()
     case VarnAuthView::verifyEmail:
         co_await coordinator_->verifyCode(code_);
         break;
+    case VarnAuthView::resetPassword:
+        co_await coordinator_->resetPassword(code_, password_, confirmation_);
+        break;
     case VarnAuthView::authenticated:
         co_return;
     }
@@ -76,13 +79,22 @@ void AuthDialogState::switchToSignUp()
 
 void AuthDialogState::switchMode()
 {
-    if (coordinator_->view() == VarnAuthView::signUp)
+    if (signUpForm() || resetting())
         switchToSignIn();
     else
         switchToSignUp();
 }
 
-void AuthDialogState::requestPasswordReset() { coordinator_->requestPasswordReset(email_); }
+void AuthDialogState::requestPasswordReset() { passwordResetRequested(); }
+
+QCoro::Task<void> AuthDialogState::passwordResetRequested()
+{
+    const QPointer<AuthDialogState> self(this);
+    co_await coordinator_->requestPasswordReset(email_);
+    // The sign-in password typed before is not the new one.
+    if (self && resetting())
+        setFields(email_, {}, {}, {});
+}
 
 void AuthDialogState::resendCode() { coordinator_->resendCode(); }
 
@@ -95,6 +107,8 @@ QString AuthDialogState::title() const
         return QStringLiteral("Create your Varn account");
     case VarnAuthView::verifyEmail:
         return QStringLiteral("Verify your email");
+    case VarnAuthView::resetPassword:
+        return QStringLiteral("Reset your password");
     case VarnAuthView::authenticated:
         return QStringLiteral("Varn Sync is ready");
     }
@@ -109,6 +123,17 @@ QString AuthDialogState::introduction() const
     return QStringLiteral("Sign in to sync Varn across your devices. Local Varn remains available offline.");
 }
 
+QString AuthDialogState::codeSentText() const
+{
+    return resetting() ? QStringLiteral("We sent a password reset code to:")
+                       : QStringLiteral("We sent a verification code to:");
+}
+
+QString AuthDialogState::codeLabel() const
+{
+    return resetting() ? QStringLiteral("Reset code") : QStringLiteral("Verification code");
+}
+
 QString AuthDialogState::verificationEmail() const { return coordinator_->pendingEmail().value_or(email_.trimmed()); }
 
 QString AuthDialogState::modeText() const
@@ -118,6 +143,8 @@ QString AuthDialogState::modeText() const
         return QStringLiteral("Change email");
     case VarnAuthView::signUp:
         return QStringLiteral("Use existing account");
+    case VarnAuthView::resetPassword:
+        return QStringLiteral("Back to sign in");
     default:
         return QStringLiteral("Create account");
     }
@@ -130,6 +157,8 @@ QString AuthDialogState::primaryText() const
         return busy() ? QStringLiteral("Verifying…") : QStringLiteral("Verify");
     case VarnAuthView::signUp:
         return busy() ? QStringLiteral("Please wait…") : QStringLiteral("Create account");
+    case VarnAuthView::resetPassword:
+        return busy() ? QStringLiteral("Please wait…") : QStringLiteral("Set new password");
     default:
         return busy() ? QStringLiteral("Please wait…") : QStringLiteral("Sign in");
     }

@@ -28,6 +28,9 @@ class AuthDialogState : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString introduction READ introduction NOTIFY changed)
     Q_PROPERTY(bool verifying READ verifying NOTIFY changed)
+    Q_PROPERTY(bool resetting READ resetting NOTIFY changed)
+    Q_PROPERTY(QString codeSentText READ codeSentText NOTIFY changed)
+    Q_PROPERTY(QString codeLabel READ codeLabel NOTIFY changed)
     Q_PROPERTY(bool signUpForm READ signUpForm NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
@@ -57,15 +60,21 @@ public:
     QCoro::Task<void> submitted();
     Q_INVOKABLE void switchToSignIn();
     Q_INVOKABLE void switchToSignUp();
-    // The secondary action of the view: sign-up and sign-in swap, and the
-    // verification goes back to account creation to change the e-mail.
+    // The secondary action of the view: sign-up and sign-in swap, the
+    // verification goes back to account creation to change the e-mail, and
+    // the password reset back to sign-in.
     Q_INVOKABLE void switchMode();
     Q_INVOKABLE void requestPasswordReset();
+    // Once the reset code is mailed, the new password is typed afresh.
+    QCoro::Task<void> passwordResetRequested();
     Q_INVOKABLE void resendCode();
 
     QString title() const;
     QString introduction() const;
     bool verifying() const { return coordinator_->view() == VarnAuthView::verifyEmail; }
+    bool resetting() const { return coordinator_->view() == VarnAuthView::resetPassword; }
+    QString codeSentText() const;
+    QString codeLabel() const;
     bool signUpForm() const { return coordinator_->view() == VarnAuthView::signUp; }
     bool busy() const { return coordinator_->busy(); }
     QString message() const { return coordinator_->message().value_or(QString()); }

@@ -2,14 +2,16 @@ import QtQuick
 import Varn.Ui
 
 // The sign-in dialog: sign in, create an account and verify it with the
-// mailed code, or ask for a password-reset e-mail. Its state and rules live
-// in the account controller's dialog state; this draws them.
+// mailed code, or reset a forgotten password with a mailed code. Its state
+// and rules live in the account controller's dialog state; this draws them.
 VarnDialog {
     id: dialog
 
     property AccountController account
     readonly property AuthDialogState form: account ? account.authDialog : null
     readonly property bool busy: form !== null && form.busy
+    // A mailed code is asked for: a new account's, or a password reset's.
+    readonly property bool codeStep: form !== null && (form.verifying || form.resetting)
 
     objectName: "varn-auth-dialog"
     title: form ? form.title : ""
@@ -48,7 +50,7 @@ VarnDialog {
             // Credentials: sign-in and account creation.
             Column {
                 width: parent.width
-                visible: dialog.form !== null && !dialog.form.verifying
+                visible: dialog.form !== null && !dialog.codeStep
                 spacing: 12
 
                 VarnText {
@@ -119,17 +121,18 @@ VarnDialog {
                 }
             }
 
-            // Verification of a new account with the mailed code.
+            // The mailed code: a new account's verification, or a password
+            // reset's together with the new password.
             Column {
                 width: parent.width
-                visible: dialog.form !== null && dialog.form.verifying
+                visible: dialog.codeStep
                 spacing: 4
 
                 onVisibleChanged: if (visible) codeField.focusField()
 
                 VarnText {
                     width: parent.width
-                    text: "We sent a verification code to:"
+                    text: dialog.form ? dialog.form.codeSentText : ""
                     font.family: Theme.interfaceFont
                     font.pixelSize: 14
                     color: Theme.colors.onSurfaceVariant
@@ -149,7 +152,7 @@ VarnDialog {
                 AuthField {
                     id: codeField
                     width: parent.width
-                    label: "Verification code"
+                    label: dialog.form ? dialog.form.codeLabel : ""
                     placeholderText: "6 digits"
                     fieldName: "varn-sync-verification-code"
                     text: dialog.form ? dialog.form.code : ""
@@ -158,6 +161,39 @@ VarnDialog {
                     inputMethodHints: Qt.ImhDigitsOnly
                     enabled: !dialog.busy
                     onEdited: value => dialog.form.code = value
+                    onAccepted: {
+                        if (dialog.form.resetting)
+                            newPasswordField.focusField();
+                        else
+                            dialog.form.submit();
+                    }
+                }
+                Item { width: 1; height: 8; visible: dialog.form !== null && dialog.form.resetting }
+                AuthField {
+                    id: newPasswordField
+                    width: parent.width
+                    visible: dialog.form !== null && dialog.form.resetting
+                    label: "New password"
+                    fieldName: "varn-sync-new-password"
+                    text: dialog.form ? dialog.form.password : ""
+                    echoMode: TextInput.Password
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    enabled: !dialog.busy
+                    onEdited: value => dialog.form.password = value
+                    onAccepted: newConfirmationField.focusField()
+                }
+                Item { width: 1; height: 8; visible: newPasswordField.visible }
+                AuthField {
+                    id: newConfirmationField
+                    width: parent.width
+                    visible: newPasswordField.visible
+                    label: "Confirm new password"
+                    fieldName: "varn-sync-new-password-confirmation"
+                    text: dialog.form ? dialog.form.confirmation : ""
+                    echoMode: TextInput.Password
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    enabled: !dialog.busy
+                    onEdited: value => dialog.form.confirmation = value
                     onAccepted: dialog.form.submit()
                 }
                 Item { width: 1; height: 8 }
@@ -167,7 +203,7 @@ VarnDialog {
                 objectName: "varn-sync-auth-message"
                 width: parent.width
                 visible: dialog.form !== null && dialog.form.message !== ""
-                topPadding: dialog.form && dialog.form.verifying ? 4 : 14
+                topPadding: dialog.codeStep ? 4 : 14
                 text: dialog.form ? dialog.form.message : ""
                 font.family: Theme.interfaceFont
                 font.pixelSize: 14
@@ -179,7 +215,7 @@ VarnDialog {
 
             VarnButton {
                 objectName: "varn-sync-resend"
-                visible: dialog.form !== null && dialog.form.verifying
+                visible: dialog.codeStep
                 kind: "text"
                 text: dialog.form ? dialog.form.resendText : ""
                 enabled: dialog.form !== null && dialog.form.canResend
