@@ -13,7 +13,7 @@ Metadata readMetadata(SqlConnection& connection, std::size_t expected, bool only
     metadata.rows.reserve(expected);
     metadata.byKey.reserve(qsizetype(expected));
     const std::string sql =
-        std::string("SELECT id, local_fingerprint, deleted_at, sync_status FROM sync_metadata")
+        std::string("SELECT id, local_fingerprint, remote_revision, deleted_at, sync_status FROM sync_metadata")
         + (onlyPositioned ? " WHERE entity_type IN ('sticky_step', 'collection', 'collection_item')" : "");
     // The row id is the entity's key, so none is built per row.
     connection.query(sql, {}, [&](const SqlRow& row) {
@@ -21,6 +21,7 @@ Metadata readMetadata(SqlConnection& connection, std::size_t expected, bool only
         metadata.byKey.insert(key, metadata.rows.size());
         metadata.rows.push_back({.key = std::move(key),
                                  .fingerprint = row.text("local_fingerprint"),
+                                 .revision = row.integer("remote_revision"),
                                  .deleted = row.optionalInteger("deleted_at").has_value(),
                                  .orphaned = row.text("sync_status") == orphaned,
                                  .pending = row.text("sync_status") == pending,

@@ -34,6 +34,8 @@ inline constexpr const char* stateRow = "account";
 struct MetadataRow {
     QString key;
     std::string fingerprint;
+    // The backend's revision of the row last seen (0: none yet).
+    std::int64_t revision = 0;
     bool deleted = false;
     bool orphaned = false;
     bool pending = false;

@@ -16,4 +16,9 @@ namespace varn::bookkeeping {
 // missing.
 void mergePulled(SqlConnection& connection, std::vector<SyncEntity> pulled, std::int64_t now);
 
+// The same merge of rows the backend answered outside a pull (rows it kept
+// instead of a change it refused); the cursor stays, so the pull still brings
+// every row it has not reached, and these come again as echoes.
+void mergeRemote(SqlConnection& connection, std::vector<SyncEntity> remote, std::int64_t now);
+
 } // namespace varn::bookkeeping

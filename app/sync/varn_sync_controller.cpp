@@ -258,6 +258,7 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
     setStatus(VarnSyncStatus::syncing);
 
     std::exception_ptr failure;
+    std::size_t refused = 0;
     try {
         const std::optional<AuthUser> account = user();
         if (!account)
@@ -265,7 +266,7 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
         co_await captureForAccount(account->id);
         if (!self || !engine_)
             co_return;
-        co_await engine_->syncNow(force);
+        refused = co_await engine_->syncNow(force);
         if (!self || !engine_)
             co_return;
         const AppData merged = co_await store_->read();
@@ -281,7 +282,8 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
         qCWarning(syncLog).noquote() << "Sync run failed:" << failureMessage(failure);
         setStatus(isAuthenticationFailure(failure) ? VarnSyncStatus::needsAttention : VarnSyncStatus::offline);
     } else {
-        setStatus(VarnSyncStatus::synced);
+        // A change the backend refused has not reached it: not synced.
+        setStatus(refused > 0 ? VarnSyncStatus::needsAttention : VarnSyncStatus::synced);
         startReload(reload_);
     }
 }

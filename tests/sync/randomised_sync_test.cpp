@@ -35,14 +35,18 @@ int environmentNumber(const char* name, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-// What sync must keep of an entity: its payload and parent. The position is
-// left out: the order of children is rebuilt from positions, and two devices
-// that moved steps of one note at once may both be renumbered.
+// What sync must keep of an entity: its payload, its parent and its
+// position among its siblings. Both devices must end with the same forms,
+// positions included. An edit is kept when its payload and parent are: where
+// two devices moved or added children of one record at once, the merge
+// numbers them afresh, and then a child's position is one neither chose.
 struct EntityForm {
     std::string payload;
     QString parentKey;
+    std::optional<std::int64_t> position;
 
     friend bool operator==(const EntityForm&, const EntityForm&) = default;
+    bool sameEdit(const EntityForm& other) const { return payload == other.payload && parentKey == other.parentKey; }
 };
 using Forms = std::map<QString, EntityForm>;
 
@@ -51,12 +55,22 @@ Forms formsOf(const AppData& data)
     Forms forms;
     for (const SyncEntity& entity : Codec::encode(data)) {
         const QString parent = Codec::parentType(entity.entityType);
-        forms.emplace(Codec::key(entity),
-                      EntityForm{entity.payload.dump(), parent.isEmpty() || !entity.parentId
-                                                            ? QString()
-                                                            : Codec::key(parent, *entity.parentId)});
+        forms.emplace(
+            Codec::key(entity),
+            EntityForm{entity.payload.dump(),
+                       parent.isEmpty() || !entity.parentId ? QString() : Codec::key(parent, *entity.parentId),
+                       entity.position});
     }
     return forms;
+}
+
+// Whether `outcome` is one of the `allowed` forms, or one of their edits
+// numbered afresh.
+bool keptOneOf(const std::optional<EntityForm>& outcome, const std::vector<std::optional<EntityForm>>& allowed)
+{
+    return std::any_of(allowed.begin(), allowed.end(), [&](const std::optional<EntityForm>& form) {
+        return form ? outcome && outcome->sameEdit(*form) : !outcome;
+    });
 }
 
 // The brain nodes an edge joins, as entity keys.
@@ -120,7 +134,7 @@ protected:
         const Forms after = formsOf(changed);
         for (const auto& [key, form] : after) {
             const auto old = before.find(key);
-            if (old == before.end() || !(old->second == form)) {
+            if (old == before.end() || !old->second.sameEdit(form)) {
                 lastAction[index][key] = form;
                 history[key] +=
                     QStringLiteral("\n    op %1: device %2 saved it").arg(tally.operations).arg(index).toStdString();
@@ -298,6 +312,7 @@ protected:
         settle(a, b);
         expectSameNotebook(a.entities(), b.entities());
         checkNoEditWasLost(formsOf(a.snapshot()));
+        checkTheBackendHoldsTheSameOrder(email, formsOf(a.snapshot()));
         for (AppDevice* device : devices)
             checkPhotos(*device);
     }
@@ -315,6 +330,35 @@ protected:
             const std::string formB = inB == b.end() ? "absent" : inB->second;
             EXPECT_EQ(formA, formB) << "the devices differ on "
                                     << QString(key).replace(QChar(0), QChar('/')).toStdString();
+        }
+    }
+
+    // The order the devices agree on is the backend's too, not only theirs:
+    // a device that signs in afterwards gets every entity in the same form,
+    // every record's children in the same order.
+    void checkTheBackendHoldsTheSameOrder(const QString& email, const Forms& agreed)
+    {
+        auto client = newClient(nullptr, clock.source());
+        await(client->auth().signInWithPassword(email, password));
+        SyncDevice late(std::move(client), clock.source());
+        late.sync();
+        const Forms received = formsOf(late.read());
+        std::set<QString> keys;
+        for (const Forms* forms : {&agreed, &received})
+            for (const auto& [key, form] : *forms)
+                keys.insert(key);
+        for (const QString& key : keys) {
+            const auto mine = agreed.find(key);
+            const auto theirs = received.find(key);
+            if (mine != agreed.end() && theirs != received.end() && mine->second == theirs->second)
+                continue;
+            const auto describe = [](const Forms& forms, Forms::const_iterator form) {
+                return form == forms.end()
+                           ? std::string("absent")
+                           : form->second.payload + " at " + std::to_string(form->second.position.value_or(-1));
+            };
+            ADD_FAILURE() << "a new device gets " << QString(key).replace(QChar(0), QChar('/')).toStdString() << " as "
+                          << describe(received, theirs) << ", the devices hold " << describe(agreed, mine);
         }
     }
 
@@ -340,7 +384,7 @@ protected:
                 const auto start = initial.find(key);
                 allowed.push_back(start == initial.end() ? std::nullopt : std::optional<EntityForm>(start->second));
             }
-            if (std::find(allowed.begin(), allowed.end(), outcome) != allowed.end())
+            if (keptOneOf(outcome, allowed))
                 continue;
             // A record goes with what it belongs to: a step with its note, a
             // photo with its entry, a link with either idea it joins. That
