@@ -263,6 +263,24 @@ protected:
         save(index, device, std::move(data));
     }
 
+    // The user makes here the change they made on the other device: a note
+    // both show, with its steps in the other's order and state. Both then
+    // hold the same rows, and each gets the other's back as what it knows.
+    void repeatTheOtherDevicesNote(int index, AppDevice& device, const AppDevice& other)
+    {
+        const QList<StickyNote>& theirs = other.snapshot().notes;
+        if (theirs.isEmpty())
+            return;
+        const StickyNote& copied = theirs[pick(int(theirs.size()))];
+        AppData data = device.snapshot();
+        const auto note =
+            std::find_if(data.notes.begin(), data.notes.end(), [&](const StickyNote& n) { return n.id == copied.id; });
+        if (note == data.notes.end())
+            return;
+        *note = copied;
+        save(index, device, std::move(data));
+    }
+
     void settle(AppDevice& a, AppDevice& b)
     {
         for (QCoro::Task<bool>& task : saving)
@@ -284,8 +302,10 @@ protected:
             const int index = pick(2);
             AppDevice& device = *devices[index];
             const int roll = pick(100);
-            if (roll < 55) {
+            if (roll < 50) {
                 edit(index, device);
+            } else if (roll < 55) {
+                repeatTheOtherDevicesNote(index, device, *devices[1 - index]);
             } else if (roll < 70) {
                 device.sync->syncNow(chance(50));
                 ++tally.runs;
@@ -313,6 +333,8 @@ protected:
         expectSameNotebook(a.entities(), b.entities());
         checkNoEditWasLost(formsOf(a.snapshot()));
         checkTheBackendHoldsTheSameOrder(email, formsOf(a.snapshot()));
+        checkAReorderReachesTheOther(a, b);
+        checkAReorderReachesTheOther(b, a);
         for (AppDevice* device : devices)
             checkPhotos(*device);
     }
@@ -360,6 +382,24 @@ protected:
             ADD_FAILURE() << "a new device gets " << QString(key).replace(QChar(0), QChar('/')).toStdString() << " as "
                           << describe(received, theirs) << ", the devices hold " << describe(agreed, mine);
         }
+    }
+
+    // Once the devices agree, a reorder on one reaches the other: nothing the
+    // run left behind (a revision of a row one of them missed) turns it away.
+    void checkAReorderReachesTheOther(AppDevice& mover, AppDevice& other)
+    {
+        AppData reordered = mover.snapshot();
+        for (StickyNote& note : reordered.notes)
+            if (note.steps.size() >= 2)
+                std::rotate(note.steps.begin(), note.steps.begin() + 1, note.steps.end());
+        mover.save(reordered);
+        EXPECT_EQ(mover.syncAndReload(), VarnSyncStatus::synced);
+        EXPECT_EQ(other.syncAndReload(), VarnSyncStatus::synced);
+        std::map<QString, std::string> expected;
+        for (const SyncEntity& entity : Codec::encode(reordered))
+            expected.emplace(Codec::key(entity), Codec::fingerprint(entity));
+        expectSameNotebook(expected, other.entities());
+        expectSameNotebook(mover.entities(), other.entities());
     }
 
     void checkNoEditWasLost(const Forms& final)
