@@ -26,7 +26,8 @@ bool awaitsFirstPull(SqlConnection& connection)
 void queueWhatTheAccountLacks(SqlConnection& connection, std::int64_t now, const std::optional<QTimeZone>& zone)
 {
     QHash<QString, std::size_t> index;
-    const std::vector<SyncEntity> entities = keyedEntities(VarnRepository::readSnapshot(connection), knownEntryIds(connection, zone), index);
+    const std::vector<SyncEntity> entities =
+        keyedEntities(VarnRepository::readSnapshot(connection), knownEntryIds(connection, zone), index);
     const Metadata metadata = readMetadata(connection, entities.size());
     for (const MetadataRow& row : metadata.rows) {
         if (!row.unconfirmed)

@@ -73,24 +73,21 @@ SqlValue optionalValue(const std::optional<std::int64_t>& value)
 }
 
 // A sent row is cleared only while the outbox still holds exactly what was
-// sent: a change queued meanwhile stays queued and pending.
-void recordPushed(SqlConnection& connection, const OutboxRow& sent, const SyncEntity& stored)
+// sent: a change queued meanwhile stays queued and pending. Answers false for
+// a move the backend did not store, its row having changed since the move was
+// made: nothing of it counts as sent, and the row the backend kept is merged
+// like a pulled one (a pulled change wins over a move).
+bool recordPushed(SqlConnection& connection, const OutboxRow& sent, const SyncEntity& stored)
 {
     // A new check-in the backend did not store, another device having
     // written that day under the same id: it stays queued, and the pull
     // joins the two.
     if (sent.onlyIfNew && (stored.deletedAt || stored.payload != parseJson(sent.payload)))
-        return;
-    // A move the backend did not store, its row having changed since: the
-    // move is dropped and the bookkeeping left as it is, so the next pull
-    // brings the newer row in and numbers the children again.
+        return true;
     if (sent.movedFrom
         && (stored.payload != parseJson(sent.payload) || stored.parentId != sent.parentId
-            || stored.position != sent.position || stored.deletedAt)) {
-        connection.execute("DELETE FROM sync_outbox WHERE id = ? AND operation = ? AND payload = ?",
-                           {sent.id, sent.operation, sent.payload});
-        return;
-    }
+            || stored.position != sent.position || stored.deletedAt))
+        return false;
     const int cleared = connection.execute(
         "DELETE FROM sync_outbox WHERE id = ? AND operation = ? AND payload = ? AND parent_id IS ? AND position IS ?",
         {sent.id, sent.operation, sent.payload, sent.parentId, optionalValue(sent.position)});
@@ -100,6 +97,7 @@ void recordPushed(SqlConnection& connection, const OutboxRow& sent, const SyncEn
                            {stored.revision, synced, deletedAt, sent.id});
     else
         connection.execute("UPDATE sync_metadata SET remote_revision=? WHERE id=?", {stored.revision, sent.id});
+    return true;
 }
 
 void recordFailure(SqlConnection& connection, const std::vector<OutboxRow>& rows, const std::string& kind,
@@ -192,42 +190,41 @@ QCoro::Task<void> SyncEngine::captureStored()
 QCoro::Task<void> SyncEngine::switchAccount()
 {
     const std::int64_t now = nowSeconds();
-    auto preparing =
-        database_.transaction([now, zone = zone()](SqlConnection& connection) { prepareForAnotherAccount(connection, now, zone); });
+    auto preparing = database_.transaction(
+        [now, zone = zone()](SqlConnection& connection) { prepareForAnotherAccount(connection, now, zone); });
     co_await preparing;
 }
 
-QCoro::Task<void> SyncEngine::syncNow(bool force)
+QCoro::Task<std::size_t> SyncEngine::syncNow(bool force)
 {
     const Lifetime::Watch alive = lifetime_.watch();
     auto checking = database_.run([](SqlConnection& connection) { return awaitsFirstPull(connection); });
     const bool firstPull = co_await checking;
     if (!alive)
-        co_return;
+        co_return std::size_t(0);
+    QSet<QString> refused;
     // An account new to this notebook is pulled before anything is sent, so
     // its forms replace the copies this device synced elsewhere.
     if (!firstPull) {
-        co_await push(force, false);
+        co_await push(force, false, refused);
         if (!alive)
-            co_return;
+            co_return std::size_t(0);
     }
     co_await pull();
     if (!alive)
-        co_return;
+        co_return std::size_t(0);
     if (firstPull) {
         const std::int64_t now = nowSeconds();
-        auto queueing =
-            database_.transaction([now, zone = zone()](SqlConnection& connection) {
-                queueWhatTheAccountLacks(connection, now, zone);
-            });
+        auto queueing = database_.transaction(
+            [now, zone = zone()](SqlConnection& connection) { queueWhatTheAccountLacks(connection, now, zone); });
         co_await queueing;
         if (!alive)
-            co_return;
+            co_return std::size_t(0);
     }
     // Then the moves, and the local changes that won over pulled ones.
-    co_await push(force, true);
+    co_await push(force, true, refused);
     if (!alive)
-        co_return;
+        co_return std::size_t(0);
     const std::int64_t now = nowSeconds();
     auto recording = database_.transaction([now, device = deviceId_](SqlConnection& connection) {
         connection.execute("INSERT INTO sync_state (id, pull_cursor, last_sync_at, last_error) VALUES ('account', 0, "
@@ -237,19 +234,56 @@ QCoro::Task<void> SyncEngine::syncNow(bool force)
         connection.execute("UPDATE device_installations SET last_sync_at=? WHERE id=?", {now, device});
     });
     co_await recording;
+    if (!alive)
+        co_return std::size_t(0);
+    auto counting = database_.run([](SqlConnection& connection) {
+        std::size_t waiting = 0;
+        connection.query("SELECT count(*) AS refused FROM sync_outbox WHERE last_error = ?", {refusedKind},
+                         [&](const SqlRow& row) { waiting = std::size_t(row.integer("refused")); });
+        return waiting;
+    });
+    co_return co_await counting;
 }
 
-QCoro::Task<void> SyncEngine::push(bool force, bool withMoves)
+bool SyncEngine::refusedForItsData(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const PostgrestError& e) {
+        // Bad input, a conflict, a body too large: what was sent, not the
+        // session (401, 403), a missing procedure (404) or a busy server.
+        return e.status() == 400 || e.status() == 409 || e.status() == 413 || e.status() == 422;
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<void> SyncEngine::push(bool force, bool withMoves, QSet<QString>& refused)
 {
     const Lifetime::Watch alive = lifetime_.watch();
     const std::optional<std::int64_t> dueBy = force ? std::nullopt : std::optional(nowSeconds());
     auto selecting = database_.run(
         [dueBy, withMoves](SqlConnection& connection) { return readOutbox(connection, dueBy, withMoves); });
-    const std::vector<OutboxRow> rows = co_await selecting;
+    std::vector<OutboxRow> rows = co_await selecting;
+    if (!alive)
+        co_return;
+    // A change refused earlier in this run waits for its retry.
+    std::erase_if(rows, [&](const OutboxRow& row) { return refused.contains(row.id); });
 
-    for (std::size_t start = 0; start < rows.size() && alive; start += pushBatchSize) {
-        const std::vector<OutboxRow> batch(rows.begin() + std::ptrdiff_t(start),
-                                           rows.begin() + std::ptrdiff_t(std::min(rows.size(), start + pushBatchSize)));
+    // The batches still to send, the next one last. A batch the backend
+    // refuses for its data is split in two until the row it refuses stands
+    // alone: that row fails on its own, and the rows beside it are stored.
+    std::vector<std::pair<std::size_t, std::size_t>> waiting;
+    for (std::size_t start = 0; start < rows.size(); start += pushBatchSize)
+        waiting.emplace_back(start, std::min(rows.size(), start + pushBatchSize));
+    std::reverse(waiting.begin(), waiting.end());
+
+    while (!waiting.empty()) {
+        // Not a structured binding: GCC 12 misplaces those in coroutine frames.
+        const std::size_t begin = waiting.back().first;
+        const std::size_t end = waiting.back().second;
+        waiting.pop_back();
+        std::vector<OutboxRow> batch(rows.begin() + std::ptrdiff_t(begin), rows.begin() + std::ptrdiff_t(end));
         const Instant deletedAt = clock_().toUtc();
         std::vector<SyncEntity> entities;
         entities.reserve(batch.size());
@@ -265,19 +299,38 @@ QCoro::Task<void> SyncEngine::push(bool force, bool withMoves)
         }
         if (!alive)
             co_return;
+        const std::int64_t now = nowSeconds();
         if (failure) {
-            const std::int64_t now = nowSeconds();
-            auto recording = database_.transaction([batch, kind = kindOf(failure), now](SqlConnection& connection) {
-                recordFailure(connection, batch, kind, now);
-            });
+            const bool refusal = refusedForItsData(failure);
+            if (refusal && batch.size() > 1) {
+                const std::size_t middle = begin + batch.size() / 2;
+                waiting.emplace_back(middle, end);
+                waiting.emplace_back(begin, middle);
+                continue;
+            }
+            const std::string kind = refusal ? std::string(refusedKind) : kindOf(failure);
+            auto recording = database_.transaction(
+                [batch, kind, now](SqlConnection& connection) { recordFailure(connection, batch, kind, now); });
             co_await recording;
-            std::rethrow_exception(failure);
+            if (!alive)
+                co_return;
+            if (!refusal)
+                std::rethrow_exception(failure);
+            refused.insert(batch.front().id);
+            continue;
         }
-        auto recording = database_.transaction([batch, stored = std::move(stored)](SqlConnection& connection) {
-            for (std::size_t i = 0; i < batch.size(); ++i)
-                recordPushed(connection, batch[i], stored[i]);
-        });
-        co_await recording;
+        auto recording = database_.transaction(
+            [batch = std::move(batch), stored = std::move(stored), now, zone = zone()](SqlConnection& connection) {
+                std::vector<SyncEntity> kept;
+                for (std::size_t i = 0; i < batch.size(); ++i)
+                    if (!recordPushed(connection, batch[i], stored[i]))
+                        kept.push_back(stored[i]);
+                return kept.empty() ? 0 : mergeRemote(connection, std::move(kept), now, zone);
+            });
+        const int joined = co_await recording;
+        if (!alive)
+            co_return;
+        joinedCheckIns_ += joined;
     }
 }
 

@@ -6,11 +6,13 @@
 #include "sync_entity.h"
 
 #include <QCoroTask>
+#include <QSet>
 #include <QString>
 #include <QTimeZone>
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -33,6 +35,9 @@ class SyncEngine {
 public:
     // Minutes before an automatic run tries a failed row again, by attempt.
     static constexpr std::array<int, 3> retryDelayMinutes{1, 5, 15};
+    // The failure an outbox row records when the backend refused it for its
+    // data (other failures record the kind of their error).
+    static constexpr const char* refusedKind = "Refused";
     // Entities per request to the backend.
     static constexpr std::size_t pushBatchSize = 500;
     // Pulled entities merged in one transaction at most (pages go on until an empty one).
@@ -52,8 +57,10 @@ public:
     QCoro::Task<void> captureLocal(AppData data, std::optional<std::uint64_t> outsideWritesAtWrite = std::nullopt);
     // Push, then pull, then record the time of the run (an account new to the
     // notebook: pull, then push). Fails with the first failure of the push or
-    // the pull.
-    QCoro::Task<void> syncNow(bool force);
+    // the pull, except a change the backend refuses for its data: that one
+    // records its failure and waits for its retry, and the run goes on. Answers how many queued changes the backend has
+    // refused (tried in this run or waiting for their retry).
+    QCoro::Task<std::size_t> syncNow(bool force);
     // Captures the notebook as stored, read in the same transaction, so no
     // save or merge can come between the read and the capture.
     QCoro::Task<void> captureStored();
@@ -69,10 +76,15 @@ public:
 
     // The delay before the next automatic try after `attempts` failures.
     static std::int64_t retryDelaySeconds(std::int64_t attempts);
+    // Whether the backend refused a call for what it carried (a 4xx about
+    // the data), which the same call without the offending row gets past;
+    // the network, the server or the session failing is something else.
+    static bool refusedForItsData(const std::exception_ptr& error);
 
 private:
-    // `withMoves`: also the changes of nothing but a position.
-    QCoro::Task<void> push(bool force, bool withMoves);
+    // `withMoves`: also the changes of nothing but a position. `refused`:
+    // the changes the backend refused in this run, left out, and added to.
+    QCoro::Task<void> push(bool force, bool withMoves, QSet<QString>& refused);
     QCoro::Task<void> pull();
     std::int64_t nowSeconds() const;
     std::optional<QTimeZone> zone() const;

@@ -180,18 +180,24 @@ void queueRenumbered(SqlConnection& connection, const std::vector<SyncEntity>& m
 }
 
 // The pulled rows that are not this device's own changes coming back: a row
-// the bookkeeping already knows in exactly this form changes nothing here.
-// A copy known from the previous account is no echo: the row confirms that
-// this account holds it.
-std::vector<SyncEntity> withoutEchoes(const Metadata& metadata, std::vector<SyncEntity> pulled)
+// the bookkeeping already knows in exactly this form changes nothing here but
+// its revision, which a later move of it is made on (another device may have
+// written the same form again). A copy known from the previous account is no
+// echo: the row confirms that this account holds it.
+std::vector<SyncEntity> withoutEchoes(SqlConnection& connection, const Metadata& metadata,
+                                      std::vector<SyncEntity> pulled)
 {
     if (metadata.rows.empty())
         return pulled;
     std::erase_if(pulled, [&](const SyncEntity& entity) {
-        const MetadataRow* known = metadata.find(Codec::key(entity));
-        return known && !known->pending && !known->moved && !known->unconfirmed
-               && known->deleted == entity.deletedAt.has_value()
-               && (known->deleted || known->fingerprint == Codec::fingerprint(entity));
+        const QString key = Codec::key(entity);
+        const MetadataRow* known = metadata.find(key);
+        const bool echo = known && !known->pending && !known->moved && !known->unconfirmed
+                          && known->deleted == entity.deletedAt.has_value()
+                          && (known->deleted || known->fingerprint == Codec::fingerprint(entity));
+        if (echo && known->remoteRevision != entity.revision)
+            connection.execute("UPDATE sync_metadata SET remote_revision = ? WHERE id = ?", {entity.revision, key});
+        return echo;
     });
     return pulled;
 }
@@ -263,25 +269,28 @@ bool mayOrphanOrRenumber(const std::vector<SyncEntity>& local, const std::vector
 
 } // namespace
 
-int mergePulled(SqlConnection& connection, std::vector<SyncEntity> allPulled, std::int64_t now,
+int mergePulled(SqlConnection& connection, std::vector<SyncEntity> pulled, std::int64_t now,
                 const std::optional<QTimeZone>& zone)
 {
     std::int64_t cursor = 0;
-    for (const SyncEntity& entity : allPulled)
+    for (const SyncEntity& entity : pulled)
         cursor = std::max(cursor, entity.changeSeq);
-    const auto advance = [&] {
-        connection.execute("INSERT INTO sync_state (id, pull_cursor) VALUES (?, ?) ON CONFLICT(id) DO UPDATE SET "
-                           "pull_cursor=excluded.pull_cursor",
-                           {stateRow, cursor});
-    };
+    const int joins = mergeRemote(connection, std::move(pulled), now, zone);
+    connection.execute("INSERT INTO sync_state (id, pull_cursor) VALUES (?, ?) ON CONFLICT(id) DO UPDATE SET "
+                       "pull_cursor=excluded.pull_cursor",
+                       {stateRow, cursor});
+    return joins;
+}
+
+int mergeRemote(SqlConnection& connection, std::vector<SyncEntity> remote, std::int64_t now,
+                const std::optional<QTimeZone>& zone)
+{
     // Read once for both: nothing changes the bookkeeping before the
     // acceptance decides.
     const Metadata metadata = readMetadata(connection);
-    std::vector<SyncEntity> pulled = withoutEchoes(metadata, std::move(allPulled));
-    if (pulled.empty()) {
-        advance();
+    std::vector<SyncEntity> pulled = withoutEchoes(connection, metadata, std::move(remote));
+    if (pulled.empty())
         return 0;
-    }
 
     const AppData local = VarnRepository::readSnapshot(connection);
     QHash<QString, std::size_t> index;
@@ -322,8 +331,6 @@ int mergePulled(SqlConnection& connection, std::vector<SyncEntity> allPulled, st
     const int joins = int(joinedCheckIns.size()) + joinedDays;
     if (joins > 0)
         capture(connection, merged, now, zone);
-
-    advance();
     return joins;
 }
 

@@ -22,4 +22,10 @@ namespace varn::bookkeeping {
 int mergePulled(SqlConnection& connection, std::vector<SyncEntity> pulled, std::int64_t now,
                 const std::optional<QTimeZone>& zone = std::nullopt);
 
+// The same merge of rows the backend answered outside a pull (rows it kept
+// instead of a change it refused); the cursor stays, so the pull still brings
+// every row it has not reached, and these come again as echoes.
+int mergeRemote(SqlConnection& connection, std::vector<SyncEntity> remote, std::int64_t now,
+                const std::optional<QTimeZone>& zone = std::nullopt);
+
 } // namespace varn::bookkeeping

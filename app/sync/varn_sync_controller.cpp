@@ -286,6 +286,7 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
 
     std::exception_ptr failure;
     AttachmentSyncResult photos;
+    std::size_t refused = 0;
     try {
         const std::optional<AuthUser> account = user();
         if (!account)
@@ -293,7 +294,7 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
         co_await captureForAccount(account->id);
         if (!self || !engine_)
             co_return;
-        co_await engine_->syncNow(force);
+        refused = co_await engine_->syncNow(force);
         if (!self || !engine_)
             co_return;
         const AppData merged = co_await store_->read();
@@ -312,9 +313,10 @@ QCoro::Task<void> VarnSyncController::runOnce(bool force)
         qCWarning(syncLog).noquote() << "Sync run failed:" << failureMessage(failure);
         setStatus(isAuthenticationFailure(failure) ? VarnSyncStatus::needsAttention : VarnSyncStatus::offline);
     } else {
-        // The notebook is in step either way; photos that could not be sent
-        // or fetched are said so, and the next run tries them again.
-        if (photos.failed > 0)
+        // The notebook is in step either way; a change the backend refused
+        // has not reached it, and photos that could not be sent or fetched
+        // are said so. The next run tries them again.
+        if (refused > 0 || photos.failed > 0)
             setStatus(VarnSyncStatus::needsAttention, photos.failed);
         else
             setStatus(VarnSyncStatus::synced);

@@ -39,14 +39,18 @@ int environmentNumber(const char* name, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-// What sync must keep of an entity: its payload and parent. The position is
-// left out: the order of children is rebuilt from positions, and two devices
-// that moved steps of one note at once may both be renumbered.
+// What sync must keep of an entity: its payload, its parent and its
+// position among its siblings. Both devices must end with the same forms,
+// positions included. An edit is kept when its payload and parent are: where
+// two devices moved or added children of one record at once, the merge
+// numbers them afresh, and then a child's position is one neither chose.
 struct EntityForm {
     std::string payload;
     QString parentKey;
+    std::optional<std::int64_t> position;
 
     friend bool operator==(const EntityForm&, const EntityForm&) = default;
+    bool sameEdit(const EntityForm& other) const { return payload == other.payload && parentKey == other.parentKey; }
 };
 using Forms = std::map<QString, EntityForm>;
 
@@ -55,12 +59,22 @@ Forms formsOf(const AppData& data)
     Forms forms;
     for (const SyncEntity& entity : Codec::encode(data)) {
         const QString parent = Codec::parentType(entity.entityType);
-        forms.emplace(Codec::key(entity),
-                      EntityForm{entity.payload.dump(), parent.isEmpty() || !entity.parentId
-                                                            ? QString()
-                                                            : Codec::key(parent, *entity.parentId)});
+        forms.emplace(
+            Codec::key(entity),
+            EntityForm{entity.payload.dump(),
+                       parent.isEmpty() || !entity.parentId ? QString() : Codec::key(parent, *entity.parentId),
+                       entity.position});
     }
     return forms;
+}
+
+// Whether `outcome` is one of the `allowed` forms, or one of their edits
+// numbered afresh.
+bool keptOneOf(const std::optional<EntityForm>& outcome, const std::vector<std::optional<EntityForm>>& allowed)
+{
+    return std::any_of(allowed.begin(), allowed.end(), [&](const std::optional<EntityForm>& form) {
+        return form ? outcome && outcome->sameEdit(*form) : !outcome;
+    });
 }
 
 // The brain nodes an edge joins, as entity keys.
@@ -124,7 +138,7 @@ protected:
         const Forms after = formsOf(changed);
         for (const auto& [key, form] : after) {
             const auto old = before.find(key);
-            if (old == before.end() || !(old->second == form)) {
+            if (old == before.end() || !old->second.sameEdit(form)) {
                 lastAction[index][key] = form;
                 history[key] +=
                     QStringLiteral("\n    op %1: device %2 saved it").arg(tally.operations).arg(index).toStdString();
@@ -253,6 +267,24 @@ protected:
         save(index, device, std::move(data));
     }
 
+    // The user makes here the change they made on the other device: a note
+    // both show, with its steps in the other's order and state. Both then
+    // hold the same rows, and each gets the other's back as what it knows.
+    void repeatTheOtherDevicesNote(int index, AppDevice& device, const AppDevice& other)
+    {
+        const QList<StickyNote>& theirs = other.snapshot().notes;
+        if (theirs.isEmpty())
+            return;
+        const StickyNote& copied = theirs[pick(int(theirs.size()))];
+        AppData data = device.snapshot();
+        const auto note =
+            std::find_if(data.notes.begin(), data.notes.end(), [&](const StickyNote& n) { return n.id == copied.id; });
+        if (note == data.notes.end())
+            return;
+        *note = copied;
+        save(index, device, std::move(data));
+    }
+
     void settle(AppDevice& a, AppDevice& b)
     {
         for (QCoro::Task<bool>& task : saving)
@@ -373,8 +405,10 @@ protected:
             if (accountSwitchStep(index, devices))
                 continue;
             const int roll = pick(100);
-            if (roll < 55) {
+            if (roll < 50) {
                 edit(index, device);
+            } else if (roll < 55) {
+                repeatTheOtherDevicesNote(index, device, *devices[1 - index]);
             } else if (roll < 70) {
                 device.sync->syncNow(chance(50));
                 ++tally.runs;
@@ -406,6 +440,9 @@ protected:
         settle(a, b);
         expectSameNotebook(a.entities(), b.entities());
         checkNoEditWasLost(formsOf(a.snapshot()));
+        checkTheBackendHoldsTheSameOrder(email, formsOf(a.snapshot()));
+        checkAReorderReachesTheOther(a, b);
+        checkAReorderReachesTheOther(b, a);
         for (AppDevice* device : devices)
             checkPhotos(*device);
         // Having agreed, both go quiet.
@@ -441,6 +478,53 @@ protected:
         }
     }
 
+    // The order the devices agree on is the backend's too, not only theirs:
+    // a device that signs in afterwards gets every entity in the same form,
+    // every record's children in the same order.
+    void checkTheBackendHoldsTheSameOrder(const QString& email, const Forms& agreed)
+    {
+        auto client = newClient(nullptr, clock.source());
+        await(client->auth().signInWithPassword(email, password));
+        SyncDevice late(std::move(client), clock.source());
+        late.sync();
+        const Forms received = formsOf(late.read());
+        std::set<QString> keys;
+        for (const Forms* forms : {&agreed, &received})
+            for (const auto& [key, form] : *forms)
+                keys.insert(key);
+        for (const QString& key : keys) {
+            const auto mine = agreed.find(key);
+            const auto theirs = received.find(key);
+            if (mine != agreed.end() && theirs != received.end() && mine->second == theirs->second)
+                continue;
+            const auto describe = [](const Forms& forms, Forms::const_iterator form) {
+                return form == forms.end()
+                           ? std::string("absent")
+                           : form->second.payload + " at " + std::to_string(form->second.position.value_or(-1));
+            };
+            ADD_FAILURE() << "a new device gets " << QString(key).replace(QChar(0), QChar('/')).toStdString() << " as "
+                          << describe(received, theirs) << ", the devices hold " << describe(agreed, mine);
+        }
+    }
+
+    // Once the devices agree, a reorder on one reaches the other: nothing the
+    // run left behind (a revision of a row one of them missed) turns it away.
+    void checkAReorderReachesTheOther(AppDevice& mover, AppDevice& other)
+    {
+        AppData reordered = mover.snapshot();
+        for (StickyNote& note : reordered.notes)
+            if (note.steps.size() >= 2)
+                std::rotate(note.steps.begin(), note.steps.begin() + 1, note.steps.end());
+        mover.save(reordered);
+        EXPECT_EQ(mover.syncAndReload(), VarnSyncStatus::synced);
+        EXPECT_EQ(other.syncAndReload(), VarnSyncStatus::synced);
+        std::map<QString, std::string> expected;
+        for (const SyncEntity& entity : Codec::encode(reordered))
+            expected.emplace(Codec::key(entity), Codec::fingerprint(entity));
+        expectSameNotebook(expected, other.entities());
+        expectSameNotebook(mover.entities(), other.entities());
+    }
+
     void checkNoEditWasLost(const Forms& final)
     {
         const Forms initial = formsOf(AppData{});
@@ -463,7 +547,7 @@ protected:
                 const auto start = initial.find(key);
                 allowed.push_back(start == initial.end() ? std::nullopt : std::optional<EntityForm>(start->second));
             }
-            if (std::find(allowed.begin(), allowed.end(), outcome) != allowed.end())
+            if (keptOneOf(outcome, allowed))
                 continue;
             if (isJoinedCheckIn(key, outcome, allowed))
                 continue;

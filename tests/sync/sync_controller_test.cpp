@@ -174,6 +174,45 @@ TEST_F(SyncControllerTest, AFailedRunSaysWhyAndTheOutboxRecordsTheAttempt)
     EXPECT_EQ(outboxAttempts(), 0);
 }
 
+// One row the server refuses does not make the run look offline: the others
+// are sent, the pull comes in, and the user is told something needs attention
+// rather than that all is synced.
+TEST_F(SyncControllerTest, ARefusedRowNeedsAttentionYetTheRunPullsAndSendsTheRest)
+{
+    const QString email = freshEmail("refused");
+    createAccount(*client, email);
+    settlesAt(Status::synced);
+    {
+        auto other = newClient();
+        await(other->auth().signInWithPassword(email, password));
+        ManualClock clock;
+        SyncDevice device(std::move(other), clock.source());
+        device.save(withNote("from the other device"));
+        device.sync();
+    }
+
+    AppData mine;
+    mine.notes = {StickyNote{.id = "n2", .text = "sent"}, StickyNote{.id = "n3", .text = "refused"}};
+    save(mine);
+    await(store->database().run(
+        [](SqlConnection& c) { c.execute("UPDATE sync_outbox SET position = 3000000000 WHERE entity_id = 'n3'"); }));
+    const int reloadsBefore = reloads;
+    await(controller->syncNow());
+    EXPECT_EQ(controller->status(), Status::needsAttention);
+    EXPECT_GT(reloads, reloadsBefore);
+    EXPECT_EQ(await(store->read()).notes.size(), 3) << "the other device's note is pulled";
+    QStringList remote;
+    for (const StickyNote& note : remoteNotes(email))
+        remote.append(note.id);
+    EXPECT_EQ(remote, (QStringList{"n1", "n2"}));
+    EXPECT_EQ(outboxAttempts(), 1);
+
+    // A run that leaves the refused row for its retry still does not call it synced.
+    await(controller->syncNow(false));
+    EXPECT_EQ(controller->status(), Status::needsAttention);
+    EXPECT_EQ(outboxAttempts(), 1);
+}
+
 TEST_F(SyncControllerTest, AnotherAccountOnThisNotebookGetsAllOfIt)
 {
     const QString first = freshEmail("first-account");

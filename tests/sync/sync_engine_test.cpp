@@ -99,6 +99,21 @@ TEST_F(SyncCaptureTest, RetryDelaysGrowAndRequeueingStartsAfresh)
               1);
 }
 
+TEST(SyncRefusalTest, OnlyARefusalOfWhatWasSentIsTheData)
+{
+    const auto refused = [](auto error) { return SyncEngine::refusedForItsData(std::make_exception_ptr(error)); };
+    const struct {
+        int status;
+        bool aboutTheData;
+    } cases[] = {{400, true},  {409, true},  {413, true},  {422, true},  {401, false},
+                 {403, false}, {404, false}, {429, false}, {500, false}, {503, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(refused(PostgrestError(c.status, "{}")), c.aboutTheData) << c.status;
+    EXPECT_FALSE(refused(NetworkError("offline", false)));
+    EXPECT_FALSE(refused(StorageError(400, "{}")));
+    EXPECT_FALSE(refused(FormatError("Varn sync batch returned 0 rows for 2 entities.")));
+}
+
 class SyncEngineTest : public ServerTest {
 protected:
     static void SetUpTestSuite() { startServer(); }
@@ -407,6 +422,109 @@ TEST_F(SyncEngineTest, AnUnreadableRemoteEntityChangesNothingHere)
     EXPECT_EQ(b->integer("SELECT pull_cursor AS v FROM sync_state"), -1);
     EXPECT_THROW(a->sync(), FormatError);
     EXPECT_EQ(a->integer("SELECT pull_cursor AS v FROM sync_state"), cursor);
+}
+
+// Both devices make the same edit of the steps, so the rows that come back
+// to the first are what it already knows; its later reorder is made on the
+// rows as they now stand and reaches the other device.
+TEST_F(SyncEngineTest, AReorderAfterTheSameEditOnBothDevicesReachesTheOther)
+{
+    const QString email = freshEmail("same-edit-reorder");
+    auto a = device(email);
+    auto b = device(email);
+    a->save(withNotes({note("n1", "Plan", {{.id = "s1", .text = "one"}, {.id = "s2", .text = "two"}})}));
+    a->sync();
+    b->sync();
+
+    const TaskStep first{.id = "s1", .text = "first"};
+    const TaskStep second{.id = "s2", .text = "second"};
+    const AppData edited = withNotes({note("n1", "Plan", {first, second})});
+    b->save(edited);
+    b->sync();
+    a->save(edited);
+    a->sync();
+    b->sync();
+
+    const AppData swapped = withNotes({note("n1", "Plan", {second, first})});
+    b->save(swapped);
+    b->sync();
+    a->sync();
+    EXPECT_EQ(a->read().notes, swapped.notes);
+    EXPECT_EQ(b->read().notes, swapped.notes);
+    EXPECT_EQ(b->integer("SELECT count(*) AS v FROM sync_outbox"), 0);
+}
+
+// A move the backend refuses (the row is newer than the one the move was made
+// on) is not taken for sent: the backend's row wins here too, even when this
+// device had pulled it already, so both devices end with one order.
+TEST_F(SyncEngineTest, ARefusedMoveTakesTheBackendsRowAndTheDevicesAgree)
+{
+    const QString email = freshEmail("refused-move");
+    auto a = device(email);
+    auto b = device(email);
+    const TaskStep one{.id = "s1", .text = "one"};
+    const TaskStep two{.id = "s2", .text = "two"};
+    a->save(withNotes({note("n1", "Plan", {one, two})}));
+    a->sync();
+    b->sync();
+    // b believes the rows older than they are.
+    await(b->store->database().run([](SqlConnection& c) {
+        c.execute("UPDATE sync_metadata SET remote_revision = remote_revision + 5 WHERE entity_type = 'sticky_step'");
+    }));
+
+    b->save(withNotes({note("n1", "Plan", {two, one})}));
+    b->sync();
+    a->sync();
+    EXPECT_EQ(b->read().notes, a->read().notes);
+    EXPECT_EQ(b->integer("SELECT count(*) AS v FROM sync_outbox"), 0);
+    EXPECT_EQ(b->integer("SELECT count(*) AS v FROM sync_metadata WHERE sync_status <> 'synced'"), 0);
+
+    // A later reorder, made on the rows as they stand, goes through.
+    b->save(withNotes({note("n1", "Plan", {two, one})}));
+    b->sync();
+    a->sync();
+    EXPECT_EQ(a->read().notes, withNotes({note("n1", "Plan", {two, one})}).notes);
+    EXPECT_EQ(b->read().notes, a->read().notes);
+}
+
+// The server refuses one row of a batch: the rows beside it are stored, the
+// refused one records its own failure (once per run), and the run goes on to
+// pull and completes.
+TEST_F(SyncEngineTest, ARowTheServerRefusesFailsAloneAndTheRunGoesOn)
+{
+    const QString email = freshEmail("refused-row");
+    auto a = device(email);
+    auto b = device(email);
+    b->save(withNotes({note("from-b", "Written on b")}));
+    b->sync();
+
+    QList<StickyNote> notes;
+    for (int i = 0; i < 9; ++i)
+        notes.append(note(QStringLiteral("n%1").arg(i), QStringLiteral("note %1").arg(i)));
+    a->save(withNotes(notes));
+    // A position beyond the server's integer column: the server refuses it.
+    await(a->store->database().run(
+        [](SqlConnection& c) { c.execute("UPDATE sync_outbox SET position = 3000000000 WHERE entity_id = 'n5'"); }));
+
+    EXPECT_EQ(await(a->engine->syncNow(true)), 1u);
+    EXPECT_EQ(a->texts("SELECT entity_id || ':' || attempt_count || ':' || last_error AS v FROM sync_outbox"),
+              std::vector<std::string>{"n5:1:Refused"});
+    EXPECT_EQ(a->integer("SELECT count(*) AS v FROM sync_metadata WHERE sync_status = 'pending'"), 1);
+    EXPECT_EQ(lastSync(*a), toUnixSeconds(clock.now));
+    QList<StickyNote> pulled = a->read().notes;
+    EXPECT_TRUE(std::any_of(pulled.begin(), pulled.end(), [](const StickyNote& n) { return n.id == "from-b"; }));
+
+    b->sync();
+    QStringList expected{"from-b"};
+    for (const StickyNote& stored : notes)
+        if (stored.id != "n5")
+            expected.append(stored.id);
+    QStringList onB;
+    for (const StickyNote& received : b->read().notes)
+        onB.append(received.id);
+    expected.sort();
+    onB.sort();
+    EXPECT_EQ(onB, expected);
 }
 
 } // namespace
