@@ -70,8 +70,11 @@ std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const Metadata
             continue;
         }
         const bool checkIn = entity.entityType == QLatin1String(Codec::journalEntry);
-        const bool newHere =
-            here && (!known || known->remoteRevision == 0) && localFingerprint != Codec::fingerprint(entity);
+        // A copy synced with another account and not changed since is no
+        // check-in of this device's: the account's form replaces it.
+        const bool staleCopy = known && known->unconfirmed && !queued.contains(key);
+        const bool newHere = here && !staleCopy && (!known || known->remoteRevision == 0)
+                             && localFingerprint != Codec::fingerprint(entity);
         if (checkIn && newHere && !entity.deletedAt) {
             joined.push_back(joinedCheckIn(entity, *here));
             accepted.push_back(entity);

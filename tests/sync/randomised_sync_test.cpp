@@ -440,7 +440,7 @@ protected:
         settle(a, b);
         expectSameNotebook(a.entities(), b.entities());
         checkNoEditWasLost(formsOf(a.snapshot()));
-        checkTheBackendHoldsTheSameOrder(email, formsOf(a.snapshot()));
+        checkTheBackendHoldsTheSameOrder(homeEmail, formsOf(a.snapshot()));
         checkAReorderReachesTheOther(a, b);
         checkAReorderReachesTheOther(b, a);
         for (AppDevice* device : devices)

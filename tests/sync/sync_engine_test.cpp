@@ -384,6 +384,42 @@ TEST_F(SyncEngineTest, AnotherAccountIsPulledFirstAndGetsOnlyWhatItLacks)
     EXPECT_EQ(desktop->read().notes, laptop->read().notes);
 }
 
+// A check-in this device synced with its account, took along to another
+// account, and brought back unchanged is a copy: the account's newer form of
+// it replaces it rather than being joined with it.
+TEST_F(SyncEngineTest, ACheckInBroughtBackFromAnotherAccountGivesWayToTheAccountsNewerForm)
+{
+    const QString home = freshEmail("switch-check-in-home");
+    const QString work = freshEmail("switch-check-in-work");
+    const auto notebookWith = [](const char* text) {
+        AppData notebook;
+        notebook.entries.append(JournalEntry{.date = Instant::local(2025, 3, 5), .text = text});
+        return notebook;
+    };
+    auto desktop = device(home);
+    auto laptop = device(home);
+    auto phone = device(work);
+    laptop->save(notebookWith("Walked to the sea and back"));
+    laptop->sync();
+    desktop->sync();
+
+    await(laptop->client->auth().signOut());
+    await(laptop->client->auth().signInWithPassword(work, password));
+    await(laptop->engine->switchAccount());
+    laptop->sync();
+    desktop->save(notebookWith("Beach"));
+    desktop->sync();
+
+    await(laptop->client->auth().signOut());
+    await(laptop->client->auth().signInWithPassword(home, password));
+    await(laptop->engine->switchAccount());
+    laptop->sync();
+    ASSERT_EQ(laptop->read().entries.size(), 1);
+    EXPECT_EQ(laptop->read().entries.front().text, "Beach");
+    desktop->sync();
+    EXPECT_EQ(desktop->read().entries, laptop->read().entries);
+}
+
 TEST_F(SyncEngineTest, ANewDeviceGetsTheWholeNotebookInOneRun)
 {
     const QString email = freshEmail("whole");
