@@ -634,7 +634,7 @@ TEST_F(RandomisedCappedSyncTest, TwoDevicesConvergeThoughEveryAnswerIsCut)
 {
     const int seed = environmentNumber("VARN_SYNC_SOAK_SEED", 20261218);
     random.seed(std::uint32_t(seed));
-    run(environmentNumber("VARN_SYNC_SOAK_OPERATIONS", 150));
+    run(environmentNumber("VARN_SYNC_SOAK_OPERATIONS", 250));
     std::printf("seed %d, row cap 5: survived %d operations (%d saves, %d runs, %d server faults, %d photos)\n", seed,
                 tally.operations, tally.saves, tally.runs, tally.faults, tally.photos);
 }
