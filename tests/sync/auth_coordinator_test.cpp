@@ -401,8 +401,8 @@ TEST(AuthCoordinatorTest, APasswordResetAsksForTheMailedCodeAndANewPasswordThenS
     EXPECT_EQ(coordinator.pendingEmail(), "ada@example.org");
     // The service mails again only after its wait, so the countdown starts with the first mail.
     EXPECT_FALSE(coordinator.canResend());
-    EXPECT_EQ(coordinator.resendSecondsRemaining(), 30);
-    parts.clock.advanceSeconds(30);
+    EXPECT_EQ(coordinator.resendSecondsRemaining(), VarnAuthCoordinator::resendCooldownSeconds);
+    parts.clock.advanceSeconds(VarnAuthCoordinator::resendCooldownSeconds);
     await(coordinator.resendCode());
     EXPECT_EQ(parts.message(), "New code sent.");
 

@@ -330,7 +330,8 @@ protected:
         // the other account stays with that account.
         settle(*devices[0], *devices[1]);
         server().failNext(0, 0, QStringLiteral("/"));
-        EXPECT_EQ(device.syncAndReload(), VarnSyncStatus::synced);
+        // A photo the other device has yet to send may be missing still.
+        expectSyncedBy(0, device);
         await(device.sync->signOut());
         if (awayEmail.isEmpty()) {
             awayEmail = freshEmail("randomised-away");
@@ -445,7 +446,10 @@ protected:
         checkAReorderReachesTheOther(b, a);
         for (AppDevice* device : devices)
             checkPhotos(*device);
-        // Having agreed, both go quiet.
+        // Having agreed (each has taken in the rows of its own last moves
+        // too), both go quiet.
+        for (AppDevice* device : devices)
+            EXPECT_EQ(device->syncAndReload(), VarnSyncStatus::synced);
         for (AppDevice* device : devices)
             device->expectQuietRun();
     }
