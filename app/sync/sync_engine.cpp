@@ -80,10 +80,11 @@ SqlValue optionalValue(const std::optional<std::int64_t>& value)
 bool recordPushed(SqlConnection& connection, const OutboxRow& sent, const SyncEntity& stored)
 {
     // A new check-in the backend did not store, another device having
-    // written that day under the same id: it stays queued, and the pull
-    // joins the two.
+    // written that day under the same id: it stays queued, and the row the
+    // backend holds is merged at once, which joins the two (a pull may have
+    // passed that row already).
     if (sent.onlyIfNew && (stored.deletedAt || stored.payload != parseJson(sent.payload)))
-        return true;
+        return false;
     if (sent.movedFrom
         && (stored.payload != parseJson(sent.payload) || stored.parentId != sent.parentId
             || stored.position != sent.position || stored.deletedAt))
