@@ -13,6 +13,8 @@ operations=${2:-1000}
 first=${3:-1}
 tests=build/tests/sync/varn_sync_tests
 log=$(mktemp -d)/soak.log
+# The whole log of every failed seed stays here.
+kept=$(mktemp -d /tmp/varn-soak.XXXXXX)
 
 survived=0
 failed=0
@@ -23,8 +25,9 @@ for ((seed = first; seed < first + seeds; ++seed)); do
     echo "seed $seed: $(grep -a -o 'survived.*' "$log")"
   else
     failed=$((failed + 1))
-    echo "seed $seed: FAILED"
-    grep -a -A12 'lost edit\|differ on\|Failure' "$log" | head -40
+    cp "$log" "$kept/seed-$seed.log"
+    echo "seed $seed: FAILED (whole log: $kept/seed-$seed.log)"
+    grep -a -v 'Sync run failed\|not mirrored' "$log" | grep -a -A12 'lost edit\|differ on\|Failure' | head -40
   fi
 done
 echo "soak: $seeds seeds of $operations operations, $failed failed, $survived operations survived"
