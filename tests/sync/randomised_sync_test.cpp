@@ -99,7 +99,9 @@ struct Tally {
 
 class RandomisedSyncTest : public ServerTest {
 protected:
-    static void SetUpTestSuite() { startServer(); }
+    // A device that visits another account signs in again and again; a long
+    // soak would meet the per-address sign-in limit of an hour's use.
+    static void SetUpTestSuite() { startServer({"--request-rate-limit", "100000"}); }
 
     ManualClock clock;
     std::mt19937 random;
