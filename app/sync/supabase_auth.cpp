@@ -277,7 +277,7 @@ QCoro::Task<AuthResponse> SupabaseAuth::exchangeCodeForSession(QString authCode)
     co_return co_await accept(answer, recovery ? AuthChangeEvent::passwordRecovery : AuthChangeEvent::signedIn);
 }
 
-QCoro::Task<AuthUser> SupabaseAuth::getUser()
+QCoro::Task<QString> SupabaseAuth::signedInBearer(const char* what)
 {
     http_.requireConfigured();
     if (!session_)
@@ -285,7 +285,13 @@ QCoro::Task<AuthUser> SupabaseAuth::getUser()
     QPointer<SupabaseAuth> self(this);
     const QString bearer = co_await bearerToken();
     if (!self)
-        throw clientClosedError("a user request");
+        throw clientClosedError(what);
+    co_return bearer;
+}
+
+QCoro::Task<AuthUser> SupabaseAuth::getUser()
+{
+    const QString bearer = co_await signedInBearer("a user request");
     Call request{.method = QByteArray("GET"), .path = QStringLiteral("/user"), .bearer = bearer};
     const Json answer = co_await call(std::move(request));
     co_return AuthUser::fromJson(answer);
@@ -293,13 +299,8 @@ QCoro::Task<AuthUser> SupabaseAuth::getUser()
 
 QCoro::Task<AuthUser> SupabaseAuth::updatePassword(QString password)
 {
-    http_.requireConfigured();
-    if (!session_)
-        throw AuthError("Auth session missing!", std::nullopt, std::nullopt);
     QPointer<SupabaseAuth> self(this);
-    const QString bearer = co_await bearerToken();
-    if (!self)
-        throw clientClosedError("a password change");
+    const QString bearer = co_await signedInBearer("a password change");
     Json body = Json::object();
     body["password"] = password.toStdString();
     Call request{

@@ -114,6 +114,9 @@ public:
     // The bearer token for a request of the other services: the access token
     // (refreshed first when it is due) or, signed out, the public key.
     QCoro::Task<QString> bearerToken();
+    // The bearer of the session signed in; throws without one, or when the
+    // client is gone meanwhile (`what` names the request for the message).
+    QCoro::Task<QString> signedInBearer(const char* what);
 
     // How long until the timed refresh, or none when no refresh is scheduled.
     std::optional<std::chrono::milliseconds> nextRefreshIn() const;
