@@ -2,6 +2,7 @@
 
 #include "fake_debounce.h"
 #include "server_fixture.h"
+#include "stored_integer.h"
 
 #include "kelp_app_state.h"
 #include "sqlite_kelp_store.h"
@@ -85,15 +86,7 @@ struct AppDevice {
     void moveTo(const QTimeZone& there) { *zone = there; }
 
     // One integer of the database (the column "v").
-    std::int64_t integer(const std::string& sql)
-    {
-        auto querying = store->database().run([sql](SqlConnection& connection) {
-            std::int64_t value = -1;
-            connection.query(sql, {}, [&](const SqlRow& row) { value = row.optionalInteger("v").value_or(-1); });
-            return value;
-        });
-        return await(querying);
-    }
+    std::int64_t integer(const std::string& sql) { return storedInteger(store->database(), sql); }
 
     // Quiet: a run from here sends nothing and receives nothing. Its pull
     // finds no change after this device's cursor, before the run and after

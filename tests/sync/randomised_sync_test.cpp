@@ -395,6 +395,16 @@ protected:
         await(b.client->auth().signInWithPassword(email, password));
     }
 
+    // A seeded run (a soak sets its seed and length) and what it survived.
+    void soak(int seed, int operations, const char* kind)
+    {
+        seed = environmentNumber("VARN_SYNC_SOAK_SEED", seed);
+        random.seed(std::uint32_t(seed));
+        run(environmentNumber("VARN_SYNC_SOAK_OPERATIONS", operations));
+        std::printf("seed %d%s: survived %d operations (%d saves, %d runs, %d server faults, %d photos, %d switches)\n",
+                    seed, kind, tally.operations, tally.saves, tally.runs, tally.faults, tally.photos, switches);
+    }
+
     void run(int operations)
     {
         AppDevice a(newClient(nullptr, clock.source()), clock.source(), someZone());
@@ -619,14 +629,7 @@ protected:
     }
 };
 
-TEST_F(RandomisedSyncTest, TwoDevicesEditingAtOnceLoseNothing)
-{
-    const int seed = environmentNumber("VARN_SYNC_SOAK_SEED", 20261215);
-    random.seed(std::uint32_t(seed));
-    run(environmentNumber("VARN_SYNC_SOAK_OPERATIONS", 250));
-    std::printf("seed %d: survived %d operations (%d saves, %d runs, %d server faults, %d photos)\n", seed,
-                tally.operations, tally.saves, tally.runs, tally.faults, tally.photos);
-}
+TEST_F(RandomisedSyncTest, TwoDevicesEditingAtOnceLoseNothing) { soak(20261215, 250, ""); }
 
 // The same against a server whose answers hold fewer rows than a push sends
 // at once (the REST interface's row cap): pushes come back cut short and
@@ -636,25 +639,13 @@ protected:
     static void SetUpTestSuite() { startServer({"--db-max-rows", "5"}); }
 };
 
-TEST_F(RandomisedCappedSyncTest, TwoDevicesConvergeThoughEveryAnswerIsCut)
-{
-    const int seed = environmentNumber("VARN_SYNC_SOAK_SEED", 20261218);
-    random.seed(std::uint32_t(seed));
-    run(environmentNumber("VARN_SYNC_SOAK_OPERATIONS", 250));
-    std::printf("seed %d, row cap 5: survived %d operations (%d saves, %d runs, %d server faults, %d photos)\n", seed,
-                tally.operations, tally.saves, tally.runs, tally.faults, tally.photos);
-}
+TEST_F(RandomisedCappedSyncTest, TwoDevicesConvergeThoughEveryAnswerIsCut) { soak(20261218, 250, ", row cap 5"); }
 
 TEST_F(RandomisedSyncTest, ADeviceVisitingAnotherAccountComesBackWithoutUndoingAnything)
 {
-    const int seed = environmentNumber("VARN_SYNC_SOAK_SEED", 20261218);
-    random.seed(std::uint32_t(seed));
     switchAccounts = true;
-    run(environmentNumber("VARN_SYNC_SOAK_OPERATIONS", 200));
+    soak(20261218, 200, " with account switches");
     EXPECT_GT(switches, 0);
-    std::printf("seed %d with account switches: survived %d operations (%d saves, %d runs, %d server faults, %d "
-                "photos, %d switches)\n",
-                seed, tally.operations, tally.saves, tally.runs, tally.faults, tally.photos, switches);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "device_identity_store.h"
 #include "sqlite_kelp_store.h"
+#include "stored_integer.h"
 #include "supabase_client.h"
 #include "supabase_sync_backend.h"
 #include "sync_engine.h"
@@ -57,15 +58,7 @@ struct SyncDevice {
     void sync(bool force = false) { await(engine->syncNow(force)); }
 
     // One integer of the database.
-    std::int64_t integer(const std::string& sql)
-    {
-        auto querying = store->database().run([sql](SqlConnection& connection) {
-            std::int64_t value = -1;
-            connection.query(sql, {}, [&](const SqlRow& row) { value = row.optionalInteger("v").value_or(-1); });
-            return value;
-        });
-        return await(querying);
-    }
+    std::int64_t integer(const std::string& sql) { return storedInteger(store->database(), sql); }
     std::vector<std::string> texts(const std::string& sql)
     {
         auto querying = store->database().run([sql](SqlConnection& connection) {
