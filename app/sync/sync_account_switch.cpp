@@ -9,10 +9,14 @@ void prepareForAnotherAccount(SqlConnection& connection, std::int64_t now, const
 {
     capture(connection, VarnRepository::readSnapshot(connection), now, zone);
     connection.execute("DELETE FROM sync_state");
+    // Copies the previous account lacked and did not get yet are copies again,
+    // not changes: the account now signed in has its own forms of them.
+    connection.execute("DELETE FROM sync_outbox WHERE id IN (SELECT id FROM sync_metadata WHERE sync_status = ?)",
+                       {lacking});
     connection.execute("UPDATE sync_outbox SET attempt_count=0, last_error=NULL, next_retry_at=NULL");
-    connection.execute("UPDATE sync_metadata SET remote_revision=0, sync_status=CASE WHEN sync_status=? THEN ? ELSE "
-                       "sync_status END",
-                       {synced, unconfirmed});
+    connection.execute("UPDATE sync_metadata SET remote_revision=0, sync_status=CASE WHEN sync_status IN (?, ?) THEN ? "
+                       "ELSE sync_status END",
+                       {synced, lacking, unconfirmed});
 }
 
 bool awaitsFirstPull(SqlConnection& connection)
@@ -33,10 +37,12 @@ void queueWhatTheAccountLacks(SqlConnection& connection, std::int64_t now, const
         if (!row.unconfirmed)
             continue;
         const auto found = index.constFind(row.key);
-        if (found != index.cend())
+        if (found != index.cend()) {
             queue(connection, entities[*found], upsert, now, &row);
-        else
+            connection.execute("UPDATE sync_metadata SET sync_status = ? WHERE id = ?", {lacking, row.key});
+        } else {
             connection.execute("DELETE FROM sync_metadata WHERE id = ?", {row.key});
+        }
     }
 }
 

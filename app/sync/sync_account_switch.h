@@ -18,7 +18,7 @@ namespace varn::bookkeeping {
 // Captures the stored notebook under the previous account's bookkeeping, then
 // marks every entity it had synced as not yet confirmed by the new account
 // and forgets the cursor, the revisions and the retry delays, which were the
-// previous account's.
+// previous account's, and the copies queued for it that it never got.
 void prepareForAnotherAccount(SqlConnection& connection, std::int64_t now, const std::optional<QTimeZone>& zone);
 
 // Whether the account signed in has yet to be pulled in full: until then
@@ -26,7 +26,8 @@ void prepareForAnotherAccount(SqlConnection& connection, std::int64_t now, const
 bool awaitsFirstPull(SqlConnection& connection);
 
 // After the account's first complete pull, every entity it did not send is
-// one it lacks: queued when the notebook holds it, forgotten otherwise.
+// one it lacks: queued as a copy when the notebook holds it, forgotten
+// otherwise.
 void queueWhatTheAccountLacks(SqlConnection& connection, std::int64_t now, const std::optional<QTimeZone>& zone);
 
 } // namespace varn::bookkeeping

@@ -24,7 +24,7 @@ Metadata readMetadata(SqlConnection& connection, std::size_t expected, bool only
                                  .fingerprint = row.text("local_fingerprint"),
                                  .deleted = row.optionalInteger("deleted_at").has_value(),
                                  .orphaned = status == orphaned,
-                                 .pending = status == pending,
+                                 .pending = status == pending || status == lacking,
                                  .moved = status == moved,
                                  .unconfirmed = status == unconfirmed,
                                  .remoteRevision = row.optionalInteger("remote_revision").value_or(0)});

@@ -34,6 +34,11 @@ inline constexpr const char* moved = "moved";
 // Synced under the account signed in before this one: a copy that the
 // account now signed in has yet to confirm by sending it in its first pull.
 inline constexpr const char* unconfirmed = "unconfirmed";
+// Queued only because the account signed in lacked it: a copy of what this
+// device had synced with another account, no change of its own. It counts as
+// pending until it is sent; a switch to another account before then takes it
+// back out of the outbox, as it was never this device's change.
+inline constexpr const char* lacking = "lacking";
 inline constexpr const char* stateRow = "account";
 
 struct MetadataRow {
@@ -41,6 +46,7 @@ struct MetadataRow {
     std::string fingerprint;
     bool deleted = false;
     bool orphaned = false;
+    // A change of this device's, or a copy the account lacks, yet to be sent.
     bool pending = false;
     bool moved = false;
     bool unconfirmed = false;

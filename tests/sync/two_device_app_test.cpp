@@ -251,4 +251,58 @@ TEST_F(TwoDeviceAppTest, SigningBackIntoAnAccountKeepsWhatItChangedMeanwhile)
     }
 }
 
+TEST_F(TwoDeviceAppTest, CopiesTheVisitedAccountNeverGotGiveWayToHomesNewerForms)
+{
+    AppDevice laptop(newClient(), clock.source());
+    AppDevice desktop(newClient(), clock.source());
+    const QString home = freshEmail("home-unsent");
+    const QString work = freshEmail("work-unsent");
+    createAccount(*laptop.client, home);
+    await(desktop.client->auth().signInWithPassword(home, password));
+    createAccount(*newClient(), work);
+
+    AppData notebook;
+    notebook.notes = {StickyNote{.id = "edited", .text = "First draft"},
+                      StickyNote{.id = "deleted", .text = "Soon gone"},
+                      StickyNote{.id = "typed", .text = "Before the trip"}};
+    laptop.save(notebook);
+    ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
+    ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
+
+    // At work the laptop's first run queues the home notes the account lacks,
+    // and fails to send them. Then one of them is changed there.
+    await(laptop.sync->signOut());
+    server().failNext(503, 1, QStringLiteral("/rest/v1/rpc"));
+    await(laptop.client->auth().signInWithPassword(work, password));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !laptop.sync->running(); }, AppDevice::timeoutMs));
+    ASSERT_EQ(laptop.sync->status(), VarnSyncStatus::offline);
+    ASSERT_GT(laptop.integer("SELECT count(*) AS v FROM sync_outbox"), 0);
+    AppData atWork = laptop.snapshot();
+    for (StickyNote& note : atWork.notes)
+        if (note.id == "typed")
+            note.text = QStringLiteral("Typed at work");
+    laptop.save(atWork);
+
+    // Meanwhile at home the desktop edits one note and deletes another.
+    AppData atHome = desktop.snapshot();
+    atHome.notes.removeIf([](const StickyNote& note) { return note.id == "deleted"; });
+    for (StickyNote& note : atHome.notes)
+        if (note.id == "edited")
+            note.text = QStringLiteral("Second draft");
+    desktop.save(atHome);
+    ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
+
+    // Back at home the unsent copies are no changes of the laptop's: home's
+    // edit and deletion stand, and what the laptop wrote at work arrives.
+    await(laptop.sync->signOut());
+    await(laptop.client->auth().signInWithPassword(home, password));
+    const std::map<QString, QString> expected{{"edited", "Second draft"}, {"typed", "Typed at work"}};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
+        ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
+        EXPECT_EQ(noteTexts(laptop.snapshot()), expected) << "round " << round;
+        EXPECT_EQ(desktop.entities(), laptop.entities()) << "round " << round;
+    }
+}
+
 } // namespace
