@@ -39,6 +39,20 @@ std::optional<std::int64_t> optionalInteger(const Json& row, const char* key)
     return value->get<std::int64_t>();
 }
 
+// The row the backend holds for `entity`, as a pull would read it.
+QCoro::Task<SyncEntity> readRow(SupabaseRest& rest, SyncEntity entity)
+{
+    const SupabaseRest::Query query{
+        {QStringLiteral("select"), QStringLiteral("*")},
+        {QStringLiteral("entity_type"), QStringLiteral("eq.") + entity.entityType},
+        {QStringLiteral("entity_id"), QStringLiteral("eq.") + SupabaseSyncBackend::storedId(entity.entityId)},
+    };
+    const Json rows = co_await rest.select(QString::fromLatin1(SupabaseSyncBackend::table), query);
+    if (!rows.is_array() || rows.empty())
+        throw FormatError(SupabaseSyncBackend::noRowMessage);
+    co_return SupabaseSyncBackend::fromRow(rows.front());
+}
+
 } // namespace
 
 QCoro::Task<std::vector<SyncEntity>> SupabaseSyncBackend::pull(std::int64_t cursor)
@@ -90,10 +104,17 @@ QCoro::Task<std::vector<SyncEntity>> SupabaseSyncBackend::pushBatch(std::vector<
         if (!alive)
             throw clientClosedError("a push");
         std::vector<SyncEntity> rows = storedRows(answer, call);
-        // The rest of the call was stored too, but its rows are unknown: it
-        // goes again, and is stored once more, which changes nothing of it.
+        // The rest of the call was stored too, but the answer left its rows
+        // out: they are read back. Sent again, they would be stored once
+        // more over whatever another device wrote to them meanwhile.
         if (rows.size() < call.size())
             answerRowCap_ = rows.size();
+        for (std::size_t i = rows.size(); i < call.size(); ++i) {
+            SyncEntity row = co_await readRow(rest_, call[i]);
+            if (!alive)
+                throw clientClosedError("a push");
+            rows.push_back(std::move(row));
+        }
         std::move(rows.begin(), rows.end(), std::back_inserter(stored));
     }
     co_return stored;

@@ -40,9 +40,10 @@ public:
     // Stores `entities` in their order, each as `push` would; answers the
     // stored rows in the same order. Each call stores all it was given or
     // none. The server may cut an answer to fewer rows than the call stored
-    // (its row cap): the entities whose rows did not come back are sent
-    // again, and from then on no call holds more entities than an answer
-    // can hold. No call is made for an empty list.
+    // (its row cap): the rows that did not come back are read from the
+    // table (another device may have written them since), and from then on
+    // no call holds more entities than an answer can hold. No call is made
+    // for an empty list.
     QCoro::Task<std::vector<SyncEntity>> pushBatch(std::vector<SyncEntity> entities, QString sourceDeviceId);
     // The most rows the server was seen to answer a call with, once it cut
     // an answer short; none before.

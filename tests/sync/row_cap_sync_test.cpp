@@ -38,8 +38,9 @@ TEST_F(RowCapSyncTest, ABatchLargerThanAnAnswerIsStoredWholeAndLaterBatchesKeepT
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(stored[i].entityId, first[i].entityId);
         EXPECT_EQ(stored[i].payload, first[i].payload);
-        // The rows cut from the first answer were stored, then once more.
-        EXPECT_EQ(stored[i].revision, i < std::size_t(rowCap) ? 1 : 2) << i;
+        // The rows cut from the first answer were stored once, like the
+        // others: they are read back, never sent again.
+        EXPECT_EQ(stored[i].revision, 1) << i;
     }
     EXPECT_EQ(backend.answerRowCap(), std::size_t(rowCap));
 
