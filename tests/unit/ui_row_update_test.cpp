@@ -181,6 +181,17 @@ TEST(RowUpdate, BeyondItsLimitsViewsAreReset)
     EXPECT_EQ(update(itemsOf("a b c d"), itemsOf("b d"), fewRuns), QStringList{"reset"});
     EXPECT_EQ(update(itemsOf("a b c d"), itemsOf("c d"), fewRuns), QStringList{"remove 0..1"});
     EXPECT_EQ(update(itemsOf("a b c"), itemsOf("b a c"), noMoves), QStringList{"reset"});
+
+    // By default a long list turned around, or thinned to every other row, is one reset.
+    QList<Item> many;
+    for (int key = 0; key < 300; ++key)
+        many.append(Item{QString::number(key), {}});
+    const QList<Item> turned(many.crbegin(), many.crend());
+    QList<Item> thinned;
+    for (int key = 0; key < 300; key += 2)
+        thinned.append(many.at(key));
+    EXPECT_EQ(update(many, turned), QStringList{"reset"});
+    EXPECT_EQ(update(many, thinned), QStringList{"reset"});
     EXPECT_EQ(update(itemsOf("a b c"), itemsOf("a c* x"), noMoves),
               QStringList({"remove 1..1", "change 1", "insert 2..2"}));
 }

@@ -31,7 +31,7 @@ std::vector<bool> longestIncreasing(const QList<qsizetype>& values)
 
 } // namespace
 
-QList<RowStep> reorderSteps(const QList<qsizetype>& targets)
+std::optional<QList<RowStep>> reorderSteps(const QList<qsizetype>& targets, qsizetype mostMoves)
 {
     QList<RowStep> steps;
     // The rows that go, a run of neighbours at a time, each where the runs before it left it.
@@ -57,6 +57,8 @@ QList<RowStep> reorderSteps(const QList<qsizetype>& targets)
             order.append(target);
     }
     const std::vector<bool> inPlace = longestIncreasing(order);
+    if (std::count(inPlace.cbegin(), inPlace.cend(), false) > mostMoves)
+        return std::nullopt;
     QList<qsizetype> sorted = order;
     std::sort(sorted.begin(), sorted.end());
     // Where each new row now is, and the one before it in the new order.

@@ -5,7 +5,6 @@
 #include <QModelIndex>
 
 #include <concepts>
-#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -31,12 +30,15 @@ struct RowStep {
     friend bool operator==(const RowStep&, const RowStep&) = default;
 };
 
-// Beyond these, one reset tells views more cheaply than the steps one by one.
+// Beyond these, one reset tells views more cheaply than the steps one by one:
+// each step shifts the rows after it, in the model and in every view, so a
+// list of thousands shuffled or thinned row by row would cost far more than
+// building its few visible items again.
 struct RowStepLimits {
     // Runs of neighbouring rows removed, inserted or changed.
-    qsizetype runs = std::numeric_limits<qsizetype>::max();
+    qsizetype runs = 128;
     // Rows that change place among the rows that stay.
-    qsizetype moves = std::numeric_limits<qsizetype>::max();
+    qsizetype moves = 128;
 };
 
 // The steps that turn the old rows into the new ones (the rows matched by key)
@@ -49,8 +51,9 @@ struct RowSteps {
 // The removals and moves that bring the old rows into the new order. `targets`
 // holds each old row's row in the new list, or -1 for a row that goes; no two
 // old rows share a target. The rows of a longest run that is already in order
-// stay where they are; each other row that stays moves once.
-QList<RowStep> reorderSteps(const QList<qsizetype>& targets);
+// stay where they are; each other row that stays moves once. None when more
+// than `mostMoves` rows would move.
+std::optional<QList<RowStep>> reorderSteps(const QList<qsizetype>& targets, qsizetype mostMoves);
 
 namespace row_update_detail {
 
@@ -112,11 +115,15 @@ RowSteps rowSteps(const QList<Row>& before, const QList<Row>& after, const KeyOf
                   RowStepLimits limits = {})
 {
     const QList<qsizetype> targets = row_update_detail::targetsOf(before, after, keyOf);
-    RowSteps result{reorderSteps(targets), true};
+    std::optional<QList<RowStep>> reordered = reorderSteps(targets, limits.moves);
+    if (!reordered)
+        return RowSteps{{}, false};
+    RowSteps result{std::move(*reordered), true};
     qsizetype runs = 0;
-    qsizetype moves = 0;
-    for (const RowStep& step : std::as_const(result.steps))
-        ++(step.kind == RowStep::Kind::move ? moves : runs);
+    for (const RowStep& step : std::as_const(result.steps)) {
+        if (step.kind == RowStep::Kind::remove)
+            ++runs;
+    }
 
     QList<qsizetype> source(after.size(), -1);
     for (qsizetype row = 0; row < targets.size(); ++row) {
@@ -141,7 +148,7 @@ RowSteps rowSteps(const QList<Row>& before, const QList<Row>& after, const KeyOf
         result.steps.append(std::move(*step));
         ++runs;
     }
-    result.withinLimits = runs <= limits.runs && moves <= limits.moves;
+    result.withinLimits = runs <= limits.runs;
     return result;
 }
 
