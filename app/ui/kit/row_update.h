@@ -172,23 +172,45 @@ public:
     static void apply(Model& model, QList<Row>& rows, QList<Row> next, const KeyOf& keyOf, const Compare& compare = {},
                       RowStepLimits limits = {}, const Place& place = {})
     {
+        // All rows come or all go: one step, and no keys to match.
+        if (rows.isEmpty() || next.isEmpty()) {
+            if (!next.isEmpty()) {
+                model.beginInsertRows({}, 0, static_cast<int>(next.size() - 1));
+                takeAll(rows, std::move(next), place);
+                model.endInsertRows();
+            } else if (!rows.isEmpty()) {
+                model.beginRemoveRows({}, 0, static_cast<int>(rows.size() - 1));
+                rows.clear();
+                model.endRemoveRows();
+            }
+            return;
+        }
         const RowSteps planned = rowSteps(rows, next, keyOf, compare, limits);
         if (!planned.withinLimits) {
             model.beginResetModel();
-            rows = QList<Row>(next.size());
-            for (qsizetype row = 0; row < rows.size(); ++row)
-                place(rows[row], std::move(next[row]));
+            takeAll(rows, std::move(next), place);
             model.endResetModel();
             return;
         }
         for (const RowStep& step : planned.steps)
             take(model, rows, next, step, place);
         // Rows that views need not be told of still take their new value.
-        for (qsizetype row = 0; row < rows.size(); ++row)
-            place(rows[row], std::move(next[row]));
+        takeAll(rows, std::move(next), place);
     }
 
 private:
+    // Each row takes the new row of its number; the rows are then as many as the new ones.
+    template <typename Row, typename Place> static void takeAll(QList<Row>& rows, QList<Row>&& next, const Place& place)
+    {
+        if constexpr (std::is_same_v<Place, TakeNewRow>) {
+            rows = std::move(next);
+        } else {
+            rows.resize(next.size());
+            for (qsizetype row = 0; row < rows.size(); ++row)
+                place(rows[row], std::move(next[row]));
+        }
+    }
+
     template <typename Model, typename Row, typename Place>
     static void take(Model& model, QList<Row>& rows, const QList<Row>& next, const RowStep& step, const Place& place)
     {
