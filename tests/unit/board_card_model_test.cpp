@@ -79,6 +79,15 @@ int rowsIn(const QSignalSpy& spy)
     return rows;
 }
 
+// How many rows the dataChanged signals caught name.
+int rowsChanged(const QSignalSpy& spy)
+{
+    int rows = 0;
+    for (const QList<QVariant>& signal : spy)
+        rows += signal.at(1).toModelIndex().row() - signal.at(0).toModelIndex().row() + 1;
+    return rows;
+}
+
 } // namespace
 
 TEST_F(CardModelTest, OnlyTheCardsInAndNearTheViewportHaveRows)
@@ -116,7 +125,7 @@ TEST_F(CardModelTest, ScrollingReusesTheRowsOfCardsThatLeft)
     const int removedRows = rowsIn(removed);
     EXPECT_EQ(insertedRows - removedRows, model.rowCount() - rows);
     EXPECT_EQ(std::min(insertedRows, removedRows), 0);
-    EXPECT_GE(changed.count(), std::min(rows, model.rowCount()));
+    EXPECT_GE(rowsChanged(changed), std::min(rows, model.rowCount()));
 
     // The same place again: nothing to tell.
     changed.clear();

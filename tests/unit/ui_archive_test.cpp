@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 using namespace varn;
@@ -142,13 +143,14 @@ TEST(ArchiveListModel, ChangesInPlaceAndResetsOnlyForANewOrder)
 {
     const StickyNote a = archived("1", "A"), b = archived("2", "B"), c = archived("3", "C"), d = archived("4", "D");
     ArchiveListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setNotes({a, b, c});
     ModelRecorder recorder(model);
 
     StickyNote changedB = b;
     changedB.text = "B again";
     model.setNotes({a, changedB, d});
-    EXPECT_EQ(recorder.told, QStringList({"remove 2..2", "insert 2..2", "change 1"}));
+    EXPECT_EQ(recorder.told, QStringList({"remove 2..2", "change 1", "insert 2..2"}));
     EXPECT_EQ(idsOf(model.notes()), QStringList({"1", "2", "4"}));
     EXPECT_EQ(model.data(model.index(1), ArchiveListModel::TextRole).toString(), "B again");
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <memory>
@@ -191,6 +192,22 @@ TEST_F(BrainMapControllerTest, ANodeDragClampsEachStepAndWritesOnlyAChangedPlace
     EXPECT_EQ(h.brain->dragNodeId(), "");
     // The end of the drag tells only the moved card's row.
     EXPECT_EQ(cards.told, QStringList{"change 0"});
+}
+
+// Sync brings the ideas in another order, with one new and one gone: each card follows its node.
+TEST_F(BrainMapControllerTest, ANewSnapshotChangesTheCardsInPlace)
+{
+    BrainHarness h({node("a", 100, 100), node("b", 400, 100), node("c", 700, 100)});
+    QAbstractItemModelTester tester(h.brain->nodes(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ModelRecorder cards(*h.brain->nodes());
+    AppData synced = h.data;
+    synced.brainNodes = {synced.brainNodes.at(2), node("d", 100, 400), node("a", 100, 100, "Idea a, reworded")};
+    h.syncReplaces(synced);
+    EXPECT_EQ(cards.told, QStringList({"remove 1..1", "move 0 to 2", "insert 1..1", "change 2"}));
+    QStringList shown;
+    for (int row = 0; row < h.brain->nodes()->rowCount(); ++row)
+        shown.append(h.brain->nodes()->data(h.brain->nodes()->index(row), BrainNodeModel::TextRole).toString());
+    EXPECT_EQ(shown, QStringList({"Idea c", "Idea d", "Idea a, reworded"}));
 }
 
 TEST_F(BrainMapControllerTest, TheKeyboardTapsAndMovesAFocusedNodeWithinTheCanvas)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 using namespace varn;
@@ -188,6 +189,7 @@ TEST_F(CollectionsControllerTest, TheLinkDialogOffersNotesThenIdeasThenJournalPa
          .entries = {JournalEntry{.date = at(2, 9), .text = "Rainy walk"}},
          .brainNodes = {BrainNode{.id = "b1", .text = "Shed"}},
          .collections = {KelpCollection{.id = "c"}}});
+    QAbstractItemModelTester tester(controller->candidates(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     controller->openLinkDialog("c");
     EXPECT_EQ(controller->linkingId(), "c");
     CollectionCandidateModel* candidates = controller->candidates();
@@ -332,6 +334,7 @@ TEST_F(CollectionsControllerTest, UnlinkPinAndDeleteChangeOnlyTheirCollection)
 TEST_F(CollectionsControllerTest, CardsChangeInPlace)
 {
     open({.collections = {KelpCollection{.id = "a"}, KelpCollection{.id = "b"}, KelpCollection{.id = "c"}}});
+    QAbstractItemModelTester tester(controller->cards(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     CollectionCard* first = card(0);
     CollectionCard* last = card(2);
     QSignalSpy removed(controller->cards(), &QAbstractItemModel::rowsRemoved);
@@ -353,6 +356,22 @@ TEST_F(CollectionsControllerTest, CardsChangeInPlace)
     EXPECT_EQ(inserted.size(), 1);
     EXPECT_EQ(reset.size(), 0);
     EXPECT_EQ(card(2)->name(), "New");
+
+    // Sync puts the new one first, renames the first, drops the last and adds another:
+    // the kept cards go with their collections, and views that hold places read them again.
+    CollectionCard* added = card(2);
+    const int revision = controller->cardsRevision();
+    AppData synced = snapshot;
+    synced.collections = {synced.collections.at(2), synced.collections.at(0), KelpCollection{.id = "x", .name = "X"}};
+    synced.collections[1].name = "Renamed";
+    replaceSnapshot(synced);
+    EXPECT_EQ(card(0), added);
+    EXPECT_EQ(card(1), first);
+    EXPECT_EQ(first->name(), "Renamed");
+    EXPECT_EQ(card(2)->name(), "X");
+    EXPECT_EQ(reset.size(), 0);
+    // One for the removal, the move and the insertion each.
+    EXPECT_EQ(controller->cardsRevision(), revision + 3);
 }
 
 TEST_F(CollectionsControllerTest, ARevealHighlightsTheCollectionAndAsksForItsRowOnce)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
@@ -248,6 +249,7 @@ TEST(JournalCalendarGrid, ShowsTheMonthAndTheSelectedDayItIsGiven)
 
     // The page steps to April and selects its first day: the grid shows 31 March
     // again, outside the month and not selected.
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     Recorder recorder(*model);
     int monthSignals = 0;
     QObject::connect(model.get(), &JournalCalendarModel::monthChanged, [&] { ++monthSignals; });
@@ -339,6 +341,7 @@ TEST(JournalCalendarGrid, MarksDaysOfTheMonthWithTheirEntrysEmoji)
     EXPECT_EQ(roleOf(*model, march30, JournalCalendarModel::AccessibleNameRole).toString(), "30 March 2026");
 
     // A new snapshot: the rows whose mark changed are told, the rest not.
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     Recorder recorder(*model);
     model->setIndex(indexOf({
         entry(day(2026, 4, 5), "own emoji", Mood::low, "🌈"),

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -156,6 +157,7 @@ TEST(JournalHistory, ChangesRowsInPlace)
     const QList<JournalEntry> sample = sampleEntries();
     QList<JournalEntry> current = sample;
     JournalHistoryModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setIndex(indexOf(current));
     Recorder recorder(model);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QStringList>
 
 using namespace varn;
@@ -79,6 +80,8 @@ TEST(MobileStickyboardModel, NewNotesChangeOnlyTheRowsThatChanged)
     StickyNote elsewhere = board.at(0);
     elsewhere.x += 300;
     elsewhere.y += 80;
+    StickyNote renamed = board.at(0);
+    renamed.text = "Note a, renamed";
 
     const struct {
         const char* name;
@@ -101,7 +104,12 @@ TEST(MobileStickyboardModel, NewNotesChangeOnlyTheRowsThatChanged)
         {"carried into an empty status",
          board,
          {board.at(0), board.at(1), note("c", NoteStatus::done)},
-         {"remove 8..8", "remove 5..5", "change 4", "insert 5..5", "change 7", "insert 8..8"}},
+         {"remove 5..5", "remove 7..7", "change 4", "insert 5..5", "change 7", "insert 8..8"}},
+        {"two notes of a status change places", board, {board.at(1), board.at(0), board.at(2)}, {"move 1 to 3"}},
+        {"one snapshot moves, inserts, edits and removes",
+         board,
+         {board.at(1), note("d", NoteStatus::todo), renamed},
+         {"remove 5..5", "move 1 to 3", "change 0", "insert 2..2", "change 3", "change 5", "insert 6..6"}},
         {"a new note",
          board,
          {board.at(0), board.at(1), board.at(2), note("d", NoteStatus::todo)},
@@ -110,6 +118,7 @@ TEST(MobileStickyboardModel, NewNotesChangeOnlyTheRowsThatChanged)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MobileStickyboardModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         if (!c.before.isEmpty())
             model.setNotes(c.before);
         Recorder recorder(model);

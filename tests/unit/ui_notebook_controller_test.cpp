@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 using namespace varn;
@@ -323,6 +324,7 @@ TEST(NotebookController, ADropReordersTheNarrowListFromTheListAsShownNow)
 TEST(NotebookController, ANewSnapshotChangesTheListInPlace)
 {
     NotebookHarness h({page("a", 1, 1, 3), page("b", 1, 1, 2), page("c", 1, 1, 1)});
+    QAbstractItemModelTester tester(h.notebook->pages(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ModelRecorder recorder(*h.notebook->pages());
     AppData synced = h.data;
     synced.notebookNotes[1] = synced.notebookNotes[1].copyWith({.title = "B"});
@@ -331,6 +333,16 @@ TEST(NotebookController, ANewSnapshotChangesTheListInPlace)
     h.sync(synced);
     EXPECT_EQ(h.notebook->pages()->ids(), QStringList({"c", "b", "d"}));
     EXPECT_EQ(recorder.told, QStringList({"remove 2..2", "change 1", "insert 2..2"}));
+
+    // A page edited later goes on top: its card moves there with it.
+    recorder.told.clear();
+    synced = h.data;
+    synced.notebookNotes[1] = synced.notebookNotes[1].copyWith({.title = "C", .updatedAt = Instant::local(2026, 3, 5)});
+    synced.notebookNotes.removeAt(0);
+    synced.notebookNotes.append(page("e", 1, 1, 4));
+    h.sync(synced);
+    EXPECT_EQ(h.notebook->pages()->ids(), QStringList({"d", "e", "c"}));
+    EXPECT_EQ(recorder.told, QStringList({"remove 1..1", "move 0 to 2", "insert 1..1", "change 2"}));
 }
 
 // Only cards that can be seen are drawn: one wholly under opaque cards

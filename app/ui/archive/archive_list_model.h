@@ -12,6 +12,7 @@ namespace varn {
 // place — the notes that went are removed, those that came are inserted and
 // those that changed are announced — so a view keeps its delegates and its
 // scroll position; only a reordering (or a change in many places) resets it.
+// Notes are told apart by id.
 class ArchiveListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -43,9 +44,7 @@ signals:
     void countChanged();
 
 private:
-    // False when the change needs a reset: repeated ids, a new order of the
-    // rows that stay, or more separate runs than views handle well one by one.
-    bool applyInPlace(const QList<StickyNote>& next);
+    friend class RowUpdate;
 
     QList<StickyNote> rows_;
 };

@@ -57,11 +57,14 @@ public:
     static QString kindName(RowKind kind);
 
 private:
+    friend class RowUpdate;
+
     struct Row {
         RowKind kind = RowKind::header;
         NoteStatus status = NoteStatus::todo;
         // What tells the row apart from every other while notes change: a
-        // card keeps its key when its note changes status.
+        // card carried to another status leaves one section and enters the
+        // other; a note twice on the board is two cards of one key.
         QString key;
         StickyNote note;
         int count = 0;

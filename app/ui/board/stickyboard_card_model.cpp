@@ -1,5 +1,7 @@
 #include "stickyboard_card_model.h"
 
+#include "row_update.h"
+
 #include <QColor>
 #include <QVariantMap>
 
@@ -50,12 +52,16 @@ void StickyboardCardModel::setPinned(const QStringList& noteIds)
     refresh();
 }
 
-StickyboardCardModel::Card StickyboardCardModel::cardAt(qsizetype drawOrder) const
+StickyboardCardModel::Card StickyboardCardModel::cardAt(qsizetype drawOrder, qsizetype slot) const
 {
     const StickyboardCard& place = layout_.cards.at(drawOrder);
     const StickyNote& note = notes_.at(place.noteIndex);
-    return Card{note, place, static_cast<int>(drawOrder), stickyNoteTextLines(note, place.height),
-                stickyNoteRestingTilt(note.id)};
+    return Card{.slot = slot,
+                .note = note,
+                .place = place,
+                .drawOrder = static_cast<int>(drawOrder),
+                .textLines = stickyNoteTextLines(note, place.height),
+                .tilt = stickyNoteRestingTilt(note.id)};
 }
 
 void StickyboardCardModel::refresh()
@@ -77,49 +83,38 @@ void StickyboardCardModel::refresh()
         }
     }
 
-    // Rows whose card is still wanted keep it, told only when it changed.
-    QList<int> freeRows;
-    for (int row = 0; row < rows_.size(); ++row) {
-        const auto found = wanted.find(rows_.at(row).note.id);
+    // Rows whose card is still wanted keep it; the rows of cards that left
+    // are handed to the cards coming in, then new rows are made. A row is
+    // known by its slot, so views are told only of the rows whose card changed.
+    QList<Card> next;
+    next.reserve(rows_.size());
+    QList<qsizetype> freeRows;
+    for (const Card& row : std::as_const(rows_)) {
+        const auto found = wanted.find(row.note.id);
         if (found == wanted.end()) {
-            freeRows.append(row);
+            freeRows.append(next.size());
+            next.append(Card{.slot = row.slot});
             continue;
         }
-        const Card card = cardAt(found.value());
+        next.append(cardAt(found.value(), row.slot));
         wanted.erase(found);
-        if (card == rows_.at(row))
-            continue;
-        rows_[row] = card;
-        emit dataChanged(index(row), index(row));
     }
-
-    // Cards coming in take over the freed rows first, then get new ones.
-    QList<Card> added;
+    qsizetype handedOver = 0;
     for (const QString& id : std::as_const(order)) {
         const auto found = wanted.constFind(id);
         if (found == wanted.cend())
             continue;
-        const Card card = cardAt(found.value());
-        if (freeRows.isEmpty()) {
-            added.append(card);
-            continue;
+        if (handedOver < freeRows.size()) {
+            const qsizetype row = freeRows.at(handedOver++);
+            next[row] = cardAt(found.value(), next.at(row).slot);
+        } else {
+            next.append(cardAt(found.value(), nextSlot_++));
         }
-        const int row = freeRows.takeFirst();
-        rows_[row] = card;
-        emit dataChanged(index(row), index(row));
     }
-    if (!added.isEmpty()) {
-        const int first = static_cast<int>(rows_.size());
-        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-        rows_.append(added);
-        endInsertRows();
-    }
-    // Rows nobody took go, the last first so the others keep their numbers.
-    for (auto row = freeRows.crbegin(); row != freeRows.crend(); ++row) {
-        beginRemoveRows({}, *row, *row);
-        rows_.removeAt(*row);
-        endRemoveRows();
-    }
+    // Rows nobody took go.
+    for (qsizetype i = freeRows.size() - 1; i >= handedOver; --i)
+        next.removeAt(freeRows.at(i));
+    RowUpdate::apply(*this, rows_, std::move(next), [](const Card& card) { return card.slot; });
 }
 
 int StickyboardCardModel::rowCount(const QModelIndex& parent) const

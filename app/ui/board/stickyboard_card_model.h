@@ -62,7 +62,11 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
+    friend class RowUpdate;
+
     struct Card {
+        // Which row this is: a row keeps its slot while cards come and go through it.
+        qsizetype slot = 0;
         StickyNote note;
         StickyboardCard place;
         int drawOrder = 0;
@@ -71,7 +75,7 @@ private:
         friend bool operator==(const Card&, const Card&) = default;
     };
 
-    Card cardAt(qsizetype drawOrder) const;
+    Card cardAt(qsizetype drawOrder, qsizetype slot) const;
     // Brings the rows in line with the cards now wanted, reusing freed rows.
     void refresh();
 
@@ -80,6 +84,7 @@ private:
     QRectF viewport_;
     QStringList pinned_;
     QList<Card> rows_;
+    qsizetype nextSlot_ = 0;
 };
 
 // A note's steps as QML reads them: [{id, text, completed}].

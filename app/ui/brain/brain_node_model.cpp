@@ -1,6 +1,7 @@
 #include "brain_node_model.h"
 
 #include "brain_geometry.h"
+#include "row_update.h"
 
 #include <QColor>
 
@@ -8,72 +9,12 @@ namespace varn {
 
 void BrainNodeModel::reset(const QList<BrainNode>& nodes, QSizeF canvas, const QSet<QString>& linked)
 {
-    QSet<QString> ids;
-    ids.reserve(nodes.size());
+    QList<Card> next;
+    next.reserve(nodes.size());
     for (const BrainNode& node : nodes)
-        ids.insert(node.id);
-    removeRowsNotIn(ids);
-    for (qsizetype row = 0; row < nodes.size(); ++row) {
-        const BrainNode& node = nodes.at(row);
-        placeRow(row, Card{node, brain::displayPosition(node, canvas), brain::nodeHeight(node.text),
-                           linked.contains(node.id)});
-    }
-    if (rows_.size() > nodes.size()) {
-        // Only a list that repeats an id leaves rows over.
-        beginRemoveRows({}, int(nodes.size()), int(rows_.size() - 1));
-        rows_.resize(nodes.size());
-        endRemoveRows();
-    }
-}
-
-void BrainNodeModel::removeRowsNotIn(const QSet<QString>& ids)
-{
-    // From the end, a run of gone rows at a time.
-    for (qsizetype last = rows_.size() - 1; last >= 0;) {
-        if (ids.contains(rows_.at(last).node.id)) {
-            --last;
-            continue;
-        }
-        qsizetype first = last;
-        while (first > 0 && !ids.contains(rows_.at(first - 1).node.id))
-            --first;
-        beginRemoveRows({}, int(first), int(last));
-        rows_.remove(first, last - first + 1);
-        endRemoveRows();
-        last = first - 1;
-    }
-}
-
-void BrainNodeModel::placeRow(qsizetype row, const Card& card)
-{
-    if (row < rows_.size() && rows_.at(row).node.id == card.node.id) {
-        if (rows_.at(row) != card) {
-            rows_[row] = card;
-            emit dataChanged(index(int(row)), index(int(row)));
-        }
-        return;
-    }
-    qsizetype found = -1;
-    for (qsizetype later = row + 1; later < rows_.size(); ++later) {
-        if (rows_.at(later).node.id == card.node.id) {
-            found = later;
-            break;
-        }
-    }
-    if (found < 0) {
-        beginInsertRows({}, int(row), int(row));
-        rows_.insert(row, card);
-        endInsertRows();
-        return;
-    }
-    // The card moved up in the order: its item goes with it.
-    beginMoveRows({}, int(found), int(found), {}, int(row));
-    rows_.move(found, row);
-    endMoveRows();
-    if (rows_.at(row) != card) {
-        rows_[row] = card;
-        emit dataChanged(index(int(row)), index(int(row)));
-    }
+        next.append(
+            Card{node, brain::displayPosition(node, canvas), brain::nodeHeight(node.text), linked.contains(node.id)});
+    RowUpdate::apply(*this, rows_, std::move(next), [](const Card& card) { return card.node.id; });
 }
 
 int BrainNodeModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }

@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE QVariantMap cardOf(const QString& nodeId) const;
 
 private:
+    friend class RowUpdate;
+
     struct Card {
         BrainNode node;
         QPointF position;
@@ -57,9 +59,6 @@ private:
         bool linked = false;
         friend bool operator==(const Card&, const Card&) = default;
     };
-
-    void removeRowsNotIn(const QSet<QString>& ids);
-    void placeRow(qsizetype row, const Card& card);
 
     QList<Card> rows_;
 };

@@ -1,6 +1,9 @@
 #include "collection_candidate_model.h"
 
 #include "collection_rules.h"
+#include "row_update.h"
+
+#include <utility>
 
 namespace varn {
 
@@ -31,9 +34,16 @@ QHash<int, QByteArray> CollectionCandidateModel::roleNames() const
 
 void CollectionCandidateModel::show(QList<CollectionCandidate> candidates)
 {
-    beginResetModel();
-    candidates_ = std::move(candidates);
-    endResetModel();
+    const auto itemOf = [](const CollectionCandidate& candidate) {
+        return std::pair(int(candidate.reference.source), candidate.reference.sourceId);
+    };
+    const auto textChange = [](const CollectionCandidate& before,
+                               const CollectionCandidate& after) -> std::optional<QList<int>> {
+        if (before.text == after.text)
+            return std::nullopt;
+        return QList<int>{TextRole};
+    };
+    RowUpdate::apply(*this, candidates_, std::move(candidates), itemOf, textChange);
 }
 
 std::optional<CollectionCandidate> CollectionCandidateModel::at(int row) const

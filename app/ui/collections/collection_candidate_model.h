@@ -30,6 +30,8 @@ public:
     std::optional<CollectionCandidate> at(int row) const;
 
 private:
+    friend class RowUpdate;
+
     QList<CollectionCandidate> candidates_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "collection_rules.h"
 #include "collection_targets.h"
+#include "row_update.h"
 
 #include <QVariantMap>
 
@@ -46,18 +47,18 @@ QVariantList CollectionCard::references() const
     return rows;
 }
 
-int CollectionCardModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(cards_.size()); }
+int CollectionCardModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 QVariant CollectionCardModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    CollectionCard* card = cards_.at(index.row());
+    const Row& row = rows_.at(index.row());
     switch (role) {
     case CardRole:
-        return QVariant::fromValue(card);
+        return QVariant::fromValue(row.card.get());
     case CollectionIdRole:
-        return card->collectionId();
+        return row.id;
     default:
         return {};
     }
@@ -70,50 +71,32 @@ QHash<int, QByteArray> CollectionCardModel::roleNames() const
 
 void CollectionCardModel::show(const QList<KelpCollection>& collections, const CollectionTargets& targets)
 {
-    const qsizetype oldCount = cards_.size();
-    const qsizetype newCount = collections.size();
-    // The rows that keep their collection at both ends; the middle is replaced.
-    qsizetype prefix = 0;
-    while (prefix < oldCount && prefix < newCount && cards_.at(prefix)->collectionId() == collections.at(prefix).id)
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < oldCount - prefix && suffix < newCount - prefix
-           && cards_.at(oldCount - 1 - suffix)->collectionId() == collections.at(newCount - 1 - suffix).id)
-        ++suffix;
-
-    if (oldCount - prefix - suffix > 0) {
-        beginRemoveRows({}, int(prefix), int(oldCount - suffix - 1));
-        for (qsizetype i = prefix; i < oldCount - suffix; ++i)
-            cards_.at(i)->deleteLater();
-        cards_.remove(prefix, oldCount - prefix - suffix);
-        endRemoveRows();
-    }
-    if (newCount - prefix - suffix > 0) {
-        beginInsertRows({}, int(prefix), int(newCount - suffix - 1));
-        for (qsizetype i = prefix; i < newCount - suffix; ++i) {
-            auto* card = new CollectionCard(this);
-            card->show(CollectionCard::contentOf(collections.at(i), targets));
-            cards_.insert(i, card);
-        }
-        endInsertRows();
-    }
-    // The kept rows show their collection as it is now.
-    for (qsizetype i = 0; i < newCount; ++i) {
-        if (i >= prefix && i < newCount - suffix)
-            continue;
-        cards_.at(i)->show(CollectionCard::contentOf(collections.at(i), targets));
-    }
+    QList<Row> next;
+    next.reserve(collections.size());
+    for (const KelpCollection& collection : collections)
+        next.append(Row{collection.id, CollectionCard::contentOf(collection, targets), nullptr});
+    // A row keeps its card while its collection is listed; the card tells its own changes.
+    const auto place = [this](Row& row, Row&& incoming) {
+        if (!row.card)
+            row.card = std::shared_ptr<CollectionCard>(new CollectionCard(this),
+                                                       [](CollectionCard* card) { card->deleteLater(); });
+        row.id = incoming.id;
+        row.card->show(std::move(incoming.content));
+    };
+    const auto noRoleChanges = [](const Row&, const Row&) { return std::optional<QList<int>>(); };
+    RowUpdate::apply(
+        *this, rows_, std::move(next), [](const Row& row) { return row.id; }, noRoleChanges, {}, place);
 }
 
 CollectionCard* CollectionCardModel::cardAt(int row) const
 {
-    return row >= 0 && row < cards_.size() ? cards_.at(row) : nullptr;
+    return row >= 0 && row < rows_.size() ? rows_.at(row).card.get() : nullptr;
 }
 
 int CollectionCardModel::rowOf(const QString& collectionId) const
 {
-    for (qsizetype i = 0; i < cards_.size(); ++i) {
-        if (cards_.at(i)->collectionId() == collectionId)
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        if (rows_.at(i).id == collectionId)
             return int(i);
     }
     return -1;

@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace varn {
 
 class CollectionTargets;
@@ -63,8 +65,9 @@ private:
 };
 
 // The snapshot's collections as cards, in list order. A new snapshot changes
-// the rows in place: the rows between the unchanged ones at both ends are
-// removed and inserted, the others keep their card.
+// the rows in place: collections that went are removed, those that came are
+// inserted, and the others keep their card (moving with it when the order
+// changed), which shows the collection as it is now.
 class CollectionCardModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -86,7 +89,16 @@ public:
     int rowOf(const QString& collectionId) const;
 
 private:
-    QList<CollectionCard*> cards_;
+    friend class RowUpdate;
+
+    struct Row {
+        QString id;
+        CollectionCard::Content content;
+        // Made when the row is inserted; deleted later when it goes, as a view may still hold it.
+        std::shared_ptr<CollectionCard> card;
+    };
+
+    QList<Row> rows_;
 };
 
 } // namespace varn

@@ -19,6 +19,7 @@ CollectionsController::CollectionsController(CollectionsServices services, QObje
     };
     connect(cards_, &QAbstractItemModel::rowsInserted, this, moved);
     connect(cards_, &QAbstractItemModel::rowsRemoved, this, moved);
+    connect(cards_, &QAbstractItemModel::rowsMoved, this, moved);
     connect(cards_, &QAbstractItemModel::modelReset, this, moved);
     highlightTimer_.setSingleShot(true);
     highlightTimer_.setInterval(collections::highlightMs);

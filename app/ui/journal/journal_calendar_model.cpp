@@ -1,6 +1,7 @@
 #include "journal_calendar_model.h"
 
 #include "journal_days.h"
+#include "row_update.h"
 
 #include <utility>
 
@@ -135,13 +136,13 @@ void JournalCalendarModel::refresh()
         endResetModel();
         return;
     }
-    for (int row = 0; row < cells_.size(); ++row) {
-        if (next.at(row) == cells_.at(row))
-            continue;
-        const QList<int> roles = changedRoles(cells_.at(row), next.at(row));
-        cells_[row] = next.at(row);
-        emit dataChanged(index(row), index(row), roles);
-    }
+    const auto compare = [](const Cell& before, const Cell& after) -> std::optional<QList<int>> {
+        if (before == after)
+            return std::nullopt;
+        return changedRoles(before, after);
+    };
+    RowUpdate::apply(
+        *this, cells_, std::move(next), [](const Cell& cell) { return cell.date; }, compare);
 }
 
 int JournalCalendarModel::rowCount(const QModelIndex& parent) const

@@ -77,6 +77,8 @@ signals:
     void monthChanged();
 
 private:
+    friend class RowUpdate;
+
     struct Cell {
         QDate date;
         QString key;

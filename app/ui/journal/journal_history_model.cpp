@@ -1,10 +1,10 @@
 #include "journal_history_model.h"
 
 #include "journal_days.h"
+#include "row_update.h"
 
 #include <QVariantList>
 
-#include <algorithm>
 #include <utility>
 
 namespace varn {
@@ -68,82 +68,14 @@ void JournalHistoryModel::refresh(std::shared_ptr<const JournalIndex> index)
 
 void JournalHistoryModel::apply(const QList<Row>& next)
 {
-    // Both lists run from the newest moment to the oldest, so one walk pairs
-    // the rows of equal moments and finds the runs that went or came. Each
-    // step is at a row of the list as the steps before it left it.
-    enum class Kind { remove, insert, change };
-    struct Step {
-        Kind kind;
-        qsizetype row;
-        qsizetype count;
-        qsizetype from; // the first row of `next` that an insertion or change brings
+    const auto momentOf = [](const Row& row) { return row.micros; };
+    const auto compare = [](const Row& before, const Row& after) -> std::optional<QList<int>> {
+        if (before.entry == after.entry || *before.entry == *after.entry)
+            return std::nullopt;
+        return QList<int>{};
     };
-    QList<Step> steps;
-    const auto add = [&steps](Kind kind, qsizetype row, qsizetype count, qsizetype from) {
-        if (kind == Kind::change && !steps.isEmpty() && steps.last().kind == Kind::change
-            && steps.last().row + steps.last().count == row)
-            ++steps.last().count;
-        else
-            steps.append(Step{kind, row, count, from});
-    };
-    qsizetype old = 0;  // in rows_
-    qsizetype row = 0;  // in the list as the steps so far leave it
-    qsizetype from = 0; // in next
-    while (old < rows_.size() || from < next.size()) {
-        if (from == next.size() || (old < rows_.size() && rows_.at(old).micros > next.at(from).micros)) {
-            qsizetype end = old;
-            while (end < rows_.size() && (from == next.size() || rows_.at(end).micros > next.at(from).micros))
-                ++end;
-            add(Kind::remove, row, end - old, 0);
-            old = end;
-        } else if (old == rows_.size() || rows_.at(old).micros < next.at(from).micros) {
-            qsizetype end = from;
-            while (end < next.size() && (old == rows_.size() || next.at(end).micros > rows_.at(old).micros))
-                ++end;
-            add(Kind::insert, row, end - from, from);
-            row += end - from;
-            from = end;
-        } else {
-            const JournalEntry* before = rows_.at(old).entry;
-            const JournalEntry* after = next.at(from).entry;
-            if (before != after && !(*before == *after))
-                add(Kind::change, row, 1, from);
-            ++old;
-            ++row;
-            ++from;
-        }
-    }
-
-    constexpr qsizetype mostStepsInPlace = 16;
-    if (steps.size() > mostStepsInPlace) {
-        beginResetModel();
-        rows_ = next;
-        endResetModel();
-        return;
-    }
-    for (const Step& step : steps) {
-        const int first = static_cast<int>(step.row);
-        const int last = static_cast<int>(step.row + step.count - 1);
-        switch (step.kind) {
-        case Kind::remove:
-            beginRemoveRows({}, first, last);
-            rows_.remove(step.row, step.count);
-            endRemoveRows();
-            break;
-        case Kind::insert:
-            beginInsertRows({}, first, last);
-            rows_.insert(step.row, step.count, Row{});
-            std::copy_n(next.cbegin() + step.from, step.count, rows_.begin() + step.row);
-            endInsertRows();
-            break;
-        case Kind::change:
-            std::copy_n(next.cbegin() + step.from, step.count, rows_.begin() + step.row);
-            emit dataChanged(index(first), index(last));
-            break;
-        }
-    }
-    // Rows that stayed as they were may still point into the old index.
-    rows_ = next;
+    constexpr RowStepLimits inPlace{.runs = 16};
+    RowUpdate::apply(*this, rows_, next, momentOf, compare, inPlace);
 }
 
 int JournalHistoryModel::rowCount(const QModelIndex& parent) const

@@ -62,6 +62,8 @@ signals:
     void countChanged();
 
 private:
+    friend class RowUpdate;
+
     // A row points at its entry in the index (which the model keeps) and
     // carries the entry's moment, by which old and new rows are matched.
     struct Row {

@@ -1,8 +1,7 @@
 #include "notebook_pages_model.h"
 
 #include "notebook_rules.h"
-
-#include <QSet>
+#include "row_update.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,62 +71,7 @@ QHash<int, QByteArray> NotebookPagesModel::roleNames() const
 void NotebookPagesModel::setPages(const QList<NotebookNote>& next)
 {
     const int before = count();
-    if (pages_.isEmpty() || next.isEmpty()) {
-        beginResetModel();
-        pages_ = next;
-        endResetModel();
-        updateHidden();
-        if (count() != before)
-            emit countChanged();
-        return;
-    }
-    QSet<QString> nextIds;
-    nextIds.reserve(next.size());
-    for (const NotebookNote& page : next)
-        nextIds.insert(page.id);
-    for (int row = count() - 1; row >= 0; --row) {
-        if (nextIds.contains(pages_.at(row).id))
-            continue;
-        beginRemoveRows(QModelIndex(), row, row);
-        pages_.removeAt(row);
-        endRemoveRows();
-    }
-    for (int row = 0; row < next.size(); ++row) {
-        const NotebookNote& wanted = next.at(row);
-        if (row < count() && pages_.at(row).id == wanted.id) {
-            if (!(pages_.at(row) == wanted)) {
-                pages_[row] = wanted;
-                emitRowChanged(row, {});
-            }
-            continue;
-        }
-        int found = -1;
-        for (int later = row + 1; later < count(); ++later) {
-            if (pages_.at(later).id == wanted.id) {
-                found = later;
-                break;
-            }
-        }
-        if (found < 0) {
-            beginInsertRows(QModelIndex(), row, row);
-            pages_.insert(row, wanted);
-            endInsertRows();
-            continue;
-        }
-        beginMoveRows(QModelIndex(), found, found, QModelIndex(), row);
-        pages_.move(found, row);
-        endMoveRows();
-        if (!(pages_.at(row) == wanted)) {
-            pages_[row] = wanted;
-            emitRowChanged(row, {});
-        }
-    }
-    // Rows left over are duplicates of ids the new list holds fewer times.
-    if (count() > next.size()) {
-        beginRemoveRows(QModelIndex(), static_cast<int>(next.size()), count() - 1);
-        pages_.resize(next.size());
-        endRemoveRows();
-    }
+    RowUpdate::apply(*this, pages_, next, [](const NotebookNote& page) { return page.id; });
     updateHidden();
     if (count() != before)
         emit countChanged();

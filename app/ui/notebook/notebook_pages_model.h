@@ -63,6 +63,8 @@ signals:
     void countChanged();
 
 private:
+    friend class RowUpdate;
+
     QPointF drawnPosition(const NotebookNote& page) const;
     // Finds the cards nothing of which shows, so a canvas of hundreds of
     // stacked cards draws only the ones that can be seen.
