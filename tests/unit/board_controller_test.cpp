@@ -375,11 +375,11 @@ TEST_F(BoardTest, TheEditorSavesNewAndEditedNotes)
     TaskEditor* editor = board->editor();
     EXPECT_FALSE(editor->editing());
     EXPECT_EQ(editor->title(), "New task");
-    EXPECT_EQ(editor->emoji(), "📌");
-    EXPECT_EQ(editor->paperColor(), QColor::fromRgba(0xFFFFE8A8));
+    EXPECT_EQ(editor->chooser()->emojiText(), "📌");
+    EXPECT_EQ(editor->chooser()->paperColor(), QColor::fromRgba(0xFFFFE8A8));
     EXPECT_FALSE(board->saveEditor()); // empty text: the dialog stays
     editor->setText(QStringLiteral(" Book the train "));
-    editor->clearEmoji();
+    editor->chooser()->clearEmoji();
     ASSERT_TRUE(board->saveEditor());
     ASSERT_EQ(notes().size(), 4);
     const StickyNote& added = noteAt(3);
