@@ -34,9 +34,6 @@ constexpr std::array<NoteShortcut, 4> noteShortcuts{{
     {"paste", Qt::Key_V},
 }};
 
-constexpr double dragMargin = 8;
-constexpr double basketReachX = 190;
-constexpr double basketReachY = 130;
 constexpr double swayAmplitude = 0.022;
 constexpr double swayRate = 0.82;
 constexpr double menuTopReserve = 520;
@@ -233,21 +230,12 @@ void StickyboardController::updateDrag(QPointF pointer)
         return;
     drag_->moved = true;
 
-    const double width = layout_.width;
-    const double height = layout_.height;
     const QSizeF card = drag_->cardSize;
-    const QPointF position(std::clamp(drag_->startPosition.x() + delta.x(), dragMargin,
-                                      std::max(width - card.width() - dragMargin, dragMargin)),
-                           // A card may hang over the board's bottom edge by half its height: every
-                           // card is taller than the basket's reach, so a whole-card limit would keep
-                           // its centre from ever arriving over the basket.
-                           std::clamp(drag_->startPosition.y() + delta.y(), dragMargin,
-                                      std::max(height - card.height() / 2 - dragMargin, dragMargin)));
+    const QPointF position = layout_.dragPlace(drag_->startPosition + delta, card);
     drag_->current = position;
     ++drag_->updates;
 
-    const bool overBasket = position.x() + card.width() / 2 >= width - basketReachX
-                            && position.y() + card.height() / 2 >= height - basketReachY;
+    const bool overBasket = layout_.basketTakes(QRectF(position, card));
     if (overBasket != drag_->overBasket) {
         drag_->overBasket = overBasket;
         setBasketHighlighted(overBasket);
@@ -262,26 +250,17 @@ void StickyboardController::finishNoteDrag(const QString& id)
     if (found && drag_ && drag_->moved) {
         const StickyNote note = *found;
         const QPointF position = drag_->current.value_or(drag_->startPosition);
-        const double cardWidth = drag_->cardSize.width();
-        const double cardHeight = drag_->cardSize.height();
-        const double width = layout_.width;
-        const double height = layout_.height;
-        const QPointF centre(position.x() + cardWidth / 2, position.y() + cardHeight / 2);
+        const QSizeF card = drag_->cardSize;
 
         clearDrag();
-        if (centre.x() >= width - basketReachX && centre.y() >= height - basketReachY) {
+        if (layout_.basketTakes(QRectF(position, card))) {
             replaceNote(id, note.copyWith({.archived = true}));
             emit snackRequested(QStringLiteral("Moved to the archive basket."));
         } else {
-            const NoteStatus status = stickyboardStatusForX(centre.x(), width);
-            const int lane = stickyboardLaneOf(status);
-            const double gap = stickyboardGap(width);
-            const double laneHeight = std::max(height - 100, 440.0);
-            const StickyboardLaneBounds bounds =
-                stickyboardLaneBounds(lane, width, gap, laneHeight, cardHeight, cardWidth);
-            const QPointF snapped = softSnapStickyboardPosition(
-                clampStickyboardPosition(position, lane, width, gap, laneHeight, cardHeight, cardWidth), bounds);
-            replaceNote(id, note.copyWith({.status = status, .x = snapped.x(), .y = snapped.y(), .archived = false}));
+            const StickyboardDrop drop = layout_.dropPlace(position, card);
+            replaceNote(
+                id, note.copyWith(
+                        {.status = drop.status, .x = drop.position.x(), .y = drop.position.y(), .archived = false}));
         }
     } else {
         clearDrag();
