@@ -30,30 +30,18 @@ VarnMenu {
         board.chooseMenuAction(id, action);
     }
 
-    StickyMenuEntry {
-        objectName: "sticky-menu-duplicate"
-        text: "Duplicate"
-        hint: menu.board ? menu.board.shortcutHint("duplicate") : ""
-        onTriggered: menu.choose("duplicate")
+    component ActionEntry: StickyMenuEntry {
+        required property int modelData
+        objectName: "sticky-menu-" + menu.board.menuKey(modelData)
+        text: menu.board.menuLabel(modelData)
+        hint: menu.board.shortcutHint(modelData)
+        enabled: modelData !== StickyboardController.Paste || menu.canPaste
+        onTriggered: menu.choose(modelData)
     }
-    StickyMenuEntry {
-        objectName: "sticky-menu-copy"
-        text: "Copy"
-        hint: menu.board ? menu.board.shortcutHint("copy") : ""
-        onTriggered: menu.choose("copy")
-    }
-    StickyMenuEntry {
-        objectName: "sticky-menu-cut"
-        text: "Cut"
-        hint: menu.board ? menu.board.shortcutHint("cut") : ""
-        onTriggered: menu.choose("cut")
-    }
-    StickyMenuEntry {
-        objectName: "sticky-menu-paste"
-        text: "Paste"
-        hint: menu.board ? menu.board.shortcutHint("paste") : ""
-        enabled: menu.canPaste
-        onTriggered: menu.choose("paste")
+
+    Repeater {
+        model: menu.board ? menu.board.clipboardMenuActions : []
+        delegate: ActionEntry {}
     }
     T.MenuSeparator {
         implicitHeight: 16
@@ -67,15 +55,9 @@ VarnMenu {
             }
         }
     }
-    StickyMenuEntry {
-        objectName: "sticky-menu-edit"
-        text: "Edit"
-        onTriggered: menu.choose("edit")
-    }
-    StickyMenuEntry {
-        objectName: "sticky-menu-archive"
-        text: "Archive"
-        onTriggered: menu.choose("archive")
+    Repeater {
+        model: menu.board ? menu.board.noteMenuActions : []
+        delegate: ActionEntry {}
     }
     StickyMenuEntry {
         objectName: "sticky-menu-status"
