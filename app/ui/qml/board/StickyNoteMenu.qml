@@ -30,18 +30,29 @@ VarnMenu {
         board.chooseMenuAction(id, action);
     }
 
-    component ActionEntry: StickyMenuEntry {
-        required property int modelData
-        objectName: "sticky-menu-" + menu.board.menuKey(modelData)
-        text: menu.board.menuLabel(modelData)
-        hint: menu.board.shortcutHint(modelData)
-        enabled: modelData !== StickyboardController.Paste || menu.canPaste
-        onTriggered: menu.choose(modelData)
+    // A group of the board's menu actions, one entry each.
+    component ActionGroup: Repeater {
+        id: group
+
+        property StickyboardController board
+        property bool canPaste: false
+        signal chosen(int action)
+
+        delegate: StickyMenuEntry {
+            required property int modelData
+            objectName: "sticky-menu-" + group.board.menuKey(modelData)
+            text: group.board.menuLabel(modelData)
+            hint: group.board.shortcutHint(modelData)
+            enabled: modelData !== StickyboardController.Paste || group.canPaste
+            onTriggered: group.chosen(modelData)
+        }
     }
 
-    Repeater {
-        model: menu.board ? menu.board.clipboardMenuActions : []
-        delegate: ActionEntry {}
+    ActionGroup {
+        board: menu.board
+        canPaste: menu.canPaste
+        model: board ? board.clipboardMenuActions : []
+        onChosen: action => menu.choose(action)
     }
     T.MenuSeparator {
         implicitHeight: 16
@@ -55,9 +66,10 @@ VarnMenu {
             }
         }
     }
-    Repeater {
-        model: menu.board ? menu.board.noteMenuActions : []
-        delegate: ActionEntry {}
+    ActionGroup {
+        board: menu.board
+        model: board ? board.noteMenuActions : []
+        onChosen: action => menu.choose(action)
     }
     StickyMenuEntry {
         objectName: "sticky-menu-status"
