@@ -227,7 +227,8 @@ TEST_F(BoardTest, KeyboardCommandsActOnTheSelectedNote)
     } hints[] = {{Action::Duplicate, "Ctrl+D"}, {Action::Copy, "Ctrl+C"}, {Action::Cut, "Ctrl+X"},
                  {Action::Paste, "Ctrl+V"},     {Action::Edit, ""},       {Action::Archive, ""}};
     for (const auto& h : hints)
-        EXPECT_EQ(StickyboardController::shortcutHint(h.action), h.hint) << StickyboardController::menuKey(h.action);
+        EXPECT_EQ(StickyboardController::shortcutHint(h.action), h.hint)
+            << StickyboardController::menuKey(h.action).toStdString();
 }
 
 TEST_F(BoardTest, ArrowKeysWalkTheCardsInDrawingOrderAndEnterOpensOne)

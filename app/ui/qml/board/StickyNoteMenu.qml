@@ -38,13 +38,15 @@ VarnMenu {
         property bool canPaste: false
         signal chosen(int action)
 
-        delegate: StickyMenuEntry {
-            required property int modelData
-            objectName: "sticky-menu-" + group.board.menuKey(modelData)
-            text: group.board.menuLabel(modelData)
-            hint: group.board.shortcutHint(modelData)
-            enabled: modelData !== StickyboardController.Paste || group.canPaste
-            onTriggered: group.chosen(modelData)
+        delegate: Component {
+            StickyMenuEntry {
+                required property int modelData
+                objectName: "sticky-menu-" + group.board.menuKey(modelData)
+                text: group.board.menuLabel(modelData)
+                hint: group.board.shortcutHint(modelData)
+                enabled: modelData !== StickyboardController.Paste || group.canPaste
+                onTriggered: group.chosen(modelData)
+            }
         }
     }
 
