@@ -220,13 +220,15 @@ TEST_F(BoardTest, KeyboardCommandsActOnTheSelectedNote)
     EXPECT_FALSE(board->handleKey(Qt::Key_D, Qt::ControlModifier));
 
     // The menu names the same shortcuts.
+    using Action = StickyboardController::MenuAction;
     const struct {
-        const char* action;
+        Action action;
         const char* hint;
-    } hints[] = {{"duplicate", "Ctrl+D"}, {"copy", "Ctrl+C"}, {"cut", "Ctrl+X"},
-                 {"paste", "Ctrl+V"},     {"edit", ""},       {"archive", ""}};
+    } hints[] = {{Action::Duplicate, "Ctrl+D"}, {Action::Copy, "Ctrl+C"}, {Action::Cut, "Ctrl+X"},
+                 {Action::Paste, "Ctrl+V"},     {Action::Edit, ""},       {Action::Archive, ""}};
     for (const auto& h : hints)
-        EXPECT_EQ(StickyboardController::shortcutHint(h.action), h.hint) << h.action;
+        EXPECT_EQ(StickyboardController::shortcutHint(h.action), h.hint)
+            << StickyboardController::menuKey(h.action).toStdString();
 }
 
 TEST_F(BoardTest, ArrowKeysWalkTheCardsInDrawingOrderAndEnterOpensOne)
@@ -290,7 +292,7 @@ TEST_F(BoardTest, PasteReadsAnotherWindowsNoteFromTheSystemClipboard)
     ASSERT_EQ(menus.count(), 1);
     EXPECT_TRUE(menus.first().at(2).toBool());
 
-    board->chooseMenuAction("a", "paste");
+    board->chooseMenuAction("a", StickyboardController::MenuAction::Paste);
     ASSERT_EQ(notes().size(), 2);
     EXPECT_EQ(noteAt(1).text, "Note z");
     EXPECT_EQ(QPointF(noteAt(1).x, noteAt(1).y), QPointF(42, 90));
@@ -306,11 +308,11 @@ TEST_F(BoardTest, MenuWithAnEmptyClipboardOffersNoPaste)
     EXPECT_FALSE(menus.first().at(2).toBool());
     EXPECT_EQ(board->selectedNoteId(), "a");
 
-    board->chooseMenuAction("a", "paste");
+    board->chooseMenuAction("a", StickyboardController::MenuAction::Paste);
     EXPECT_EQ(notes().size(), 1);
     EXPECT_EQ(snack(), "");
 
-    board->chooseMenuAction("a", "archive");
+    board->chooseMenuAction("a", StickyboardController::MenuAction::Archive);
     EXPECT_TRUE(noteAt(0).archived);
     EXPECT_EQ(snack(), "Moved to the archive.");
     EXPECT_EQ(board->selectedNoteId(), "a");
@@ -375,11 +377,11 @@ TEST_F(BoardTest, TheEditorSavesNewAndEditedNotes)
     TaskEditor* editor = board->editor();
     EXPECT_FALSE(editor->editing());
     EXPECT_EQ(editor->title(), "New task");
-    EXPECT_EQ(editor->emoji(), "📌");
-    EXPECT_EQ(editor->paperColor(), QColor::fromRgba(0xFFFFE8A8));
+    EXPECT_EQ(editor->chooser()->emojiText(), "📌");
+    EXPECT_EQ(editor->chooser()->paperColor(), QColor::fromRgba(0xFFFFE8A8));
     EXPECT_FALSE(board->saveEditor()); // empty text: the dialog stays
     editor->setText(QStringLiteral(" Book the train "));
-    editor->clearEmoji();
+    editor->chooser()->clearEmoji();
     ASSERT_TRUE(board->saveEditor());
     ASSERT_EQ(notes().size(), 4);
     const StickyNote& added = noteAt(3);

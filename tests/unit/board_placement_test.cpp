@@ -247,6 +247,53 @@ TEST(StickyboardLayout, StatusForXAndNewNotePositions)
     EXPECT_EQ(newStickyNotePosition(NoteStatus::todo, 1, 0), QPointF(24, 268));
 }
 
+TEST(StickyboardLayout, ADraggedCardStaysOnTheBoardAndComesToRestInTheLaneUnderItsCentre)
+{
+    // An empty board 1100 × 540: lanes 350 wide and 440 high, 25 apart; cards 280 × 260.
+    const StickyboardLayout board = layoutStickyboard({}, 1100);
+    const QSizeF card(280, 260);
+
+    const struct {
+        QPointF wanted;
+        QPointF drawn;
+    } drags[] = {
+        {{-20, -5}, {8, 8}},
+        {{300, 200}, {300, 200}},
+        // Up to 8 from the right edge; over the bottom edge by up to half the card.
+        {{1000, 900}, {812, 402}},
+    };
+    for (const auto& d : drags)
+        EXPECT_EQ(board.dragPlace(d.wanted, card), d.drawn) << d.wanted.x() << "," << d.wanted.y();
+
+    // The basket takes a card whose centre is at least 190 from the right and 130 from the bottom.
+    const struct {
+        QPointF position;
+        bool archived;
+    } baskets[] = {
+        {{770, 280}, true}, {{769.5, 280}, false}, {{770, 279.5}, false}, {{812, 402}, true}, {{100, 402}, false},
+    };
+    for (const auto& b : baskets)
+        EXPECT_EQ(board.basketTakes(QRectF(b.position, card)), b.archived) << b.position.x() << "," << b.position.y();
+
+    const struct {
+        QPointF position;
+        StickyboardDrop rest;
+    } drops[] = {
+        // Doing takes x 389…431 and y 54…132.
+        {{456, 210}, {NoteStatus::doing, {431, 132}}},
+        // Within 10 of the lane's left and top edges: drawn onto them.
+        {{398, 60}, {NoteStatus::doing, {389, 54}}},
+        // Over the gap between Doing and Done, but with the centre in the right third.
+        {{600, 100}, {NoteStatus::done, {764, 100}}},
+        {{-200, 5}, {NoteStatus::todo, {14, 54}}},
+    };
+    for (const auto& d : drops) {
+        const StickyboardDrop rest = board.dropPlace(d.position, card);
+        EXPECT_EQ(rest.status, d.rest.status) << d.position.x();
+        EXPECT_EQ(rest.position, d.rest.position) << d.position.x();
+    }
+}
+
 TEST(StickyboardLayout, RestingTiltIsStableAndSmall)
 {
     const double tilt = stickyNoteRestingTilt(QStringLiteral("note-1"));

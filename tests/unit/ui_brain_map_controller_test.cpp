@@ -290,7 +290,7 @@ TEST_F(BrainMapControllerTest, AddingANodePlacesItAtTheSpawnPlaceWithThePinByDef
     BrainHarness h({node("a", 0, 0)});
     h.brain->addNode();
     EXPECT_EQ(h.brain->dialog()->title(), "New brain node");
-    EXPECT_EQ(h.brain->dialog()->emoji(), "📌");
+    EXPECT_EQ(h.brain->dialog()->chooser()->emojiText(), "📌");
     h.brain->dialog()->setText("   ");
     EXPECT_FALSE(h.brain->saveDialog()); // only spaces: the dialog stays
     EXPECT_EQ(h.updates, 0);
@@ -307,7 +307,7 @@ TEST_F(BrainMapControllerTest, AddingANodePlacesItAtTheSpawnPlaceWithThePinByDef
 
     h.brain->addNode();
     h.brain->dialog()->setText("No badge");
-    h.brain->dialog()->clearEmoji();
+    h.brain->dialog()->chooser()->clearEmoji();
     ASSERT_TRUE(h.brain->saveDialog());
     EXPECT_EQ(h.data.brainNodes.last().emoji, std::nullopt);
 }
@@ -322,7 +322,7 @@ TEST_F(BrainMapControllerTest, EditingKeepsTheNodesOwnEmojiNoneIncluded)
     starred.emoji = "⭐";
     BrainHarness h({bare, starred});
     h.brain->selectNode("a");
-    EXPECT_FALSE(h.brain->dialog()->hasEmoji());
+    EXPECT_FALSE(h.brain->dialog()->chooser()->hasEmoji());
     h.brain->dialog()->setText("Renamed");
     ASSERT_TRUE(h.brain->saveDialog());
     EXPECT_EQ(h.stored("a")->emoji, std::nullopt);
@@ -331,7 +331,7 @@ TEST_F(BrainMapControllerTest, EditingKeepsTheNodesOwnEmojiNoneIncluded)
     EXPECT_EQ(h.stored("a")->taskId, QString("task-1"));
 
     h.brain->selectNode("b");
-    EXPECT_EQ(h.brain->dialog()->emoji(), "⭐");
+    EXPECT_EQ(h.brain->dialog()->chooser()->emojiText(), "⭐");
     EXPECT_EQ(h.brain->dialog()->title(), "Edit brain node");
 }
 

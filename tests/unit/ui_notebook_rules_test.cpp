@@ -303,7 +303,7 @@ TEST(NotebookPageDialog, RecordsStrokesExactlyAndDropsSinglePoints)
 
 TEST(NotebookPageDialog, OffersTheFirstEighteenMoodEmojiAndThePalette)
 {
-    const QStringList marks = NotebookNoteDialog::emojiChoices();
+    const QStringList marks = NotebookNoteDialog::pageMarks().emoji;
     ASSERT_EQ(marks.size(), 18);
     EXPECT_EQ(marks.front(), "😀");
     EXPECT_EQ(marks.back(), "😋");
@@ -312,9 +312,9 @@ TEST(NotebookPageDialog, OffersTheFirstEighteenMoodEmojiAndThePalette)
     NotebookNoteDialog dialog;
     dialog.open(std::nullopt, Instant::local(2026, 3, 15), true);
     EXPECT_EQ(dialog.heading(), "New notebook page");
-    dialog.choosePaper(QString::number(0xFFFFD9D0u));
+    dialog.chooser()->choosePaper(2);
     EXPECT_EQ(dialog.values().paperColor, 0xFFFFD9D0u);
-    dialog.choosePaper("12345"); // not a palette colour
+    dialog.chooser()->choosePaper(4); // not a palette colour
     EXPECT_EQ(dialog.values().paperColor, 0xFFFFD9D0u);
     dialog.open(page("p", 0), Instant::local(2026, 3, 15), false);
     EXPECT_EQ(dialog.heading(), "Edit notebook page");

@@ -201,6 +201,11 @@ TEST_F(StickyboardSceneTest, KeyboardAndMenuActOnTheSelectedCard)
     EXPECT_EQ(item("sticky-menu-status")->property("text").toString(), "Clipboard empty");
     EXPECT_EQ(item("sticky-menu-duplicate")->property("hint").toString(), "Ctrl+D");
     EXPECT_EQ(item("sticky-menu-edit")->property("hint").toString(), "");
+    // The entries stand in the menu's order, 48 apart, with the 16-high divider between Paste and Edit.
+    const auto top = [&](const char* key) { return item(QStringLiteral("sticky-menu-") + key)->mapToScene({}).y(); };
+    const char* order[] = {"duplicate", "copy", "cut", "paste", "edit", "archive", "status"};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        EXPECT_DOUBLE_EQ(top(order[i]) - top(order[i - 1]), i == 4 ? 64 : 48) << order[i];
     click("sticky-menu-duplicate");
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->snapshot().notes.size() == 2; }, timeoutMs));
 

@@ -21,22 +21,45 @@
 namespace varn {
 namespace {
 
-// The board's shortcuts, Control with a letter, by the menu action they run.
-struct NoteShortcut {
-    const char* action;
-    Qt::Key key;
+using MenuAction = StickyboardController::MenuAction;
+
+// The note menu's entries, in the order of the actions; the first four have a
+// shortcut on the desktop board, Control with a letter.
+struct MenuEntry {
+    MenuAction action;
+    const char* label;
+    Qt::Key shortcut;
 };
 
-constexpr std::array<NoteShortcut, 4> noteShortcuts{{
-    {"duplicate", Qt::Key_D},
-    {"copy", Qt::Key_C},
-    {"cut", Qt::Key_X},
-    {"paste", Qt::Key_V},
+constexpr std::array<MenuEntry, 6> menuEntries{{
+    {MenuAction::Duplicate, "Duplicate", Qt::Key_D},
+    {MenuAction::Copy, "Copy", Qt::Key_C},
+    {MenuAction::Cut, "Cut", Qt::Key_X},
+    {MenuAction::Paste, "Paste", Qt::Key_V},
+    {MenuAction::Edit, "Edit", Qt::Key_unknown},
+    {MenuAction::Archive, "Archive", Qt::Key_unknown},
 }};
 
-constexpr double dragMargin = 8;
-constexpr double basketReachX = 190;
-constexpr double basketReachY = 130;
+const MenuEntry& menuEntry(MenuAction action) { return menuEntries.at(static_cast<std::size_t>(action)); }
+
+constexpr bool entriesFollowTheActions()
+{
+    for (std::size_t i = 0; i < menuEntries.size(); ++i) {
+        if (static_cast<std::size_t>(menuEntries.at(i).action) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(entriesFollowTheActions());
+
+QList<int> actionValues(std::initializer_list<MenuAction> actions)
+{
+    QList<int> values;
+    for (const MenuAction action : actions)
+        values.append(static_cast<int>(action));
+    return values;
+}
+
 constexpr double swayAmplitude = 0.022;
 constexpr double swayRate = 0.82;
 constexpr double menuTopReserve = 520;
@@ -233,21 +256,12 @@ void StickyboardController::updateDrag(QPointF pointer)
         return;
     drag_->moved = true;
 
-    const double width = layout_.width;
-    const double height = layout_.height;
     const QSizeF card = drag_->cardSize;
-    const QPointF position(std::clamp(drag_->startPosition.x() + delta.x(), dragMargin,
-                                      std::max(width - card.width() - dragMargin, dragMargin)),
-                           // A card may hang over the board's bottom edge by half its height: every
-                           // card is taller than the basket's reach, so a whole-card limit would keep
-                           // its centre from ever arriving over the basket.
-                           std::clamp(drag_->startPosition.y() + delta.y(), dragMargin,
-                                      std::max(height - card.height() / 2 - dragMargin, dragMargin)));
+    const QPointF position = layout_.dragPlace(drag_->startPosition + delta, card);
     drag_->current = position;
     ++drag_->updates;
 
-    const bool overBasket = position.x() + card.width() / 2 >= width - basketReachX
-                            && position.y() + card.height() / 2 >= height - basketReachY;
+    const bool overBasket = layout_.basketTakes(QRectF(position, card));
     if (overBasket != drag_->overBasket) {
         drag_->overBasket = overBasket;
         setBasketHighlighted(overBasket);
@@ -262,26 +276,17 @@ void StickyboardController::finishNoteDrag(const QString& id)
     if (found && drag_ && drag_->moved) {
         const StickyNote note = *found;
         const QPointF position = drag_->current.value_or(drag_->startPosition);
-        const double cardWidth = drag_->cardSize.width();
-        const double cardHeight = drag_->cardSize.height();
-        const double width = layout_.width;
-        const double height = layout_.height;
-        const QPointF centre(position.x() + cardWidth / 2, position.y() + cardHeight / 2);
+        const QSizeF card = drag_->cardSize;
 
         clearDrag();
-        if (centre.x() >= width - basketReachX && centre.y() >= height - basketReachY) {
+        if (layout_.basketTakes(QRectF(position, card))) {
             replaceNote(id, note.copyWith({.archived = true}));
             emit snackRequested(QStringLiteral("Moved to the archive basket."));
         } else {
-            const NoteStatus status = stickyboardStatusForX(centre.x(), width);
-            const int lane = stickyboardLaneOf(status);
-            const double gap = stickyboardGap(width);
-            const double laneHeight = std::max(height - 100, 440.0);
-            const StickyboardLaneBounds bounds =
-                stickyboardLaneBounds(lane, width, gap, laneHeight, cardHeight, cardWidth);
-            const QPointF snapped = softSnapStickyboardPosition(
-                clampStickyboardPosition(position, lane, width, gap, laneHeight, cardHeight, cardWidth), bounds);
-            replaceNote(id, note.copyWith({.status = status, .x = snapped.x(), .y = snapped.y(), .archived = false}));
+            const StickyboardDrop drop = layout_.dropPlace(position, card);
+            replaceNote(
+                id, note.copyWith(
+                        {.status = drop.status, .x = drop.position.x(), .y = drop.position.y(), .archived = false}));
         }
     } else {
         clearDrag();
@@ -315,26 +320,36 @@ bool StickyboardController::handleKey(int key, int modifiers)
 {
     if (!(modifiers & Qt::ControlModifier) || selectedNoteId_.isEmpty() || !findStickyNote(notes(), selectedNoteId_))
         return false;
-    const auto shortcut = std::find_if(noteShortcuts.begin(), noteShortcuts.end(),
-                                       [key](const NoteShortcut& candidate) { return candidate.key == key; });
-    if (shortcut == noteShortcuts.end())
+    const auto entry = std::find_if(menuEntries.begin(), menuEntries.end(), [key](const MenuEntry& candidate) {
+        return candidate.shortcut != Qt::Key_unknown && candidate.shortcut == key;
+    });
+    if (entry == menuEntries.end())
         return false;
-    const QString action = QString::fromLatin1(shortcut->action);
     // Unlike the menu's, the keyboard's paste says when there is nothing to paste.
-    if (action == u"paste")
+    if (entry->action == MenuAction::Paste)
         pasteNote();
     else
-        chooseMenuAction(selectedNoteId_, action);
+        chooseMenuAction(selectedNoteId_, entry->action);
     return true;
 }
 
-QString StickyboardController::shortcutHint(const QString& action)
+QList<int> StickyboardController::clipboardMenuActions()
 {
-    for (const NoteShortcut& shortcut : noteShortcuts) {
-        if (action == QLatin1StringView(shortcut.action))
-            return QKeySequence(Qt::ControlModifier | shortcut.key).toString(QKeySequence::NativeText);
-    }
-    return {};
+    return actionValues({MenuAction::Duplicate, MenuAction::Copy, MenuAction::Cut, MenuAction::Paste});
+}
+
+QList<int> StickyboardController::noteMenuActions() { return actionValues({MenuAction::Edit, MenuAction::Archive}); }
+
+QString StickyboardController::menuLabel(MenuAction action) { return QString::fromLatin1(menuEntry(action).label); }
+
+QString StickyboardController::menuKey(MenuAction action) { return menuLabel(action).toLower(); }
+
+QString StickyboardController::shortcutHint(MenuAction action)
+{
+    const Qt::Key shortcut = menuEntry(action).shortcut;
+    if (shortcut == Qt::Key_unknown)
+        return {};
+    return QKeySequence(Qt::ControlModifier | shortcut).toString(QKeySequence::NativeText);
 }
 
 bool StickyboardController::handleNavigationKey(int key, int modifiers)
@@ -507,22 +522,29 @@ void StickyboardController::requestMenu(const QString& id, QPointF anchor)
     emit menuRequested(id, anchor, canPaste);
 }
 
-void StickyboardController::chooseMenuAction(const QString& id, const QString& action)
+void StickyboardController::chooseMenuAction(const QString& id, MenuAction action)
 {
-    if (action == u"duplicate") {
+    switch (action) {
+    case MenuAction::Duplicate:
         duplicateNote(id);
-    } else if (action == u"copy") {
+        break;
+    case MenuAction::Copy:
         copyNote(id);
-    } else if (action == u"cut") {
+        break;
+    case MenuAction::Cut:
         cutNote(id);
-    } else if (action == u"paste") {
+        break;
+    case MenuAction::Paste:
         // Unlike the keyboard, an empty clipboard here says nothing.
         if (const std::optional<StickyNote> note = readNoteFromClipboard())
             appendCopyOf(*note, QStringLiteral("Pasted note onto the board."));
-    } else if (action == u"edit") {
+        break;
+    case MenuAction::Edit:
         editNote(id);
-    } else if (action == u"archive") {
+        break;
+    case MenuAction::Archive:
         archiveNote(id);
+        break;
     }
 }
 

@@ -48,8 +48,15 @@ class StickyboardController : public QObject {
     Q_PROPERTY(bool basketHighlighted READ basketHighlighted NOTIFY basketHighlightChanged)
     // The dragged card is drawn this much larger, about its centre.
     Q_PROPERTY(double draggedScale READ draggedScale CONSTANT)
+    // The note menu: the clipboard's actions, a divider, then the note's own.
+    Q_PROPERTY(QList<int> clipboardMenuActions READ clipboardMenuActions CONSTANT)
+    Q_PROPERTY(QList<int> noteMenuActions READ noteMenuActions CONSTANT)
 
 public:
+    // What the note menu offers, in the menu's order.
+    enum class MenuAction { Duplicate, Copy, Cut, Paste, Edit, Archive };
+    Q_ENUM(MenuAction)
+
     static constexpr double dragThreshold = 7;
     static constexpr double panSlop = 2;
     static constexpr double draggedScale() { return 1.045; }
@@ -98,8 +105,13 @@ public:
 
     // Control+D/C/X/V on the selected note; true when the key was used.
     Q_INVOKABLE bool handleKey(int key, int modifiers);
+    static QList<int> clipboardMenuActions();
+    static QList<int> noteMenuActions();
+    // What the menu calls an action ("Duplicate"), and its element key ("duplicate").
+    Q_INVOKABLE static QString menuLabel(varn::StickyboardController::MenuAction action);
+    Q_INVOKABLE static QString menuKey(varn::StickyboardController::MenuAction action);
     // How the menu names the shortcut of a menu action ("Ctrl+D"), empty for one without.
-    Q_INVOKABLE static QString shortcutHint(const QString& action);
+    Q_INVOKABLE static QString shortcutHint(varn::StickyboardController::MenuAction action);
     // Without a mouse: the arrow keys select the next or previous card in
     // drawing order and Enter opens the selected one; true when used.
     Q_INVOKABLE bool handleNavigationKey(int key, int modifiers);
@@ -121,8 +133,7 @@ public:
 
     // Reads the clipboard, then asks the page to open the note's menu.
     Q_INVOKABLE void requestMenu(const QString& id, QPointF anchor);
-    // `action`: "duplicate", "copy", "cut", "paste", "edit" or "archive".
-    Q_INVOKABLE void chooseMenuAction(const QString& id, const QString& action);
+    Q_INVOKABLE void chooseMenuAction(const QString& id, varn::StickyboardController::MenuAction action);
     // Where the menu opens for an anchor in a window of `windowSize`.
     Q_INVOKABLE static QPointF menuPosition(QPointF anchor, QSizeF windowSize, QSizeF menuSize);
 

@@ -14,6 +14,11 @@ constexpr double plainNoteHeight = 260;
 constexpr double stackGap = 16;
 constexpr double laneHeaderAndFooter = 54 + 70;
 constexpr double minimumLaneHeight = 440;
+// How near a dragged card comes to the board's edges.
+constexpr double dragMargin = 8;
+// How far from the board's right and bottom edges a card's centre reaches the basket.
+constexpr double basketReachX = 190;
+constexpr double basketReachY = 130;
 
 double stepsHeight(const StickyNote& note, double cardWidth)
 {
@@ -121,6 +126,32 @@ StickyboardLayout layoutStickyboard(const QList<StickyNote>& notes, double avail
         }
     }
     return layout;
+}
+
+QPointF StickyboardLayout::dragPlace(QPointF wanted, QSizeF cardSize) const
+{
+    return {std::clamp(wanted.x(), dragMargin, std::max(width - cardSize.width() - dragMargin, dragMargin)),
+            // A card may hang over the board's bottom edge by half its height: every
+            // card is taller than the basket's reach, so a whole-card limit would keep
+            // its centre from ever arriving over the basket.
+            std::clamp(wanted.y(), dragMargin, std::max(height - cardSize.height() / 2 - dragMargin, dragMargin))};
+}
+
+bool StickyboardLayout::basketTakes(const QRectF& card) const
+{
+    return card.center().x() >= width - basketReachX && card.center().y() >= height - basketReachY;
+}
+
+StickyboardDrop StickyboardLayout::dropPlace(QPointF position, QSizeF cardSize) const
+{
+    const NoteStatus status = stickyboardStatusForX(position.x() + cardSize.width() / 2, width);
+    const int lane = stickyboardLaneOf(status);
+    const double cardHeight = cardSize.height();
+    const StickyboardLaneBounds bounds =
+        stickyboardLaneBounds(lane, width, gap, laneHeight, cardHeight, cardSize.width());
+    const QPointF clamped =
+        clampStickyboardPosition(position, lane, width, gap, laneHeight, cardHeight, cardSize.width());
+    return {status, softSnapStickyboardPosition(clamped, bounds)};
 }
 
 QPointF newStickyNotePosition(NoteStatus status, qsizetype sameStatusCount, double boardWidth)

@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <array>
@@ -39,6 +41,13 @@ struct StickyboardCard {
     friend bool operator==(const StickyboardCard&, const StickyboardCard&) = default;
 };
 
+// Where a dropped card comes to rest: its lane's status and its top-left corner.
+struct StickyboardDrop {
+    NoteStatus status = NoteStatus::todo;
+    QPointF position;
+    friend bool operator==(const StickyboardDrop&, const StickyboardDrop&) = default;
+};
+
 struct StickyboardLayout {
     double gap = 16;
     double width = 0;      // W
@@ -52,6 +61,13 @@ struct StickyboardLayout {
 
     double laneLeft(int lane) const { return lane * (laneWidth + gap); }
     double basketTop() const { return laneHeight + stickyboardBasketTopGap; }
+    // Where a card of `cardSize` being dragged is drawn when the pointer asks for `wanted`.
+    QPointF dragPlace(QPointF wanted, QSizeF cardSize) const;
+    // True when the card drawn at `card` has its centre over the archive basket: a drop there archives it.
+    bool basketTakes(const QRectF& card) const;
+    // Where a card of `cardSize` dropped with its top-left corner at `position` comes to
+    // rest: in the lane under its centre, inside the lane's range, drawn to its left and top edges.
+    StickyboardDrop dropPlace(QPointF position, QSizeF cardSize) const;
 };
 
 // Lays out the board's notes (the unarchived ones of `notes`) for the width offered.

@@ -2,30 +2,23 @@
 
 namespace varn {
 
-const QStringList TaskEditor::emojiOptions{QStringLiteral("📌"), QStringLiteral("⭐"), QStringLiteral("💡"),
-                                           QStringLiteral("🏠"), QStringLiteral("💼"), QStringLiteral("🛒"),
-                                           QStringLiteral("🎨")};
-const QList<Argb> TaskEditor::paperOptions{0xFFFFE8A8, 0xFFFFD9D0, 0xFFCFEAE3, 0xFFE2D8F3, 0xFFD8E8F5};
-
 void TaskEditor::open(const std::optional<StickyNote>& note, bool narrow)
 {
     original_ = note;
     narrow_ = narrow;
-    values_ = {};
+    text_.clear();
+    rows_.clear();
     if (note) {
-        values_.text = note->text;
+        text_ = note->text;
         for (const TaskStep& step : note->steps)
-            values_.rows.append({step.text, step});
-        values_.emoji = note->emoji;
-        values_.paperColor = note->paperColor;
+            rows_.append({step.text, step});
+        chooser_.reset(note->emoji, note->paperColor);
     } else {
-        values_.emoji = emojiOptions.first();
-        values_.paperColor = paperOptions.first();
+        const EmojiPaperChooser::Offer& offer = chooser_.offer();
+        chooser_.reset(offer.emoji.constFirst(), offer.papers.constFirst());
     }
     emit opened();
     emit textChanged();
-    emit emojiChanged();
-    emit paperColorChanged();
     emit stepRowsChanged();
 }
 
@@ -33,61 +26,37 @@ QString TaskEditor::title() const { return editing() ? QStringLiteral("Edit task
 
 void TaskEditor::setText(const QString& text)
 {
-    if (text == values_.text)
+    if (text == text_)
         return;
-    values_.text = text;
+    text_ = text;
     emit textChanged();
 }
 
-QVariantList TaskEditor::paperChoices() const
+TaskEditorValues TaskEditor::values() const
 {
-    QVariantList colors;
-    for (const Argb value : paperOptions)
-        colors.append(QColor::fromRgba(value));
-    return colors;
+    return {.text = text_, .rows = rows_, .emoji = chooser_.emoji(), .paperColor = chooser_.paper()};
 }
 
-QString TaskEditor::stepText(int row) const
-{
-    return row >= 0 && row < values_.rows.size() ? values_.rows.at(row).text : QString();
-}
+QString TaskEditor::stepText(int row) const { return row >= 0 && row < rows_.size() ? rows_.at(row).text : QString(); }
 
 void TaskEditor::setStepText(int row, const QString& text)
 {
-    if (row >= 0 && row < values_.rows.size())
-        values_.rows[row].text = text;
+    if (row >= 0 && row < rows_.size())
+        rows_[row].text = text;
 }
 
 void TaskEditor::addStep()
 {
-    values_.rows.append(TaskEditorRow{});
+    rows_.append(TaskEditorRow{});
     emit stepRowsChanged();
 }
 
 void TaskEditor::removeStep(int row)
 {
-    if (row < 0 || row >= values_.rows.size())
+    if (row < 0 || row >= rows_.size())
         return;
-    values_.rows.removeAt(row);
+    rows_.removeAt(row);
     emit stepRowsChanged();
-}
-
-void TaskEditor::chooseEmoji(const QString& emoji)
-{
-    values_.emoji = emoji;
-    emit emojiChanged();
-}
-
-void TaskEditor::clearEmoji()
-{
-    values_.emoji.reset();
-    emit emojiChanged();
-}
-
-void TaskEditor::choosePaper(const QColor& color)
-{
-    values_.paperColor = color.rgba();
-    emit paperColorChanged();
 }
 
 } // namespace varn

@@ -4,30 +4,21 @@
 
 namespace varn {
 
-const QStringList BrainNodeDialog::emojiOptions = {
-    QStringLiteral("📌"), QStringLiteral("⭐"),    QStringLiteral("💡"), QStringLiteral("🏠"),
-    QStringLiteral("💼"), QStringLiteral("🛒"), QStringLiteral("🎨"),
-};
-
-const QList<Argb> BrainNodeDialog::paperOptions = {brain::defaultNodePaper, 0xFFFFD9D0, 0xFFCFEAE3, 0xFFE2D8F3,
-                                                   0xFFD8E8F5};
-
 void BrainNodeDialog::open(const std::optional<BrainNode>& node, bool narrow)
 {
     narrow_ = narrow;
     if (node) {
+        nodeId_ = node->id;
+        text_ = node->text;
         // An edited node starts from its own emoji, none included: opening it must not give it one.
-        draft_ = {.nodeId = node->id, .text = node->text, .emoji = node->emoji, .paperColor = node->paperColor};
+        chooser_.reset(node->emoji, node->paperColor);
     } else {
-        draft_ = {.nodeId = std::nullopt,
-                  .text = {},
-                  .emoji = emojiOptions.constFirst(),
-                  .paperColor = brain::defaultNodePaper};
+        nodeId_.reset();
+        text_.clear();
+        chooser_.reset(chooser_.offer().emoji.constFirst(), brain::defaultNodePaper);
     }
     emit opened();
     emit textChanged();
-    emit emojiChanged();
-    emit paperColorChanged();
 }
 
 QString BrainNodeDialog::title() const
@@ -37,45 +28,19 @@ QString BrainNodeDialog::title() const
 
 void BrainNodeDialog::setText(const QString& text)
 {
-    if (text == draft_.text)
+    if (text == text_)
         return;
-    draft_.text = text;
+    text_ = text;
     emit textChanged();
-}
-
-QVariantList BrainNodeDialog::paperChoices()
-{
-    QVariantList list;
-    for (const Argb paper : paperOptions)
-        list.append(QColor::fromRgba(paper));
-    return list;
-}
-
-void BrainNodeDialog::chooseEmoji(const QString& emoji)
-{
-    draft_.emoji = emoji;
-    emit emojiChanged();
-}
-
-void BrainNodeDialog::clearEmoji()
-{
-    draft_.emoji.reset();
-    emit emojiChanged();
-}
-
-void BrainNodeDialog::choosePaper(const QColor& color)
-{
-    draft_.paperColor = color.rgba();
-    emit paperColorChanged();
 }
 
 std::optional<BrainNodeDraft> BrainNodeDialog::result() const
 {
-    BrainNodeDraft finished = draft_;
-    finished.text = draft_.text.trimmed();
-    if (finished.text.isEmpty())
+    const QString trimmed = text_.trimmed();
+    if (trimmed.isEmpty())
         return std::nullopt;
-    return finished;
+    return BrainNodeDraft{
+        .nodeId = nodeId_, .text = trimmed, .emoji = chooser_.emoji(), .paperColor = chooser_.paper()};
 }
 
 } // namespace varn

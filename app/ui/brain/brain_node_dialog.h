@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app_models.h"
+#include "emoji_paper_chooser.h"
 
-#include <QColor>
 #include <QObject>
-#include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -35,39 +33,24 @@ class BrainNodeDialog : public QObject {
     Q_PROPERTY(bool narrow READ narrow NOTIFY opened)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString previewText READ previewText NOTIFY textChanged)
-    Q_PROPERTY(QString emoji READ emoji NOTIFY emojiChanged)
-    Q_PROPERTY(bool hasEmoji READ hasEmoji NOTIFY emojiChanged)
-    Q_PROPERTY(QColor paperColor READ paperColor NOTIFY paperColorChanged)
-    Q_PROPERTY(QStringList emojiChoices READ emojiChoices CONSTANT)
-    Q_PROPERTY(QVariantList paperChoices READ paperChoices CONSTANT)
+    Q_PROPERTY(varn::EmojiPaperChooser* chooser READ chooser CONSTANT)
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
 
 public:
-    static const QStringList emojiOptions;
-    static const QList<Argb> paperOptions;
-
     using QObject::QObject;
 
     // Starts over for `node`, or for a new node without one.
     void open(const std::optional<BrainNode>& node, bool narrow);
 
-    bool editing() const { return draft_.nodeId.has_value(); }
+    bool editing() const { return nodeId_.has_value(); }
     QString title() const;
     bool narrow() const { return narrow_; }
-    QString text() const { return draft_.text; }
+    QString text() const { return text_; }
     void setText(const QString& text);
     // What the preview card shows: the text typed so far, or the hint.
-    QString previewText() const { return draft_.text.isEmpty() ? placeholder() : draft_.text; }
-    QString emoji() const { return draft_.emoji.value_or(QString()); }
-    bool hasEmoji() const { return draft_.emoji.has_value(); }
-    QColor paperColor() const { return QColor::fromRgba(draft_.paperColor); }
-    static QStringList emojiChoices() { return emojiOptions; }
-    static QVariantList paperChoices();
+    QString previewText() const { return text_.isEmpty() ? placeholder() : text_; }
+    EmojiPaperChooser* chooser() { return &chooser_; }
     static QString placeholder() { return QStringLiteral("A loose thought..."); }
-
-    Q_INVOKABLE void chooseEmoji(const QString& emoji);
-    Q_INVOKABLE void clearEmoji();
-    Q_INVOKABLE void choosePaper(const QColor& color);
 
     // The values to save: the text trimmed; none while it is empty.
     std::optional<BrainNodeDraft> result() const;
@@ -75,11 +58,11 @@ public:
 signals:
     void opened();
     void textChanged();
-    void emojiChanged();
-    void paperColorChanged();
 
 private:
-    BrainNodeDraft draft_;
+    std::optional<QString> nodeId_;
+    QString text_;
+    EmojiPaperChooser chooser_{EmojiPaperChooser::badges(), this};
     bool narrow_ = false;
 };
 

@@ -3,11 +3,18 @@
 #include "journal_moods.h"
 #include "notebook_rules.h"
 
-#include <QVariantMap>
-
 namespace varn {
 
-const QList<Argb> NotebookNoteDialog::paperPalette = {0xFFFFF8ED, 0xFFFFE8A8, 0xFFFFD9D0, 0xFFD8E8F3};
+const EmojiPaperChooser::Offer& NotebookNoteDialog::pageMarks()
+{
+    static const EmojiPaperChooser::Offer offer{
+        .emoji = JournalMoods::pickerEmoji().mid(0, pageMarkCount),
+        .papers = {notebook::defaultPaper, 0xFFFFE8A8, 0xFFFFD9D0, 0xFFD8E8F3},
+        .look = EmojiPaperChooser::Look::Marks,
+        .emojiOptional = false,
+    };
+    return offer;
+}
 
 NotebookNote finishedNotebookPage(const std::optional<NotebookNote>& original, const NotebookPageValues& values,
                                   const Instant& now, std::int64_t idMicros)
@@ -49,18 +56,18 @@ void NotebookNoteDialog::open(const std::optional<NotebookNote>& page, const Ins
     original_ = page;
     openedAt_ = now;
     narrow_ = narrow;
-    values_ = NotebookPageValues{};
-    if (page) {
-        values_.title = page->title;
-        values_.body = page->body;
-        values_.emoji = page->emoji;
-        values_.paperColor = page->paperColor;
-        values_.doodles = page->doodles;
-    }
+    const NotebookPageValues start = page ? NotebookPageValues{.title = page->title,
+                                                               .body = page->body,
+                                                               .emoji = page->emoji,
+                                                               .paperColor = page->paperColor,
+                                                               .doodles = page->doodles}
+                                          : NotebookPageValues{};
+    title_ = start.title;
+    body_ = start.body;
+    doodles_ = start.doodles;
+    chooser_.reset(start.emoji, start.paperColor);
     activeStroke_.clear();
     emit opened();
-    emit emojiChanged();
-    emit paperColorChanged();
     emit doodlesReset();
 }
 
@@ -70,9 +77,18 @@ void NotebookNoteDialog::becomeNewPage()
     emit opened();
 }
 
+NotebookPageValues NotebookNoteDialog::values() const
+{
+    return {.title = title_,
+            .body = body_,
+            .emoji = chooser_.emojiText(),
+            .paperColor = chooser_.paper(),
+            .doodles = doodles_};
+}
+
 NotebookNote NotebookNoteDialog::finishedPage(std::int64_t idMicros) const
 {
-    return finishedNotebookPage(original_, values_, openedAt_, idMicros);
+    return finishedNotebookPage(original_, values(), openedAt_, idMicros);
 }
 
 QString NotebookNoteDialog::heading() const
@@ -82,39 +98,9 @@ QString NotebookNoteDialog::heading() const
 
 QColor NotebookNoteDialog::inkColor() { return notebook::paperColor(notebook::ink); }
 
-QStringList NotebookNoteDialog::emojiChoices() { return JournalMoods::pickerEmoji().mid(0, pageMarkCount); }
-
-QVariantList NotebookNoteDialog::paperChoices()
-{
-    QVariantList choices;
-    for (const Argb value : paperPalette) {
-        choices.append(QVariantMap{{QStringLiteral("value"), QString::number(value)},
-                                   {QStringLiteral("color"), notebook::paperColor(value)}});
-    }
-    return choices;
-}
-
-void NotebookNoteDialog::chooseEmoji(const QString& emoji)
-{
-    if (emoji == values_.emoji)
-        return;
-    values_.emoji = emoji;
-    emit emojiChanged();
-}
-
-void NotebookNoteDialog::choosePaper(const QString& value)
-{
-    bool ok = false;
-    const Argb argb = value.toUInt(&ok);
-    if (!ok || !paperPalette.contains(argb) || argb == values_.paperColor)
-        return;
-    values_.paperColor = argb;
-    emit paperColorChanged();
-}
-
 void NotebookNoteDialog::clearDoodles()
 {
-    values_.doodles.clear();
+    doodles_.clear();
     activeStroke_.clear();
     emit doodlesReset();
 }
@@ -131,7 +117,7 @@ bool NotebookNoteDialog::finishStroke()
 {
     const bool kept = activeStroke_.size() >= 2;
     if (kept) {
-        values_.doodles.append(
+        doodles_.append(
             DoodleStroke{.points = std::move(activeStroke_), .color = notebook::ink, .width = notebook::doodleWidth});
     }
     activeStroke_ = {};

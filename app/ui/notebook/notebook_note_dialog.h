@@ -1,12 +1,11 @@
 #pragma once
 
 #include "app_models.h"
+#include "emoji_paper_chooser.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointF>
-#include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -42,17 +41,13 @@ class NotebookNoteDialog : public QObject {
     Q_PROPERTY(bool narrow READ narrow NOTIFY opened)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY opened)
     Q_PROPERTY(QString body READ body WRITE setBody NOTIFY opened)
-    Q_PROPERTY(QString emoji READ emoji NOTIFY emojiChanged)
-    Q_PROPERTY(QColor paperColor READ paperColor NOTIFY paperColorChanged)
-    Q_PROPERTY(QString paperValue READ paperValue NOTIFY paperColorChanged)
+    Q_PROPERTY(varn::EmojiPaperChooser* chooser READ chooser CONSTANT)
     Q_PROPERTY(QColor inkColor READ inkColor CONSTANT)
-    Q_PROPERTY(QStringList emojiChoices READ emojiChoices CONSTANT)
-    // [{value (the ARGB value as decimal text), color}], in display order.
-    Q_PROPERTY(QVariantList paperChoices READ paperChoices CONSTANT)
 
 public:
-    static const QList<Argb> paperPalette;
     static constexpr int pageMarkCount = 18;
+    // The first eighteen mood emoji and the four papers; a page always has a mark.
+    static const EmojiPaperChooser::Offer& pageMarks();
 
     using QObject::QObject;
 
@@ -64,27 +59,20 @@ public:
     bool editing() const { return original_.has_value(); }
     const std::optional<NotebookNote>& original() const { return original_; }
     const Instant& openedAt() const { return openedAt_; }
-    const NotebookPageValues& values() const { return values_; }
+    NotebookPageValues values() const;
     // The page "Keep page" makes.
     NotebookNote finishedPage(std::int64_t idMicros) const;
 
     QString heading() const;
     bool narrow() const { return narrow_; }
-    QString title() const { return values_.title; }
+    QString title() const { return title_; }
     // Typing changes no other property: no notification.
-    void setTitle(const QString& title) { values_.title = title; }
-    QString body() const { return values_.body; }
-    void setBody(const QString& body) { values_.body = body; }
-    QString emoji() const { return values_.emoji; }
-    QColor paperColor() const { return QColor::fromRgba(values_.paperColor); }
-    QString paperValue() const { return QString::number(values_.paperColor); }
+    void setTitle(const QString& title) { title_ = title; }
+    QString body() const { return body_; }
+    void setBody(const QString& body) { body_ = body; }
+    EmojiPaperChooser* chooser() { return &chooser_; }
     static QColor inkColor();
-    static QStringList emojiChoices();
-    static QVariantList paperChoices();
 
-    Q_INVOKABLE void chooseEmoji(const QString& emoji);
-    // `value`: one of the palette's values as decimal text.
-    Q_INVOKABLE void choosePaper(const QString& value);
     Q_INVOKABLE void clearDoodles();
 
     // The doodle area's drag: the first point, one point per update, the end.
@@ -93,18 +81,19 @@ public:
     // True when the stroke was kept (it had two points or more).
     bool finishStroke();
     const QList<DoodlePoint>& activeStroke() const { return activeStroke_; }
-    const QList<DoodleStroke>& doodles() const { return values_.doodles; }
+    const QList<DoodleStroke>& doodles() const { return doodles_; }
 
 signals:
     void opened();
-    void emojiChanged();
-    void paperColorChanged();
     // The doodles were replaced as a whole (opened or cleared): redraw them all.
     void doodlesReset();
 
 private:
     std::optional<NotebookNote> original_;
-    NotebookPageValues values_;
+    QString title_;
+    QString body_;
+    QList<DoodleStroke> doodles_;
+    EmojiPaperChooser chooser_{pageMarks(), this};
     QList<DoodlePoint> activeStroke_;
     Instant openedAt_;
     bool narrow_ = false;

@@ -30,30 +30,31 @@ VarnMenu {
         board.chooseMenuAction(id, action);
     }
 
-    StickyMenuEntry {
-        objectName: "sticky-menu-duplicate"
-        text: "Duplicate"
-        hint: menu.board ? menu.board.shortcutHint("duplicate") : ""
-        onTriggered: menu.choose("duplicate")
+    // A group of the board's menu actions, one entry each.
+    component ActionGroup: Repeater {
+        id: group
+
+        property StickyboardController board
+        property bool canPaste: false
+        signal chosen(int action)
+
+        delegate: Component {
+            StickyMenuEntry {
+                required property int modelData
+                objectName: "sticky-menu-" + group.board.menuKey(modelData)
+                text: group.board.menuLabel(modelData)
+                hint: group.board.shortcutHint(modelData)
+                enabled: modelData !== StickyboardController.Paste || group.canPaste
+                onTriggered: group.chosen(modelData)
+            }
+        }
     }
-    StickyMenuEntry {
-        objectName: "sticky-menu-copy"
-        text: "Copy"
-        hint: menu.board ? menu.board.shortcutHint("copy") : ""
-        onTriggered: menu.choose("copy")
-    }
-    StickyMenuEntry {
-        objectName: "sticky-menu-cut"
-        text: "Cut"
-        hint: menu.board ? menu.board.shortcutHint("cut") : ""
-        onTriggered: menu.choose("cut")
-    }
-    StickyMenuEntry {
-        objectName: "sticky-menu-paste"
-        text: "Paste"
-        hint: menu.board ? menu.board.shortcutHint("paste") : ""
-        enabled: menu.canPaste
-        onTriggered: menu.choose("paste")
+
+    ActionGroup {
+        board: menu.board
+        canPaste: menu.canPaste
+        model: board ? board.clipboardMenuActions : []
+        onChosen: action => menu.choose(action)
     }
     T.MenuSeparator {
         implicitHeight: 16
@@ -67,15 +68,10 @@ VarnMenu {
             }
         }
     }
-    StickyMenuEntry {
-        objectName: "sticky-menu-edit"
-        text: "Edit"
-        onTriggered: menu.choose("edit")
-    }
-    StickyMenuEntry {
-        objectName: "sticky-menu-archive"
-        text: "Archive"
-        onTriggered: menu.choose("archive")
+    ActionGroup {
+        board: menu.board
+        model: board ? board.noteMenuActions : []
+        onChosen: action => menu.choose(action)
     }
     StickyMenuEntry {
         objectName: "sticky-menu-status"

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Varn.Ui
 
 // The task editor: text with a live preview, emoji, paper colour and steps.
@@ -67,63 +66,13 @@ VarnDialog {
 
             Item { width: 1; height: 12 }
 
-            SectionLabel { text: "Task emoji" }
-            Flow {
+            EmojiPaperPicker {
                 width: parent.width
-                spacing: 4
-                Repeater {
-                    model: dialog.editor ? dialog.editor.emojiChoices : []
-                    delegate: VarnChip {
-                        required property string modelData
-                        required property int index
-                        objectName: "task-editor-emoji-" + index
-                        // The emoji is the chip's 16-pixel leading label.
-                        leading: modelData
-                        Accessible.name: modelData
-                        checkable: false
-                        checked: dialog.editor.hasEmoji && dialog.editor.emoji === modelData
-                        implicitHeight: dialog.editor.narrow ? Theme.minimumControlSize : 32
-                        onClicked: dialog.editor.chooseEmoji(modelData)
-                    }
-                }
-            }
-            VarnButton {
-                objectName: "task-editor-clear-emoji"
-                kind: "text"
-                text: "Clear emoji"
-                iconName: "close"
-                enabled: dialog.editor ? dialog.editor.hasEmoji : false
-                onClicked: dialog.editor.clearEmoji()
-            }
-
-            Item { width: 1; height: 10 }
-
-            SectionLabel { text: "Paper color" }
-            Row {
-                spacing: 8
-                Repeater {
-                    model: dialog.editor ? dialog.editor.paperChoices : []
-                    delegate: T.AbstractButton {
-                        id: swatch
-                        required property color modelData
-                        required property int index
-                        readonly property bool chosen: Qt.colorEqual(dialog.editor.paperColor, modelData)
-                        objectName: "task-editor-paper-" + index
-                        implicitWidth: 30
-                        implicitHeight: 30
-                        focusPolicy: Qt.StrongFocus
-                        Accessible.name: "Paper color " + (index + 1)
-                        Accessible.checked: chosen
-                        background: Rectangle {
-                            radius: 15
-                            color: swatch.modelData
-                            border.width: 3
-                            border.color: swatch.chosen ? Theme.colors.primary : "transparent"
-                            FocusRing { control: swatch; radius_: 15 }
-                        }
-                        onClicked: dialog.editor.choosePaper(modelData)
-                    }
-                }
+                chooser: dialog.editor ? dialog.editor.chooser : null
+                name: "task-editor"
+                emojiLabel: "Task emoji"
+                paperLabel: "Paper color"
+                narrow: dialog.editor ? dialog.editor.narrow : false
             }
 
             Item { width: 1; height: 12 }

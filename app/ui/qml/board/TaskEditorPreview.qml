@@ -17,7 +17,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 5
-        color: preview.editor ? preview.editor.paperColor : "white"
+        color: preview.editor ? preview.editor.chooser.paperColor : "white"
         border.width: 1
         border.color: Theme.withAlpha("white", 100)
         Behavior on color { ColorAnimation { duration: Theme.duration(140) } }
@@ -28,7 +28,7 @@ Item {
         y: 18
         size: 64
         emojiSize: 48
-        emoji: preview.editor ? preview.editor.emoji : ""
+        emoji: preview.editor ? preview.editor.chooser.emoji : ""
     }
 
     VarnText {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Varn.Ui
 
 // The node dialog: a preview card, the text, an emoji and a paper colour.
@@ -42,7 +41,7 @@ VarnDialog {
                 width: parent.width
                 height: previewRow.implicitHeight + 28
                 radius: 14
-                color: dialog.editor ? dialog.editor.paperColor : "transparent"
+                color: dialog.editor ? dialog.editor.chooser.paperColor : "transparent"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: previewText.text
 
@@ -54,7 +53,7 @@ VarnDialog {
                     spacing: 12
                     EmojiBadge {
                         anchors.verticalCenter: parent.verticalCenter
-                        emoji: dialog.editor && dialog.editor.hasEmoji ? dialog.editor.emoji : ""
+                        emoji: dialog.editor ? dialog.editor.chooser.emoji : ""
                         size: 56
                         emojiSize: 40
                     }
@@ -86,63 +85,13 @@ VarnDialog {
 
             Item { width: 1; height: 12 }
 
-            SectionLabel { text: "Node emoji" }
-            Flow {
+            EmojiPaperPicker {
                 width: parent.width
-                spacing: 4
-                Repeater {
-                    model: dialog.editor ? dialog.editor.emojiChoices : []
-                    delegate: VarnChip {
-                        required property string modelData
-                        required property int index
-                        objectName: "brain-node-emoji-" + index
-                        leading: modelData
-                        Accessible.name: modelData
-                        checkable: false
-                        checked: dialog.editor.hasEmoji && dialog.editor.emoji === modelData
-                        implicitHeight: dialog.editor.narrow ? Theme.minimumControlSize : 32
-                        onClicked: dialog.editor.chooseEmoji(modelData)
-                    }
-                }
-            }
-            VarnButton {
-                objectName: "brain-node-clear-emoji"
-                kind: "text"
-                text: "Clear emoji"
-                iconName: "close"
-                enabled: dialog.editor ? dialog.editor.hasEmoji : false
-                onClicked: dialog.editor.clearEmoji()
-            }
-
-            Item { width: 1; height: 10 }
-
-            SectionLabel { text: "Paper color" }
-            Flow {
-                width: parent.width
-                spacing: 8
-                Repeater {
-                    model: dialog.editor ? dialog.editor.paperChoices : []
-                    delegate: T.AbstractButton {
-                        id: swatch
-                        required property color modelData
-                        required property int index
-                        readonly property bool chosen: Qt.colorEqual(dialog.editor.paperColor, modelData)
-                        objectName: "brain-node-paper-" + index
-                        implicitWidth: 30
-                        implicitHeight: 30
-                        focusPolicy: Qt.StrongFocus
-                        Accessible.name: "Paper color " + (index + 1)
-                        Accessible.checked: chosen
-                        background: Rectangle {
-                            radius: 15
-                            color: swatch.modelData
-                            border.width: 3
-                            border.color: swatch.chosen ? Theme.colors.primary : "transparent"
-                            FocusRing { control: swatch; radius_: 15 }
-                        }
-                        onClicked: dialog.editor.choosePaper(modelData)
-                    }
-                }
+                chooser: dialog.editor ? dialog.editor.chooser : null
+                name: "brain-node"
+                emojiLabel: "Node emoji"
+                paperLabel: "Paper color"
+                narrow: dialog.editor ? dialog.editor.narrow : false
             }
         }
     }

@@ -82,88 +82,13 @@ VarnDialog {
                 }
             }
 
-            Column {
+            EmojiPaperPicker {
                 width: parent.width
-                spacing: 6
-                VarnText {
-                    text: "Page mark"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
-                    font.weight: Font.Bold
-                    color: Theme.colors.onSurface
-                }
-                Flow {
-                    width: parent.width
-                    spacing: 4
-                    Repeater {
-                        model: dialog.editor ? dialog.editor.emojiChoices : []
-                        delegate: T.AbstractButton {
-                            id: markButton
-                            required property string modelData
-                            readonly property bool chosen: dialog.editor.emoji === modelData
-                            objectName: "note-emoji-" + modelData
-                            implicitWidth: dialog.narrow ? Theme.minimumControlSize : 36
-                            implicitHeight: dialog.narrow ? Theme.minimumControlSize : 36
-                            focusPolicy: Qt.StrongFocus
-                            Accessible.name: "Choose " + modelData
-                            Accessible.checked: chosen
-                            contentItem: VarnText {
-                                text: markButton.modelData
-                                font.pixelSize: 21
-                                color: markButton.chosen ? dialog.ink : Theme.colors.onSurfaceVariant
-                                horizontalAlignment: Text.AlignHCenter
-                                verticalAlignment: Text.AlignVCenter
-                            }
-                            background: Rectangle {
-                                radius: width / 2
-                                color: markButton.chosen ? Theme.withAlpha(dialog.ink, 30)
-                                                         : markButton.hovered ? Theme.colors.hover : "transparent"
-                                FocusRing { control: markButton; radius_: width / 2 }
-                            }
-                            onClicked: dialog.editor.chooseEmoji(modelData)
-                            VarnToolTip {
-                                visible: markButton.hovered
-                                text: "Choose " + markButton.modelData
-                            }
-                        }
-                    }
-                }
-            }
-
-            Row {
-                spacing: 8
-                VarnText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Paper"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
-                    font.weight: Font.Bold
-                    color: Theme.colors.onSurface
-                }
-                Repeater {
-                    model: dialog.editor ? dialog.editor.paperChoices : []
-                    delegate: T.AbstractButton {
-                        id: swatch
-                        required property var modelData
-                        required property int index
-                        readonly property bool chosen: dialog.editor.paperValue === modelData.value
-                        objectName: "note-paper-" + modelData.value
-                        anchors.verticalCenter: parent.verticalCenter
-                        implicitWidth: 32
-                        implicitHeight: 32
-                        focusPolicy: Qt.StrongFocus
-                        Accessible.name: "Paper " + (swatch.index + 1)
-                        Accessible.checked: chosen
-                        background: Rectangle {
-                            radius: 16
-                            color: swatch.modelData.color
-                            border.width: swatch.chosen ? 3 : 1
-                            border.color: swatch.chosen ? dialog.ink : Qt.rgba(0, 0, 0, 0.26)
-                            FocusRing { control: swatch; radius_: 16 }
-                        }
-                        onClicked: dialog.editor.choosePaper(modelData.value)
-                    }
-                }
+                chooser: dialog.editor ? dialog.editor.chooser : null
+                name: "note"
+                emojiLabel: "Page mark"
+                paperLabel: "Paper"
+                narrow: dialog.narrow
             }
 
             // Wide: the label and the button in one row; narrow: the button under the label.
@@ -196,7 +121,7 @@ VarnDialog {
                 width: parent.width
                 height: 150
                 radius: 8
-                color: dialog.editor ? Theme.withAlpha(dialog.editor.paperColor, 180) : "transparent"
+                color: dialog.editor ? Theme.withAlpha(dialog.editor.chooser.paperColor, 180) : "transparent"
                 border.width: 1
                 border.color: Theme.withAlpha(dialog.ink, 65)
 
