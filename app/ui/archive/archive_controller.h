@@ -17,7 +17,7 @@ namespace varn {
 // two lists (filtered and sorted on wide windows, snapshot order on narrow
 // ones) and restoring a note to the board. The lists are rebuilt when the
 // page is shown and the notes changed, not on every read.
-class ArchiveController : public PageController {
+class ArchiveController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")

@@ -24,7 +24,7 @@ namespace varn {
 // It shows the notes of the host's snapshot; the board never changes them
 // itself but asks for every change, message and page switch through its signals,
 // and hears back of a change that could not be stored.
-class StickyboardController : public PageController {
+class StickyboardController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The workspace owns the board.")

@@ -28,7 +28,7 @@ namespace varn {
 //
 // A drag moves one value, `dragPosition`: only the dragged card and the
 // edges layer follow it; the card models are not touched until it ends.
-class BrainMapController : public PageController {
+class BrainMapController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")

@@ -19,7 +19,7 @@ namespace varn {
 // dialog's items, and the changes the page makes — add, link, unlink, pin,
 // delete. Every change is built from the snapshot as it is when applied, so a
 // snapshot that sync replaced while a dialog was open is never written back.
-class CollectionsController : public PageController {
+class CollectionsController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")

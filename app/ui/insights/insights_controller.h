@@ -19,7 +19,7 @@ namespace varn {
 // The Insights page's values, condensed from the snapshot once each time its
 // journal, notes or ideas change while the page is shown — not on every
 // binding that reads them.
-class InsightsController : public PageController {
+class InsightsController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")

@@ -43,7 +43,7 @@ struct JournalMedia {
 // click in the text keeps a newer version that sync brings; a draft leaves
 // only through a save of exactly what it holds. Once given a draft file, the
 // drafts are also kept there, so they outlive the program.
-class JournalController : public PageController {
+class JournalController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")

@@ -11,6 +11,8 @@ namespace varn {
 // What every page's state has in common: the host it reads and changes the
 // notebook through, word of a new snapshot, and whether the page is on screen.
 // The workspace keeps its pages in one list and tells each of them both.
+// Pages name it varn::PageController as their base: Qt 6.4's type registrar
+// finds a base class for QML's tools only by its full name.
 class PageController : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -23,7 +23,7 @@ namespace varn {
 // the page dialog's hand-over, deleting and the narrow list's reorder.
 // Every change is built from the snapshot as it is when it is applied; a
 // page that is gone by then is reported, never silently dropped or re-added.
-class NotebookController : public PageController {
+class NotebookController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")

@@ -36,7 +36,7 @@ struct BackupPlaces {
 // keeps the notebook as it is as a safety copy in the data folder, then makes
 // the backup the notebook, whole or not at all. Encoding, writing, reading and
 // decoding run on a worker thread; the buttons show that they are busy meanwhile.
-class BackupController : public PageController {
+class BackupController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")

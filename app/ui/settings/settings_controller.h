@@ -15,7 +15,7 @@ namespace varn {
 
 // The Settings page's appearance choices and the JSON export. Each choice
 // changes one field of the snapshot as it is when chosen.
-class SettingsController : public PageController {
+class SettingsController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")

@@ -44,7 +44,7 @@ struct TodayLinks {
 // Its values are computed once per snapshot, clock boundary or window size
 // while the page is shown, and follow the clock past midnight and the
 // greeting's hours through a timer armed for the next boundary.
-class TodayController : public PageController {
+class TodayController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
