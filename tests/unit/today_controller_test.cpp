@@ -31,7 +31,7 @@ MemoryJarEntry memory(const QString& id, const Instant& created, std::optional<M
 
 // The workspace around the page: a snapshot that a change swaps at once, a
 // clock the test moves, and a record of the links and actions the page asks for.
-struct TodayHarness : MemoryPageHost {
+struct TodayHarness : test::MemoryPageHost {
     Instant now = at(2026, 12, 14, 10);
     QStringList asked;
     std::unique_ptr<TodayController> today;
