@@ -153,10 +153,10 @@ void BM_FloorScanForListedLinks(benchmark::State& state)
 
 void BM_OpenLinkDialog(benchmark::State& state)
 {
-    const AppData& data = notebook();
-    CollectionsController controller(servicesOver(data));
+    const auto host = hostOver(notebook());
+    CollectionsController controller(*host);
     for (auto _ : state) {
-        controller.openLinkDialog(data.collections.first().id);
+        controller.openLinkDialog(host->data.collections.first().id);
         benchmark::DoNotOptimize(controller.candidates()->rowCount());
         controller.closeLinkDialog();
     }
