@@ -4,6 +4,7 @@
 // move, controller, links repainted, card moved) — against a map of 10 nodes
 // and 20 links as the floor.
 #include "brain_map_controller.h"
+#include "memory_page_host.h"
 #include "offscreen_main.h"
 #include "page.h"
 #include "shown_scene.h"
@@ -45,12 +46,9 @@ AppData brainMap(int nodeCount)
 // of the dragged node's links (the others are drawn once per drag).
 void BM_BrainDragStep(benchmark::State& state)
 {
-    const AppData data = brainMap(static_cast<int>(state.range(0)));
-    BrainMapController brain(BrainMapServices{
-        .data = [&data]() -> const AppData& { return data; },
-        .update = [](AppData) {},
-        .snack = [](const QString&) {},
-    });
+    test::MemoryPageHost host;
+    host.data = brainMap(static_cast<int>(state.range(0)));
+    BrainMapController brain(host);
     brain.setCanvasSize({1000, 600});
     brain.beginNodeDrag(QStringLiteral("node-0"), {0, 0});
     int step = 0;

@@ -7,8 +7,11 @@
 // 16 ms frame.
 #include "collection_targets.h"
 #include "collections_controller.h"
+#include "memory_page_host.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace varn;
 
@@ -69,17 +72,19 @@ const AppData& notebook()
     return data;
 }
 
-CollectionsServices servicesOver(const AppData& data)
+// A host over the notebook.
+std::unique_ptr<test::MemoryPageHost> hostOver(const AppData& data)
 {
-    return {
-        .data = [&data]() -> const AppData& { return data; }, .update = [](AppData) {}, .snack = [](const QString&) {}};
+    auto host = std::make_unique<test::MemoryPageHost>();
+    host->data = data;
+    return host;
 }
 
 void BM_OpenCollectionsPage(benchmark::State& state)
 {
-    const AppData& data = notebook();
+    const auto host = hostOver(notebook());
     for (auto _ : state) {
-        CollectionsController controller(servicesOver(data));
+        CollectionsController controller(*host);
         controller.setShown(true);
         benchmark::DoNotOptimize(controller.count());
     }
@@ -87,13 +92,13 @@ void BM_OpenCollectionsPage(benchmark::State& state)
 
 void BM_NewSnapshotWhileShown(benchmark::State& state)
 {
-    AppData data = notebook();
-    CollectionsController controller(servicesOver(data));
+    const auto host = hostOver(notebook());
+    CollectionsController controller(*host);
     controller.setShown(true);
     int round = 0;
     for (auto _ : state) {
-        data.collections[100].name = QStringLiteral("Renamed %1").arg(++round);
-        controller.snapshotChanged();
+        host->data.collections[100].name = QStringLiteral("Renamed %1").arg(++round);
+        controller.takeSnapshot();
     }
 }
 
@@ -148,10 +153,10 @@ void BM_FloorScanForListedLinks(benchmark::State& state)
 
 void BM_OpenLinkDialog(benchmark::State& state)
 {
-    const AppData& data = notebook();
-    CollectionsController controller(servicesOver(data));
+    const auto host = hostOver(notebook());
+    CollectionsController controller(*host);
     for (auto _ : state) {
-        controller.openLinkDialog(data.collections.first().id);
+        controller.openLinkDialog(host->data.collections.first().id);
         benchmark::DoNotOptimize(controller.candidates()->rowCount());
         controller.closeLinkDialog();
     }

@@ -9,10 +9,12 @@
 #include "berlin_main.h"
 #include "insights.h"
 #include "insights_controller.h"
+#include "memory_page_host.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 
 using namespace varn;
 
@@ -69,10 +71,12 @@ AppData freshCopy(const AppData& data)
     return copy;
 }
 
-ArchiveServices servicesOver(const AppData& data)
+// A host over the notebook.
+std::unique_ptr<test::MemoryPageHost> hostOver(const AppData& data)
 {
-    return {
-        .data = [&data]() -> const AppData& { return data; }, .update = [](AppData) {}, .snack = [](const QString&) {}};
+    auto host = std::make_unique<test::MemoryPageHost>();
+    host->data = data;
+    return host;
 }
 
 void BM_FloorFilterArchive(benchmark::State& state)
@@ -86,9 +90,9 @@ void BM_FloorFilterArchive(benchmark::State& state)
 // sorted both ways and put into both lists.
 void BM_OpenArchivePage(benchmark::State& state)
 {
-    const AppData data = freshCopy(yearsOfNotes());
+    const auto host = hostOver(freshCopy(yearsOfNotes()));
     for (auto _ : state) {
-        ArchiveController archive(servicesOver(data));
+        ArchiveController archive(*host);
         archive.setShown(true);
         benchmark::DoNotOptimize(archive.count());
     }
@@ -98,8 +102,8 @@ void BM_OpenArchivePage(benchmark::State& state)
 // note to those with "r", then "re", "rep", "report", and is cleared again.
 void BM_ArchiveTypingAWord(benchmark::State& state)
 {
-    const AppData data = freshCopy(yearsOfNotes());
-    ArchiveController archive(servicesOver(data));
+    const auto host = hostOver(freshCopy(yearsOfNotes()));
+    ArchiveController archive(*host);
     archive.setShown(true);
     for (auto _ : state) {
         for (const char* typed : {"r", "re", "rep", "report", ""})
@@ -121,11 +125,14 @@ void BM_BuildInsights(benchmark::State& state)
 {
     const std::array<AppData, 2> snapshots = {freshCopy(yearsOfNotes()), freshCopy(yearsOfNotes())};
     std::size_t current = 0;
-    InsightsController insights([&]() -> const AppData& { return snapshots.at(current); });
+    test::MemoryPageHost host;
+    host.data = snapshots.at(current);
+    InsightsController insights(host);
     insights.setShown(true);
     for (auto _ : state) {
         current = 1 - current;
-        insights.snapshotChanged();
+        host.data = snapshots.at(current);
+        insights.takeSnapshot();
     }
     if (insights.builds() != int(state.iterations()) + 1)
         state.SkipWithError("a snapshot was not condensed");

@@ -3,6 +3,7 @@
 // nodes. Opening computes the hero, the panels and the memory of the day once;
 // a new snapshot while the page is shown does the same. Each must stay well
 // inside a 16 ms frame; the floor is one plain pass over the same lists.
+#include "memory_page_host.h"
 #include "today_controller.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <memory>
 
 using namespace varn;
 
@@ -45,12 +47,17 @@ const AppData& yearsOfNotes()
     return data;
 }
 
-TodayServices servicesOver(const AppData& data)
+// A host over the notebook.
+std::unique_ptr<test::MemoryPageHost> hostOver(const AppData& data)
 {
-    return TodayServices{
-        .data = [&data]() -> const AppData& { return data; },
-        .update = [](AppData) {},
-        .snack = [](const QString&) {},
+    auto host = std::make_unique<test::MemoryPageHost>();
+    host->data = data;
+    return host;
+}
+
+TodayLinks noLinks()
+{
+    return TodayLinks{
         .openPage = [](Page) {},
         .selectTab = [](Page) {},
         .newNote = [] {},
@@ -83,23 +90,23 @@ void BM_FloorOnePassOverTheLists(benchmark::State& state)
 
 void BM_OpenToday(benchmark::State& state)
 {
-    const AppData& data = yearsOfNotes();
+    const auto host = hostOver(yearsOfNotes());
     for (auto _ : state) {
-        TodayController today(fixedClock(), servicesOver(data));
+        TodayController today(fixedClock(), *host, noLinks());
         today.setWindowSize({1280, 720});
         today.setHeroWidth(880);
-        today.setActive(true);
+        today.setShown(true);
         benchmark::DoNotOptimize(today.memoryText());
     }
 }
 
 void BM_NewSnapshotWhileShown(benchmark::State& state)
 {
-    const AppData& data = yearsOfNotes();
-    TodayController today(fixedClock(), servicesOver(data));
-    today.setActive(true);
+    const auto host = hostOver(yearsOfNotes());
+    TodayController today(fixedClock(), *host, noLinks());
+    today.setShown(true);
     for (auto _ : state) {
-        today.snapshotChanged();
+        today.takeSnapshot();
         benchmark::DoNotOptimize(today.metrics());
     }
 }

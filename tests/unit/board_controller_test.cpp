@@ -3,6 +3,7 @@
 #include "await_task.h"
 #include "clock.h"
 #include "kelp_app_state.h"
+#include "memory_page_host.h"
 #include "mobile_stickyboard_state.h"
 #include "notebook_on_disk.h"
 #include "sqlite_kelp_store.h"
@@ -76,11 +77,11 @@ protected:
     {
         if (!workspace)
             return;
-        auto settling = workspace->persist(workspace->data());
+        auto settling = workspace->persist([](AppData data) { return data; });
         varn::test::await(settling);
     }
 
-    const QList<StickyNote>& notes() const { return workspace->data().notes; }
+    const QList<StickyNote>& notes() const { return workspace->snapshot().notes; }
     const StickyNote& noteAt(qsizetype i) const { return notes().at(i); }
     QString snack() const { return workspace->snackMessage(); }
 
@@ -174,9 +175,10 @@ TEST_F(BoardTest, ADropOfAVanishedNoteChangesNothingAndTheBoardCatchesUp)
     QSignalSpy layouts(board, &StickyboardController::layoutChanged);
     drag("a", {400, 0});
     // A sync reload removes the note mid-drag: the cards stay until the drag ends.
-    AppData reloaded = workspace->data();
-    reloaded.notes.removeFirst();
-    workspace->update(reloaded);
+    workspace->update([](AppData reloaded) {
+        reloaded.notes.removeFirst();
+        return reloaded;
+    });
     EXPECT_EQ(layouts.count(), 0);
 
     board->releasePointer();
@@ -415,9 +417,10 @@ TEST_F(BoardTest, AnEditOfANoteRemovedMeanwhileIsKeptAsANewNote)
     board->editor()->setText(QStringLiteral("Call the plumber"));
 
     // A sync removes the note while the editor is open.
-    AppData reloaded = workspace->data();
-    reloaded.notes.removeFirst();
-    workspace->update(reloaded);
+    workspace->update([](AppData reloaded) {
+        reloaded.notes.removeFirst();
+        return reloaded;
+    });
 
     ASSERT_TRUE(board->saveEditor());
     ASSERT_EQ(notes().size(), 2);
@@ -475,7 +478,7 @@ TEST_F(BoardTest, ChangesElsewhereInTheNotebookLeaveTheBoardAlone)
     open({note("a", NoteStatus::todo, 100, 200)});
     QSignalSpy layouts(board, &StickyboardController::layoutChanged);
     QSignalSpy notesShown(board, &StickyboardController::notesChanged);
-    workspace->update(workspace->data().copyWith({.writingStyle = WritingStyle::clean}));
+    workspace->update([](AppData data) { return data.copyWith({.writingStyle = WritingStyle::clean}); });
     EXPECT_EQ(layouts.count(), 0);
     EXPECT_EQ(notesShown.count(), 0);
 
@@ -486,13 +489,14 @@ TEST_F(BoardTest, ChangesElsewhereInTheNotebookLeaveTheBoardAlone)
     EXPECT_EQ(notesShown.count(), 1);
     // The board's change went into the snapshot as it was then, with the other change in it.
     EXPECT_TRUE(noteAt(0).archived);
-    EXPECT_EQ(workspace->data().writingStyle, WritingStyle::clean);
+    EXPECT_EQ(workspace->snapshot().writingStyle, WritingStyle::clean);
 }
 
 TEST(BoardAlone, AsksForEveryChangeAndShowsOnlyTheNotesItIsGiven)
 {
     QGuiApplication::clipboard()->clear();
-    StickyboardController board;
+    varn::test::MemoryPageHost host;
+    StickyboardController board(host);
     board.setAvailableWidth(1100);
     board.setNotes({note("a", NoteStatus::todo, 100, 200), note("b", NoteStatus::done, 800, 200)});
     QSignalSpy changes(&board, &StickyboardController::notesChangeRequested);
@@ -541,10 +545,10 @@ TEST_F(BoardTest, AChangeOfOneNoteSharesEverythingElseWithTheSnapshotBefore)
         data.entries.append(JournalEntry{.date = Instant::localDay(QDate(2026, 3, day)), .text = "A day"});
     data.memories.append(MemoryJarEntry{.id = "m", .text = "A moment"});
     openNotebook(data);
-    const AppData before = workspace->data();
+    const AppData before = workspace->snapshot();
 
     board->toggleStep("a", "A");
-    const AppData& after = workspace->data();
+    const AppData& after = workspace->snapshot();
     ASSERT_TRUE(after.notes.at(0).steps.first().completed);
     // The board and its cards show the snapshot's own list, not a copy.
     EXPECT_TRUE(board->notes().isSharedWith(after.notes));

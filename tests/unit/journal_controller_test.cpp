@@ -46,7 +46,7 @@ signals:
 
 // The workspace around the journal: a snapshot that a save swaps at once,
 // as the root state does, then writes (held or failing on request).
-struct JournalHarness {
+struct JournalHarness : PageHost {
     QTemporaryDir folder;
     AppData data;
     std::optional<JournalMediaRepository> media;
@@ -62,33 +62,34 @@ struct JournalHarness {
                             RuntimeDateProvider::ClockSource clock = {})
         : data(std::move(initial))
     {
-        JournalServices services{
-            .data = [this]() -> const AppData& { return data; },
-            .persist = [this](AppData next) { return persist(std::move(next)); },
-            .snack = [this](const QString& message) { snacks.append(message); },
+        JournalMedia photos{
             .media = [this]() -> const JournalMediaRepository* { return media ? &*media : nullptr; },
             .removePhotoFile = [this](JournalAttachment photo) { return removePhotoFile(std::move(photo)); },
         };
         const Instant now = Instant::fromMicrosSinceEpoch(today.microsSinceEpoch() + 9LL * 3600 * 1'000'000);
         if (!clock)
             clock = [now] { return now; };
-        journal = std::make_unique<JournalController>(RuntimeDateProvider(clock), services);
+        journal = std::make_unique<JournalController>(RuntimeDateProvider(clock), *this, photos);
     }
 
     void swap(AppData next)
     {
         data = std::move(next);
-        journal->snapshotChanged();
+        journal->takeSnapshot();
     }
+    const AppData& snapshot() const override { return data; }
+    void update(Change change) override { persist(std::move(change)); }
     // As the root state's save: false when the write failed, the change still shown.
-    QCoro::Task<bool> persist(AppData next)
+    QCoro::Task<bool> persist(Change change) override
     {
-        swap(std::move(next));
+        swap(change(data));
         ++saves;
         if (holdSaves)
             co_await qCoro(&gate, &Gate::opened);
         co_return !failSaves;
     }
+    QCoro::Task<bool> persistOrRevert(Change change) override { return persist(std::move(change)); }
+    void snack(const QString& message) override { snacks.append(message); }
     QCoro::Task<void> removePhotoFile(JournalAttachment photo)
     {
         if (refusedRemovals.contains(photo.id))

@@ -2,6 +2,7 @@
 // the memory jar's changes built from the snapshot as it is when applied, the
 // weekly reset, the quick actions, and a clock that moves past midnight.
 #include "day_clock.h"
+#include "memory_page_host.h"
 #include "test_printers.h"
 #include "today_controller.h"
 
@@ -30,24 +31,15 @@ MemoryJarEntry memory(const QString& id, const Instant& created, std::optional<M
 
 // The workspace around the page: a snapshot that a change swaps at once, a
 // clock the test moves, and a record of the links and actions the page asks for.
-struct TodayHarness {
-    AppData data;
+struct TodayHarness : test::MemoryPageHost {
     Instant now = at(2026, 12, 14, 10);
-    QStringList snacks;
     QStringList asked;
-    int updates = 0;
     std::unique_ptr<TodayController> today;
 
-    explicit TodayHarness(AppData initial = {}) : data(std::move(initial))
+    explicit TodayHarness(AppData initial = {})
     {
-        TodayServices services{
-            .data = [this]() -> const AppData& { return data; },
-            .update =
-                [this](AppData next) {
-                    ++updates;
-                    swap(std::move(next));
-                },
-            .snack = [this](const QString& message) { snacks.append(message); },
+        data = std::move(initial);
+        TodayLinks links{
             .openPage = [this](Page page) { asked.append(QStringLiteral("page %1").arg(pageIndex(page))); },
             .selectTab = [this](Page page) { asked.append(QStringLiteral("tab %1").arg(pageIndex(page))); },
             .newNote = [this] { asked.append("new note"); },
@@ -59,16 +51,13 @@ struct TodayHarness {
                 },
             .addBrainNode = [this] { asked.append("add brain node"); },
         };
-        today = std::make_unique<TodayController>(RuntimeDateProvider([this] { return now; }), services);
-        today->setActive(true);
+        today = std::make_unique<TodayController>(RuntimeDateProvider([this] { return now; }), *this, links);
+        page = today.get();
+        today->setShown(true);
     }
 
     // Another device's change arriving through sync.
-    void swap(AppData next)
-    {
-        data = std::move(next);
-        today->snapshotChanged();
-    }
+    void swap(AppData next) { replace(std::move(next)); }
 };
 
 TEST(TodayController, ShowsTheFirstThreeActiveNotesAndTheFullCounts)
@@ -267,11 +256,11 @@ TEST(TodayController, FollowsTheClockPastMidnightAndTheGreetingHours)
     EXPECT_EQ(today.greeting(), "A quiet page for what matters today.");
 
     // Hidden, the page neither computes nor watches the clock.
-    today.setActive(false);
+    today.setShown(false);
     EXPECT_FALSE(today.clockTimer().isActive());
     harness.swap({});
     EXPECT_EQ(changed.count(), 3);
-    today.setActive(true);
+    today.setShown(true);
     EXPECT_FALSE(today.hasMemory());
 }
 

@@ -3,6 +3,7 @@
 #include "archive_controller.h"
 #include "archive_list_model.h"
 #include "archive_query.h"
+#include "memory_page_host.h"
 #include "model_recorder.h"
 #include "test_printers.h"
 
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 
 using namespace varn;
+using varn::test::MemoryPageHost;
 using varn::test::ModelRecorder;
 
 namespace {
@@ -163,31 +165,21 @@ TEST(ArchiveListModel, ChangesInPlaceAndResetsOnlyForANewOrder)
 namespace {
 
 // An archive controller over a snapshot the test holds, as the workspace gives it.
-struct ArchiveFixture {
-    AppData data;
-    QStringList snacks;
-    int updates = 0;
-    ArchiveController archive{ArchiveServices{
-        .data = [this]() -> const AppData& { return data; },
-        .update =
-            [this](AppData next) {
-                ++updates;
-                data = std::move(next);
-                archive.snapshotChanged();
-            },
-        .snack = [this](const QString& message) { snacks.append(message); },
-    }};
+struct ArchiveFixture : MemoryPageHost {
+    ArchiveController archive{*this};
 
     explicit ArchiveFixture(QList<StickyNote> notes)
     {
+        page = &archive;
         data.notes = std::move(notes);
         archive.setShown(true);
     }
     // Sync replaced the snapshot.
     void replaceNotes(QList<StickyNote> notes)
     {
-        data.notes = std::move(notes);
-        archive.snapshotChanged();
+        AppData next = data;
+        next.notes = std::move(notes);
+        replace(std::move(next));
     }
     QStringList rows() const { return idsOf(archive.rows()->notes()); }
     QStringList mobileRows() const { return idsOf(archive.mobileRows()->notes()); }

@@ -1,8 +1,9 @@
 // Saving and restoring backups through the Settings page's backup controller,
-// with the workspace's services replaced by recording ones.
+// with a recording host in place of the workspace.
 #include "await_task.h"
 #include "backup_controller.h"
 #include "backup_fixtures.h"
+#include "memory_page_host.h"
 #include "scoped_time_zone.h"
 #include "settings_controller.h"
 #include "test_printers.h"
@@ -22,31 +23,17 @@ namespace {
 
 constexpr int timeoutMs = 10000;
 
-QCoro::Task<bool> answer(bool stored) { co_return stored; }
 QCoro::Task<JournalMediaRepository> repositoryAt(QString root) { co_return JournalMediaRepository(root); }
 
 // The workspace as the controller sees it: a snapshot, a save that succeeds
-// or fails as the test says, and the messages shown.
-struct RecordingWorkspace {
-    AppData data;
-    bool saveSucceeds = true;
+// or fails as the test says (`stores`), and the messages shown.
+struct RecordingWorkspace : MemoryPageHost {
     bool linked = false;
-    QList<AppData> replacements;
-    QStringList messages;
     QTemporaryDir media;
 
-    BackupServices services()
+    BackupPlaces places()
     {
-        return BackupServices{
-            .data = [this]() -> const AppData& { return data; },
-            .replaceNotebook =
-                [this](AppData next) {
-                    replacements.append(next);
-                    if (saveSucceeds)
-                        data = std::move(next);
-                    return answer(saveSucceeds);
-                },
-            .snack = [this](const QString& message) { messages.append(message); },
+        return BackupPlaces{
             .mediaRepository = [root = media.path()] { return repositoryAt(root); },
             .linkedToAccount = [this] { return linked; },
         };
@@ -57,8 +44,8 @@ class BackupControllerTest : public ::testing::Test {
 protected:
     QTemporaryDir files;
     RecordingWorkspace workspace;
-    BackupController backup{RuntimeDateProvider([] { return Instant::utc(2026, 2, 28, 23, 30); }),
-                            workspace.services()};
+    BackupController backup{RuntimeDateProvider([] { return Instant::utc(2026, 2, 28, 23, 30); }), workspace,
+                            workspace.places()};
 
     // saving() and restoring() each time they change.
     QList<std::pair<bool, bool>> busy;
@@ -83,29 +70,29 @@ protected:
     // Saves the notebook of the workspace to `name` and waits for the message.
     void save(const QString& name)
     {
-        const qsizetype before = workspace.messages.size();
+        const qsizetype before = workspace.snacks.size();
         busy.clear();
         backup.saveBackup(url(name));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.messages.size() > before; }, timeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.snacks.size() > before; }, timeoutMs));
         EXPECT_EQ(busy, (QList<std::pair<bool, bool>>{{true, false}, {false, false}})) << "busy while the job runs";
     }
 
     // Opens `name` and waits until it is checked: confirming, or a message.
     void open(const QString& name)
     {
-        const qsizetype before = workspace.messages.size();
+        const qsizetype before = workspace.snacks.size();
         busy.clear();
         backup.openBackup(url(name));
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return backup.confirming() || workspace.messages.size() > before; }, timeoutMs));
+            QTest::qWaitFor([&] { return backup.confirming() || workspace.snacks.size() > before; }, timeoutMs));
         EXPECT_EQ(busy, (QList<std::pair<bool, bool>>{{false, true}, {false, false}})) << "busy while it is read";
     }
 
     void confirm()
     {
-        const qsizetype before = workspace.messages.size();
+        const qsizetype before = workspace.snacks.size();
         backup.confirmRestore();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.messages.size() > before; }, timeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.snacks.size() > before; }, timeoutMs));
         EXPECT_FALSE(backup.restoring());
     }
 };
@@ -129,7 +116,7 @@ TEST_F(BackupControllerTest, ASavedBackupShowsWhatItHoldsAndRestoresTheSameNoteb
     const AppData saved = notebookOfEveryKind();
     workspace.data = saved;
     save("backup.json");
-    EXPECT_EQ(workspace.messages.last(), "Backup saved to backup.json.");
+    EXPECT_EQ(workspace.snacks.last(), "Backup saved to backup.json.");
     QFile file(path("backup.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(decodeBackup(file.readAll().toStdString()).data, saved);
@@ -142,7 +129,7 @@ TEST_F(BackupControllerTest, ASavedBackupShowsWhatItHoldsAndRestoresTheSameNoteb
               QStringList({"2 sticky notes", "1 journal entry", "1 journal photo", "1 notebook page", "2 brain nodes",
                            "1 link", "2 memories", "1 collection"}));
     EXPECT_EQ(backup.pendingMissingPhotos(), "1 photo in this backup is not on this device.");
-    EXPECT_EQ(workspace.replacements.size(), 0) << "nothing is replaced before the answer";
+    EXPECT_EQ(workspace.wholeChanges.size(), 0) << "nothing is replaced before the answer";
 
     confirm();
     EXPECT_EQ(workspace.data, saved);
@@ -150,7 +137,7 @@ TEST_F(BackupControllerTest, ASavedBackupShowsWhatItHoldsAndRestoresTheSameNoteb
     const QString restored = "Backup restored. 1 photo in this backup is not on this device. Your notebook as it "
                              "was is kept in "
                              + safetyCopy + "/varn-before-restore-";
-    EXPECT_TRUE(workspace.messages.last().startsWith(restored)) << workspace.messages.last().toStdString();
+    EXPECT_TRUE(workspace.snacks.last().startsWith(restored)) << workspace.snacks.last().toStdString();
     EXPECT_FALSE(backup.confirming());
 
     // The safety copy holds the notebook that was replaced, and restores like any backup.
@@ -174,7 +161,7 @@ TEST_F(BackupControllerTest, CancellingChangesNothing)
     backup.confirmRestore();
     QTest::qWait(50);
     EXPECT_EQ(workspace.data, now);
-    EXPECT_TRUE(workspace.replacements.isEmpty());
+    EXPECT_TRUE(workspace.wholeChanges.isEmpty());
 }
 
 TEST_F(BackupControllerTest, PhotosOnThisDeviceAreNotReportedMissing)
@@ -215,22 +202,22 @@ TEST_F(BackupControllerTest, AFailedSaveOfTheRestoredNotebookIsReported)
     workspace.data = notebookOfEveryKind();
     save("backup.json");
     workspace.data = before;
-    workspace.saveSucceeds = false;
+    workspace.stores = false;
 
     open("backup.json");
     ASSERT_TRUE(backup.confirming());
     confirm();
-    EXPECT_EQ(workspace.replacements.size(), 1);
+    EXPECT_EQ(workspace.wholeChanges.size(), 1);
     EXPECT_EQ(workspace.data, before);
-    EXPECT_EQ(workspace.messages.last(), BackupController::restoreFailedMessage);
+    EXPECT_EQ(workspace.snacks.last(), BackupController::restoreFailedMessage);
 }
 
 TEST_F(BackupControllerTest, ASaveThatCannotBeWrittenIsReported)
 {
     workspace.data = notebookOfEveryKind();
     save("no-such-folder/backup.json");
-    EXPECT_TRUE(workspace.messages.last().startsWith("Could not save the backup: "))
-        << workspace.messages.last().toStdString();
+    EXPECT_TRUE(workspace.snacks.last().startsWith("Could not save the backup: "))
+        << workspace.snacks.last().toStdString();
     EXPECT_FALSE(QFile::exists(path("no-such-folder/backup.json")));
 }
 
@@ -249,10 +236,10 @@ TEST_P(BackupControllerBadFileTest, GetsAClearMessageAndChangesNothing)
     writeFile("file.json", GetParam().bytes);
     open("file.json");
     EXPECT_FALSE(backup.confirming());
-    ASSERT_FALSE(workspace.messages.isEmpty());
-    EXPECT_TRUE(workspace.messages.last().startsWith(GetParam().says)) << workspace.messages.last().toStdString();
-    EXPECT_TRUE(workspace.messages.last().endsWith("Nothing was changed.")) << workspace.messages.last().toStdString();
-    EXPECT_TRUE(workspace.replacements.isEmpty());
+    ASSERT_FALSE(workspace.snacks.isEmpty());
+    EXPECT_TRUE(workspace.snacks.last().startsWith(GetParam().says)) << workspace.snacks.last().toStdString();
+    EXPECT_TRUE(workspace.snacks.last().endsWith("Nothing was changed.")) << workspace.snacks.last().toStdString();
+    EXPECT_TRUE(workspace.wholeChanges.isEmpty());
     EXPECT_EQ(workspace.data, before);
 }
 
@@ -278,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BackupControllerTest, AMissingOrHugeFileChangesNothing)
 {
     open("absent.json");
-    EXPECT_TRUE(workspace.messages.last().startsWith("Could not read the backup file: "))
-        << workspace.messages.last().toStdString();
+    EXPECT_TRUE(workspace.snacks.last().startsWith("Could not read the backup file: "))
+        << workspace.snacks.last().toStdString();
 
     // Sparse: the size is there without the bytes.
     QFile huge(path("huge.json"));
@@ -287,9 +274,9 @@ TEST_F(BackupControllerTest, AMissingOrHugeFileChangesNothing)
     ASSERT_TRUE(huge.resize(maximumBackupBytes + 1));
     huge.close();
     open("huge.json");
-    EXPECT_TRUE(workspace.messages.last().startsWith("This file is too large to be a Varn backup."))
-        << workspace.messages.last().toStdString();
-    EXPECT_TRUE(workspace.replacements.isEmpty());
+    EXPECT_TRUE(workspace.snacks.last().startsWith("This file is too large to be a Varn backup."))
+        << workspace.snacks.last().toStdString();
+    EXPECT_TRUE(workspace.wholeChanges.isEmpty());
 }
 
 TEST_F(BackupControllerTest, WithoutItsSafetyCopyNothingIsRestored)
@@ -304,13 +291,13 @@ TEST_F(BackupControllerTest, WithoutItsSafetyCopyNothingIsRestored)
     open("backup.json");
     ASSERT_TRUE(backup.confirming());
     confirm();
-    EXPECT_TRUE(workspace.replacements.isEmpty());
+    EXPECT_TRUE(workspace.wholeChanges.isEmpty());
     EXPECT_EQ(workspace.data, before);
-    EXPECT_TRUE(workspace.messages.last().startsWith(
+    EXPECT_TRUE(workspace.snacks.last().startsWith(
         "Could not restore the backup: the copy of your notebook as it is could not be saved first ("))
-        << workspace.messages.last().toStdString();
-    EXPECT_TRUE(workspace.messages.last().endsWith("), so nothing was changed. Check that the disk has free space, "
-                                                   "then try again."));
+        << workspace.snacks.last().toStdString();
+    EXPECT_TRUE(workspace.snacks.last().endsWith("), so nothing was changed. Check that the disk has free space, "
+                                                 "then try again."));
 }
 
 TEST_F(BackupControllerTest, TheConfirmationSaysWhatIsReplacedAndWhereTheSafetyCopyGoes)
@@ -380,7 +367,7 @@ TEST(BackupRestoreOverTheRealSave, IsAllOrNothingAndRefusesChangesWhileItIsWritt
 
         // Later saves store only themselves.
         disk.allowWrites();
-        auto saving = disk.workspace->persist(disk.workspace->data().copyWith({.darkMode = true}));
+        auto saving = disk.workspace->persist([](AppData data) { return data.copyWith({.darkMode = true}); });
         EXPECT_TRUE(await(saving));
         EXPECT_EQ(disk.stored(), expected.copyWith({.darkMode = true}));
     }

@@ -4,6 +4,7 @@
 // snapshot sync replaced meanwhile.
 #include "brain_map_controller.h"
 #include "clock.h"
+#include "memory_page_host.h"
 #include "model_recorder.h"
 #include "test_printers.h"
 
@@ -29,43 +30,20 @@ BrainNode node(const QString& id, double x, double y, const QString& text = {})
     return made;
 }
 
-struct BrainHarness {
-    AppData data;
-    QStringList snacks;
-    int updates = 0;
+struct BrainHarness : MemoryPageHost {
     std::unique_ptr<BrainMapController> brain;
 
     explicit BrainHarness(QList<BrainNode> nodes = {}, QList<BrainEdge> edges = {})
     {
         data.brainNodes = std::move(nodes);
         data.brainEdges = std::move(edges);
-        brain = std::make_unique<BrainMapController>(BrainMapServices{
-            .data = [this]() -> const AppData& { return data; },
-            .update = [this](AppData next) { swap(std::move(next)); },
-            .persist = [this](AppData next) { return persist(std::move(next)); },
-            .snack = [this](const QString& message) { snacks.append(message); },
-        });
+        brain = std::make_unique<BrainMapController>(*this);
+        page = brain.get();
         brain->setCanvasSize({1000, 600});
     }
 
-    // As the root state's save: shown at once, stored.
-    QCoro::Task<bool> persist(AppData next)
-    {
-        swap(std::move(next));
-        co_return true;
-    }
-    void swap(AppData next)
-    {
-        ++updates;
-        data = std::move(next);
-        brain->snapshotChanged();
-    }
     // Sync replaces the snapshot: no update of the page's own.
-    void syncReplaces(AppData next)
-    {
-        data = std::move(next);
-        brain->snapshotChanged();
-    }
+    void syncReplaces(AppData next) { replace(std::move(next)); }
     const BrainNode* stored(const QString& id) const { return brain::findNode(data.brainNodes, id); }
 };
 

@@ -6,6 +6,7 @@
 #include "collection_card_model.h"
 #include "collection_rules.h"
 #include "collections_controller.h"
+#include "memory_page_host.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 using namespace varn;
 using namespace varn::collections;
+using varn::test::MemoryPageHost;
 
 namespace {
 
@@ -27,9 +29,10 @@ CollectionReference dayReference(const Instant& date) { return {CollectionSource
 // The workspace as the page sees it: the snapshot, what was handed over and the messages.
 class CollectionsControllerTest : public ::testing::Test {
 protected:
-    AppData snapshot;
-    int updates = 0;
-    QStringList snacks;
+    MemoryPageHost host;
+    AppData& snapshot = host.data;
+    int& updates = host.updates;
+    QStringList& snacks = host.snacks;
     Clock::Override clock{[] { return at(15, 10); }};
     std::unique_ptr<CollectionsController> controller;
 
@@ -38,24 +41,12 @@ protected:
         snapshot = std::move(data);
         updates = 0;
         snacks.clear();
-        controller = std::make_unique<CollectionsController>(CollectionsServices{
-            .data = [this]() -> const AppData& { return snapshot; },
-            .update =
-                [this](AppData next) {
-                    snapshot = std::move(next);
-                    ++updates;
-                    controller->snapshotChanged();
-                },
-            .snack = [this](const QString& message) { snacks.append(message); },
-        });
+        controller = std::make_unique<CollectionsController>(host);
+        host.page = controller.get();
         controller->setShown(true);
     }
     // Sync replaces the snapshot.
-    void replaceSnapshot(AppData data)
-    {
-        snapshot = std::move(data);
-        controller->snapshotChanged();
-    }
+    void replaceSnapshot(AppData data) { host.replace(std::move(data)); }
     CollectionCard* card(int row) const { return controller->cards()->cardAt(row); }
     QStringList listedTexts(int row) const
     {

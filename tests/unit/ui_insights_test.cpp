@@ -3,6 +3,7 @@
 // condensing per snapshot.
 #include "insights_controller.h"
 #include "insights_view.h"
+#include "memory_page_host.h"
 #include "theme.h"
 
 #include "insight_fixtures.h"
@@ -14,6 +15,7 @@
 
 using namespace varn;
 using varn::test::entriesWithMoods;
+using varn::test::MemoryPageHost;
 
 namespace {
 
@@ -156,11 +158,12 @@ TEST(InsightsArrangement, TwoColumnsFromAContentWidthOf1100)
 
 TEST(InsightsController, CondensesEachSnapshotOnceAndOnlyWhileShown)
 {
-    AppData data;
+    MemoryPageHost host;
+    AppData& data = host.data;
     data.entries = entriesWithMoods({Mood::okay});
-    InsightsController insights([&data]() -> const AppData& { return data; });
+    InsightsController insights(host);
 
-    insights.snapshotChanged();
+    insights.takeSnapshot();
     EXPECT_EQ(insights.builds(), 0);
 
     insights.setShown(true);
@@ -171,11 +174,11 @@ TEST(InsightsController, CondensesEachSnapshotOnceAndOnlyWhileShown)
     }
     // A snapshot whose journal, notes and ideas are the same lists needs no new count.
     data.darkMode = !data.darkMode;
-    insights.snapshotChanged();
+    insights.takeSnapshot();
     EXPECT_EQ(insights.builds(), 1);
 
     data.entries = entriesWithMoods({Mood::okay, Mood::joyful, Mood::joyful});
-    insights.snapshotChanged();
+    insights.takeSnapshot();
     EXPECT_EQ(insights.builds(), 2);
     EXPECT_EQ(insights.commonMoodLabel(), "Joyful");
     EXPECT_EQ(insights.moodBars().at(1).toMap().value("fill").toDouble(), 1.0);

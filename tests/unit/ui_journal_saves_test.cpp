@@ -67,7 +67,7 @@ TEST(JournalOverTheRealSave, APhotoFileIsDeletedOnlyOnceItsRemovalIsStored)
         await(journal.addPhotoFile(picked.fileName()));
         ASSERT_EQ(disk.snack(), "Photo added to this entry.");
         const JournalAttachment photo = disk.stored().entries.at(0).attachments.at(0);
-        const QString file = *disk.workspace->mediaRepository()->resolve(photo);
+        const QString file = *disk.workspace->journal()->mediaRepository()->resolve(photo);
         ASSERT_TRUE(QFile::exists(file));
 
         disk.refuseWrites();

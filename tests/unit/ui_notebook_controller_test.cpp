@@ -1,6 +1,7 @@
 // The Notes page's controller over an in-memory workspace: the canvas drag,
 // the page dialog's hand-over, deleting and the narrow list's reorder, and
 // what happens when sync replaces the snapshot in the middle of each.
+#include "memory_page_host.h"
 #include "model_recorder.h"
 #include "notebook_controller.h"
 #include "notebook_page_fixture.h"
@@ -20,43 +21,19 @@ namespace {
 const Instant opened = Instant::local(2026, 3, 15, 10);
 
 // The workspace around the Notes page: a snapshot that an update swaps at once.
-struct NotebookHarness {
-    AppData data;
-    QStringList snacks;
-    int updates = 0;
+struct NotebookHarness : MemoryPageHost {
     std::unique_ptr<NotebookController> notebook;
 
     explicit NotebookHarness(QList<NotebookNote> pages)
     {
         data.notebookNotes = std::move(pages);
-        notebook = std::make_unique<NotebookController>(
-            RuntimeDateProvider([] { return opened; }),
-            NotebookServices{
-                .data = [this]() -> const AppData& { return data; },
-                .update =
-                    [this](AppData next) {
-                        ++updates;
-                        sync(std::move(next));
-                    },
-                .persist = [this](AppData next) { return persist(std::move(next)); },
-                .snack = [this](const QString& m) { snacks.append(m); },
-            });
-        notebook->snapshotChanged();
+        notebook = std::make_unique<NotebookController>(RuntimeDateProvider([] { return opened; }), *this);
+        page = notebook.get();
+        notebook->takeSnapshot();
         notebook->setCanvasSize({900, 600});
     }
-    // As the root state's save: shown at once, stored.
-    QCoro::Task<bool> persist(AppData next)
-    {
-        ++updates;
-        sync(std::move(next));
-        co_return true;
-    }
-    // A new snapshot arrives, from the page itself or from sync.
-    void sync(AppData next)
-    {
-        data = std::move(next);
-        notebook->snapshotChanged();
-    }
+    // A new snapshot arrives from sync.
+    void sync(AppData next) { replace(std::move(next)); }
     const NotebookNote* stored(const QString& id) const
     {
         for (const NotebookNote& note : data.notebookNotes) {

@@ -3,6 +3,7 @@
 #include "await_task.h"
 #include "backup.h"
 #include "clock.h"
+#include "memory_page_host.h"
 #include "settings_controller.h"
 #include "test_printers.h"
 
@@ -15,28 +16,15 @@ using namespace varn::test;
 
 namespace {
 
-struct SettingsHarness {
-    AppData data;
-    int updates = 0;
-    QStringList snacks;
+struct SettingsHarness : MemoryPageHost {
     std::optional<QString> clipboard;
     bool clipboardWorks = true;
-    SettingsController settings{SettingsServices{
-        .data = [this]() -> const AppData& { return data; },
-        .update =
-            [this](AppData next) {
-                data = std::move(next);
-                ++updates;
-            },
-        .snack = [this](const QString& message) { snacks.append(message); },
-        .copyToClipboard =
-            [this](const QString& text) {
-                if (!clipboardWorks)
-                    return false;
-                clipboard = text;
-                return true;
-            },
-    }};
+    SettingsController settings{*this, [this](const QString& text) {
+                                    if (!clipboardWorks)
+                                        return false;
+                                    clipboard = text;
+                                    return true;
+                                }};
 
     int selected(int row) const { return settings.choices().at(row).toMap().value("selected").toInt(); }
 };

@@ -103,7 +103,8 @@ TEST_F(SettingsSceneTest, ASavedBackupIsRestoredAfterConfirmingAlsoAfterARestart
         << workspace()->snackMessage().toStdString();
     EXPECT_TRUE(item("settings-save-backup")->isEnabled());
 
-    workspace()->update(AppData{.notes = {stickyNote("changed", NoteStatus::todo, 30, 30)}});
+    workspace()->update(
+        [](const AppData&) { return AppData{.notes = {stickyNote("changed", NoteStatus::todo, 30, 30)}}; });
     ASSERT_EQ(storedNotes().size(), 1);
 
     workspace()->backup()->openBackup(file);

@@ -1,6 +1,7 @@
 // The Today page on the real root scene: the hero and panels on a wide and a
 // narrow window, a memory added and deleted, the weekly reset archiving a
 // note changed by sync meanwhile, and the quick actions and links.
+#include "journal_controller.h"
 #include "shown_notebook.h"
 #include "sqlite_kelp_store.h"
 #include "test_printers.h"
@@ -132,9 +133,9 @@ TEST_F(TodayPageSceneTest, OnAWideWindowAMemoryComesAndGoesAndTheWeeklyResetArch
 
     shown.click("today-quick-journal");
     ASSERT_TRUE(shown.waitFor([&] { return shown.page() == Page::Journal && shown.shown("journal-editor-field"); }));
-    EXPECT_EQ(shown.workspace()->journalSelectedDay(), at(2026, 12, 14));
+    EXPECT_EQ(shown.workspace()->journal()->selectedDay(), at(2026, 12, 14));
     EXPECT_EQ(shown.workspace()->journal()->heading(), "Today");
-    EXPECT_TRUE(shown.waitFor([&] { return shown.workspace()->hasMediaRepository(); }));
+    EXPECT_TRUE(shown.waitFor([&] { return shown.workspace()->journal()->mediaReady(); }));
 }
 
 TEST_F(TodayPageSceneTest, OnANarrowWindowTheQuickActionsAndLinksOpenTheirPages)
@@ -158,7 +159,7 @@ TEST_F(TodayPageSceneTest, OnANarrowWindowTheQuickActionsAndLinksOpenTheirPages)
     // The journal snippet opens the latest entry's day.
     shown.click("today-snippet-journal");
     ASSERT_TRUE(shown.waitFor([&] { return shown.page() == Page::Journal; }));
-    EXPECT_EQ(shown.workspace()->journalSelectedDay(), at(2026, 12, 12));
+    EXPECT_EQ(shown.workspace()->journal()->selectedDay(), at(2026, 12, 12));
     ASSERT_TRUE(shown.waitFor([&] { return shown.workspace()->journal()->editorText() == "Market morning"; }));
 
     // "Brain dump" opens the Brain Dump page with a new node's dialog.

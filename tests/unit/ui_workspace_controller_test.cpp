@@ -4,6 +4,7 @@
 #include "await_task.h"
 #include "brain_map_controller.h"
 #include "collections_controller.h"
+#include "journal_controller.h"
 #include "kelp_app_state.h"
 #include "notebook_controller.h"
 #include "notebook_on_disk.h"
@@ -78,13 +79,13 @@ TEST(WorkspaceController, JournalOpensOnTheCurrentMonthAndToday)
     RepositoryCounter repositories;
     WorkspaceController workspace(fixedDates(), repositories.factory());
     EXPECT_EQ(workspace.selectedPageIndex(), Page::Stickyboard);
-    EXPECT_EQ(workspace.journalSelectedDay().date(), QDate(2026, 3, 15));
+    EXPECT_EQ(workspace.journal()->selectedDay().date(), QDate(2026, 3, 15));
 
     // Another page has moved the journal elsewhere; selecting the journal brings it back.
     workspace.selectTab(Page::Journal);
     EXPECT_EQ(workspace.selectedPageIndex(), Page::Journal);
-    EXPECT_EQ(workspace.journalMonth().date(), QDate(2026, 3, 1));
-    EXPECT_EQ(workspace.journalSelectedDay().date(), QDate(2026, 3, 15));
+    EXPECT_EQ(workspace.journal()->month().date(), QDate(2026, 3, 1));
+    EXPECT_EQ(workspace.journal()->selectedDay().date(), QDate(2026, 3, 15));
 }
 
 TEST(WorkspaceController, MediaRepositoryIsCreatedOnceForManyJournalVisits)
@@ -95,11 +96,11 @@ TEST(WorkspaceController, MediaRepositoryIsCreatedOnceForManyJournalVisits)
     workspace.selectTab(Page::BrainDump);
     workspace.selectTab(Page::Journal);
     EXPECT_EQ(*repositories.requested, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.hasMediaRepository(); }, timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.journal()->mediaReady(); }, timeoutMs));
     workspace.selectTab(Page::Journal);
     EXPECT_EQ(*repositories.requested, 1);
     EXPECT_EQ(*repositories.created, 1);
-    EXPECT_EQ(workspace.mediaRepository()->rootDirectory(), "/tmp/varn-media-test");
+    EXPECT_EQ(workspace.journal()->mediaRepository()->rootDirectory(), "/tmp/varn-media-test");
 }
 
 namespace {
@@ -125,12 +126,12 @@ TEST(WorkspaceController, AFailedRepositoryIsReportedAndTriedAgainOnTheNextVisit
     workspace.selectTab(Page::Journal);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, timeoutMs));
     EXPECT_EQ(workspace.snackMessage(), "Journal photos are unavailable: The folder is read-only.");
-    EXPECT_FALSE(workspace.hasMediaRepository());
+    EXPECT_FALSE(workspace.journal()->mediaReady());
 
     workspace.selectTab(Page::Today);
     workspace.selectTab(Page::Journal);
     EXPECT_EQ(attempts, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.hasMediaRepository(); }, timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.journal()->mediaReady(); }, timeoutMs));
     EXPECT_EQ(shown.count(), 1);
 }
 
@@ -219,16 +220,16 @@ private:
 
 } // namespace
 
-TEST(WorkspaceController, AFileDialogThatCannotOpenSaysWhy)
+TEST(PageController, AFileDialogThatCannotOpenSaysWhy)
 {
     WorkspaceController workspace(fixedDates(), RepositoryCounter().factory());
     StandInFileDialog shown(true);
-    workspace.openFileDialog(&shown);
+    workspace.settings()->openFileDialog(&shown);
     EXPECT_EQ(shown.opened, 1);
     EXPECT_EQ(workspace.snackSerial(), 0);
 
     StandInFileDialog stuck(false);
-    workspace.openFileDialog(&stuck);
+    workspace.settings()->openFileDialog(&stuck);
     EXPECT_EQ(stuck.opened, 1);
     EXPECT_EQ(workspace.snackSerial(), 1);
     EXPECT_TRUE(workspace.snackMessage().startsWith(QStringLiteral("The file dialog could not open:")))
@@ -289,12 +290,11 @@ TEST_F(WorkspaceOverNotebook, UpdateShowsTheNewSnapshotAtOnceAndPersistSavesIt)
     workspace.setApp(app.get());
     EXPECT_EQ(workspace.displayFont(), "Kalam");
 
-    AppData clean = workspace.data().copyWith({.writingStyle = WritingStyle::clean});
-    workspace.update(clean);
+    workspace.update([](AppData data) { return data.copyWith({.writingStyle = WritingStyle::clean}); });
     EXPECT_EQ(workspace.displayFont(), "DMSans");
 
-    AppData compact = workspace.data().copyWith({.sidebarStyle = SidebarStyle::compact});
-    auto persisting = workspace.persist(compact);
+    auto persisting =
+        workspace.persist([](AppData data) { return data.copyWith({.sidebarStyle = SidebarStyle::compact}); });
     varn::test::await(persisting);
     auto opening = SqliteKelpStore::open(folder.path());
     auto store = varn::test::await(opening);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "await_task.h"
+#include "journal_controller.h"
 #include "kelp_app_state.h"
 #include "notebook_on_disk.h"
 #include "refused_writes.h"
@@ -50,7 +51,7 @@ struct WorkspaceOnDisk {
     void openJournal()
     {
         workspace->selectTab(pages::Page::Journal);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace->hasMediaRepository(); }, timeoutMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace->journal()->mediaReady(); }, timeoutMs));
     }
     // What a restart would find. While the program's connection holds the
     // file a read fails, and is tried again.

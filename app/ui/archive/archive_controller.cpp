@@ -4,33 +4,23 @@
 
 namespace varn {
 
-ArchiveController::ArchiveController(ArchiveServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), rows_(new ArchiveListModel(this)),
-      mobileRows_(new ArchiveListModel(this))
+ArchiveController::ArchiveController(PageHost& host, QObject* parent)
+    : PageController(host, parent), rows_(new ArchiveListModel(this)), mobileRows_(new ArchiveListModel(this))
 {
 }
 
-void ArchiveController::setShown(bool shown)
+void ArchiveController::followSnapshot()
 {
-    shown_ = shown;
-    if (shown_)
-        refreshIndex();
-}
-
-void ArchiveController::snapshotChanged()
-{
-    if (shown_)
+    if (shown())
         refreshIndex();
 }
 
 void ArchiveController::refreshIndex()
 {
-    const QList<StickyNote>& notes = services_.data().notes;
-    // The same list as last time holds the same notes.
-    if (indexed_ && notes.constData() == lastNotes_.constData())
+    const QList<StickyNote>& notes = snapshot().notes;
+    if (!seenNotes_.changed(notes))
         return;
     indexed_ = true;
-    lastNotes_ = notes;
     QList<StickyNote> archived;
     std::copy_if(notes.cbegin(), notes.cend(), std::back_inserter(archived),
                  [](const StickyNote& note) { return note.archived; });
@@ -91,20 +81,22 @@ QString ArchiveController::emptyMessage() const
 
 void ArchiveController::restore(const QString& id)
 {
-    const AppData& now = services_.data();
+    const AppData& now = snapshot();
     const auto isThisNote = [&id](const StickyNote& note) { return note.id == id; };
     const auto archived = std::find_if(now.notes.cbegin(), now.notes.cend(),
                                        [&](const StickyNote& note) { return isThisNote(note) && note.archived; });
     if (archived == now.notes.cend()) {
         const bool onBoard = std::any_of(now.notes.cbegin(), now.notes.cend(), isThisNote);
-        services_.snack(QString::fromUtf8(onBoard ? notArchivedMessage : goneMessage));
+        host().snack(QString::fromUtf8(onBoard ? notArchivedMessage : goneMessage));
         return;
     }
     const StickyNote restored = archived->copyWith({.status = NoteStatus::todo, .archived = false});
-    AppData next = now;
-    std::replace_if(next.notes.begin(), next.notes.end(), isThisNote, restored);
-    services_.update(std::move(next));
-    services_.snack(QString::fromUtf8(restoredMessage));
+    host().update([id, restored](AppData next) {
+        std::replace_if(
+            next.notes.begin(), next.notes.end(), [&id](const StickyNote& note) { return note.id == id; }, restored);
+        return next;
+    });
+    host().snack(QString::fromUtf8(restoredMessage));
 }
 
 } // namespace varn

@@ -3,6 +3,7 @@
 #include "app_models.h"
 #include "archive_list_model.h"
 #include "archive_query.h"
+#include "page_controller.h"
 
 #include <QObject>
 #include <QString>
@@ -12,20 +13,11 @@
 
 namespace varn {
 
-// What the archive needs of the workspace that shows it.
-struct ArchiveServices {
-    // The snapshot as it is now.
-    std::function<const AppData&()> data;
-    // Hands a changed snapshot over and returns at once.
-    std::function<void(AppData)> update;
-    std::function<void(const QString&)> snack;
-};
-
 // The Archive page's state: the search text and order of the wide list, the
 // two lists (filtered and sorted on wide windows, snapshot order on narrow
 // ones) and restoring a note to the board. The lists are rebuilt when the
 // page is shown and the notes changed, not on every read.
-class ArchiveController : public QObject {
+class ArchiveController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
@@ -49,12 +41,7 @@ public:
     static constexpr auto goneMessage = "This note is no longer in the notebook.";
     static constexpr auto notArchivedMessage = "This note is already back on the board.";
 
-    explicit ArchiveController(ArchiveServices services, QObject* parent = nullptr);
-
-    // The page is on screen (or not): the lists follow the snapshot only while it is.
-    void setShown(bool shown);
-    // The workspace has a new snapshot.
-    void snapshotChanged();
+    explicit ArchiveController(PageHost& host, QObject* parent = nullptr);
 
     Q_INVOKABLE void setSearchText(const QString& text);
     Q_INVOKABLE void toggleOrder();
@@ -78,17 +65,16 @@ signals:
     void listsChanged();
 
 private:
+    // The lists follow the snapshot only while the page is shown.
+    void followSnapshot() override;
+    void followShown() override { followSnapshot(); }
     // Re-reads the archived notes when the snapshot's notes are new.
     void refreshIndex();
     void refreshRows();
 
-    ArchiveServices services_;
-    bool shown_ = false;
     QString searchText_;
     bool newestFirst_ = true;
-    // The notes last read, held so that their storage is not reused by
-    // another list: the same storage holds the same notes.
-    QList<StickyNote> lastNotes_;
+    SeenLists<QList<StickyNote>> seenNotes_;
     bool indexed_ = false;
     ArchiveIndex index_;
     ArchiveListModel* rows_ = nullptr;

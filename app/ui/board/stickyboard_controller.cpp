@@ -69,7 +69,7 @@ std::int64_t nowMicros() { return Clock::now().microsSinceEpoch(); }
 
 } // namespace
 
-StickyboardController::StickyboardController(QObject* parent) : QObject(parent) {}
+StickyboardController::StickyboardController(PageHost& host, QObject* parent) : PageController(host, parent) {}
 
 void StickyboardController::setNotes(const QList<StickyNote>& notes)
 {

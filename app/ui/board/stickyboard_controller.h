@@ -3,6 +3,7 @@
 #include "app_models.h"
 #include "mobile_stickyboard_model.h"
 #include "page.h"
+#include "page_controller.h"
 #include "stickyboard_card_model.h"
 #include "stickyboard_layout.h"
 #include "task_editor.h"
@@ -20,10 +21,10 @@ namespace varn {
 // protocol, keyboard commands, the note actions with the clipboard, and the
 // task editor's hand-over. It lives as long as the workspace, so the selection
 // and the remembered clipboard note survive page switches. QML draws what it says.
-// The workspace gives it the notebook's notes; the board never changes them
+// It shows the notes of the host's snapshot; the board never changes them
 // itself but asks for every change, message and page switch through its signals,
 // and hears back of a change that could not be stored.
-class StickyboardController : public QObject {
+class StickyboardController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The workspace owns the board.")
@@ -61,10 +62,9 @@ public:
     static constexpr double panSlop = 2;
     static constexpr double draggedScale() { return 1.045; }
 
-    explicit StickyboardController(QObject* parent = nullptr);
+    explicit StickyboardController(PageHost& host, QObject* parent = nullptr);
 
-    // The notes of the current snapshot. The board redoes nothing when they are
-    // the notes it already shows.
+    // The notes to show. The board redoes nothing when they are the notes it already shows.
     void setNotes(const QList<StickyNote>& notes);
     const QList<StickyNote>& notes() const { return notes_; }
 
@@ -201,6 +201,8 @@ private:
         StickyNote kept;
     };
 
+    // The notes of each new snapshot.
+    void followSnapshot() override { setNotes(snapshot().notes); }
     void openEditor(const std::optional<StickyNote>& note, bool narrow);
     void replaceNote(const QString& id, const StickyNote& note);
     // Returns the change's number.

@@ -32,11 +32,11 @@ QList<BrainNode> inOrder(const QList<BrainNode>& nodes, const QStringList& order
 
 } // namespace
 
-BrainMapController::BrainMapController(BrainMapServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), nodes_(new BrainNodeModel(this)),
-      listNodes_(new BrainNodeModel(this)), dialog_(new BrainNodeDialog(this))
+BrainMapController::BrainMapController(PageHost& host, QObject* parent)
+    : PageController(host, parent), nodes_(new BrainNodeModel(this)), listNodes_(new BrainNodeModel(this)),
+      dialog_(new BrainNodeDialog(this))
 {
-    refresh();
+    followSnapshot();
 }
 
 void BrainMapController::setConnectMode(bool on)
@@ -73,20 +73,17 @@ void BrainMapController::setNarrow(bool narrow)
     emit narrowChanged();
 }
 
-void BrainMapController::snapshotChanged()
+void BrainMapController::followSnapshot()
 {
     const AppData& now = data();
-    if (now.brainNodes.constData() == shownNodes_ && now.brainEdges.constData() == shownEdges_)
-        return;
-    refresh();
+    if (seen_.changed(now.brainNodes, now.brainEdges))
+        refresh();
 }
 
 void BrainMapController::refresh()
 {
     const AppData& now = data();
     const bool hadNodes = !positions_.isEmpty();
-    shownNodes_ = now.brainNodes.constData();
-    shownEdges_ = now.brainEdges.constData();
     positions_.clear();
     positions_.reserve(now.brainNodes.size());
     indexOf_.clear();
@@ -151,7 +148,7 @@ void BrainMapController::selectNode(const QString& id)
 void BrainMapController::tapOutputPort(const QString& id)
 {
     setConnectSource(id);
-    services_.snack(QStringLiteral("Select a target port to connect."));
+    host().snack(QStringLiteral("Select a target port to connect."));
 }
 
 void BrainMapController::tapInputPort(const QString& id)
@@ -204,13 +201,14 @@ void BrainMapController::connectPorts(const QString& fromId, const QString& toId
         return;
     // A link needs both of its ends as they are now: one to a removed node would be drawn nowhere.
     if (!brain::findNode(now.brainNodes, fromId) || !brain::findNode(now.brainNodes, toId)) {
-        services_.snack(removedNode("no link was made"));
+        host().snack(removedNode("no link was made"));
         return;
     }
-    AppData next = now;
-    next.brainEdges.append(BrainEdge{.from = fromId, .to = toId});
-    services_.update(std::move(next));
-    services_.snack(QStringLiteral("Connection saved."));
+    host().update([fromId, toId](AppData next) {
+        next.brainEdges.append(BrainEdge{.from = fromId, .to = toId});
+        return next;
+    });
+    host().snack(QStringLiteral("Connection saved."));
 }
 
 void BrainMapController::beginNodeDrag(const QString& id, QPointF pointer)
@@ -258,14 +256,9 @@ void BrainMapController::finishNodeDrag()
         const AppData& now = data();
         const BrainNode* node = brain::findNode(now.brainNodes, id);
         if (!node) {
-            services_.snack(removedNode("its new place was not saved"));
+            host().snack(removedNode("its new place was not saved"));
         } else if (node->x != place->x() || node->y != place->y()) {
-            AppData next = now;
-            for (BrainNode& each : next.brainNodes) {
-                if (each.id == id)
-                    each = each.copyWith({.x = place->x(), .y = place->y()});
-            }
-            services_.update(std::move(next));
+            placeNode(id, *place);
         }
     }
     clearDrag();
@@ -287,21 +280,26 @@ bool BrainMapController::handleNodeKey(const QString& id, int key, int modifiers
     const AppData& now = data();
     const BrainNode* node = brain::findNode(now.brainNodes, id);
     if (!node) {
-        services_.snack(removedNode("its new place was not saved"));
+        host().snack(removedNode("its new place was not saved"));
         return true;
     }
     // From where the card is drawn, as a drag starts from what the user sees.
     const QPointF place = brain::clampToCanvas(brain::displayPosition(*node, canvasSize_) + *delta,
                                                brain::nodeHeight(node->text), canvasSize_);
-    if (node->x != place.x() || node->y != place.y()) {
-        AppData next = now;
+    if (node->x != place.x() || node->y != place.y())
+        placeNode(id, place);
+    return true;
+}
+
+void BrainMapController::placeNode(const QString& id, QPointF place)
+{
+    host().update([id, place](AppData next) {
         for (BrainNode& each : next.brainNodes) {
             if (each.id == id)
                 each = each.copyWith({.x = place.x(), .y = place.y()});
         }
-        services_.update(std::move(next));
-    }
-    return true;
+        return next;
+    });
 }
 
 void BrainMapController::clearDrag()
@@ -366,39 +364,48 @@ bool BrainMapController::saveDialog()
     const std::optional<BrainNodeDraft> draft = dialog_->result();
     if (!draft)
         return false;
-    AppData next = data();
-    const BrainNode* stored = draft->nodeId ? brain::findNode(next.brainNodes, *draft->nodeId) : nullptr;
-    BrainNode saved;
-    if (!draft->nodeId) {
-        saved = newNode(*draft);
-        next.brainNodes.append(saved);
-    } else if (stored) {
-        // Only what the dialog edits: the place and the task link stay as they are now.
-        const qsizetype index = stored - next.brainNodes.constData();
-        saved = stored->copyWith({.text = draft->text,
-                                  .emoji = OptionalChange<QString>(std::in_place, draft->emoji),
-                                  .paperColor = draft->paperColor});
-        next.brainNodes[index] = saved;
-    } else {
-        saved = newNode(*draft);
-        next.brainNodes.append(saved);
-        services_.snack(removedNode("your edit was saved as a new idea"));
+    const BrainNode* stored = draft->nodeId ? brain::findNode(data().brainNodes, *draft->nodeId) : nullptr;
+    if (stored) {
+        // Only what the dialog edits: the place and the task link stay as they are then.
+        const auto edited = [draft = *draft](const BrainNode& node) {
+            return node.copyWith({.text = draft.text,
+                                  .emoji = OptionalChange<QString>(std::in_place, draft.emoji),
+                                  .paperColor = draft.paperColor});
+        };
+        storeSavedNode(
+            [id = stored->id, edited](AppData next) {
+                for (BrainNode& each : next.brainNodes) {
+                    if (each.id == id)
+                        each = edited(each);
+                }
+                return next;
+            },
+            edited(*stored));
+        return true;
     }
-    storeSavedNode(std::move(next), saved);
+    if (draft->nodeId)
+        host().snack(removedNode("your edit was saved as a new idea"));
+    const BrainNode added = newNode(*draft);
+    storeSavedNode(
+        [added](AppData next) {
+            next.brainNodes.append(added);
+            return next;
+        },
+        added);
     return true;
 }
 
-QCoro::Task<void> BrainMapController::storeSavedNode(AppData next, BrainNode saved)
+QCoro::Task<void> BrainMapController::storeSavedNode(PageHost::Change change, BrainNode saved)
 {
     const QPointer<BrainMapController> self(this);
     const int openings = dialogOpenings_;
-    const bool stored = co_await services_.persist(std::move(next));
+    const bool stored = co_await host().persist(std::move(change));
     if (!self || stored)
         co_return;
     if (openings == dialogOpenings_)
         openDialog(saved);
-    services_.snack(QStringLiteral("Could not save this idea yet: it is open again with what you wrote. Save it "
-                                   "again to try once more."));
+    host().snack(QStringLiteral("Could not save this idea yet: it is open again with what you wrote. Save it "
+                                "again to try once more."));
 }
 
 void BrainMapController::nodeToTask(const QString& id)
@@ -406,22 +413,23 @@ void BrainMapController::nodeToTask(const QString& id)
     const AppData& now = data();
     const BrainNode* node = brain::findNode(now.brainNodes, id);
     if (!node) {
-        services_.snack(removedNode("no task was made"));
+        host().snack(removedNode("no task was made"));
         return;
     }
     // A node that already became a task (a second click, or on another device) makes no second note.
     if (node->taskId)
         return;
     const BrainTaskConversion conversion = convertBrainNodeToTask(*node, QString::number(nowMicros()));
-    AppData next = now;
-    for (BrainNode& each : next.brainNodes) {
-        if (each.id == id)
-            each = conversion.node;
-    }
-    next.notes.append(conversion.note);
     const QString message = QStringLiteral("Added “%1” to Stickyboard.").arg(conversion.node.text);
-    services_.update(std::move(next));
-    services_.snack(message);
+    host().update([conversion](AppData next) {
+        for (BrainNode& each : next.brainNodes) {
+            if (each.id == conversion.node.id)
+                each = conversion.node;
+        }
+        next.notes.append(conversion.note);
+        return next;
+    });
+    host().snack(message);
 }
 
 void BrainMapController::reorderByDrop(const QString& draggedId, const QString& targetId)
@@ -430,9 +438,10 @@ void BrainMapController::reorderByDrop(const QString& draggedId, const QString& 
     const std::optional<QStringList> order = reorderedByDrop(brain::listOrder(now.brainNodes), draggedId, targetId);
     if (!order)
         return;
-    AppData next = now;
-    next.brainNodes = brain::stackedInOrder(now.brainNodes, *order);
-    services_.update(std::move(next));
+    host().update([order = *order](AppData next) {
+        next.brainNodes = brain::stackedInOrder(next.brainNodes, order);
+        return next;
+    });
 }
 
 } // namespace varn

@@ -4,6 +4,7 @@
 #include "brain_geometry.h"
 #include "brain_node_dialog.h"
 #include "brain_node_model.h"
+#include "page_controller.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -19,17 +20,6 @@
 
 namespace varn {
 
-// What the brain map needs of the workspace that shows it.
-struct BrainMapServices {
-    // The snapshot as it is now.
-    std::function<const AppData&()> data;
-    // Hands a changed snapshot over and returns at once.
-    std::function<void(AppData)> update;
-    // The same, finished when the save is: true once the change is stored.
-    std::function<QCoro::Task<bool>(AppData)> persist;
-    std::function<void(const QString&)> snack;
-};
-
 // The Brain Dump page's state and changes: connect mode and the chosen
 // source, the focused node, a node drag and a port drag, the canvas size,
 // the node dialog, turning a node into a task and the narrow list's reorder.
@@ -38,7 +28,7 @@ struct BrainMapServices {
 //
 // A drag moves one value, `dragPosition`: only the dragged card and the
 // edges layer follow it; the card models are not touched until it ends.
-class BrainMapController : public QObject {
+class BrainMapController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
@@ -61,7 +51,7 @@ class BrainMapController : public QObject {
     Q_PROPERTY(double nodeWidth READ nodeWidth CONSTANT)
 
 public:
-    BrainMapController(BrainMapServices services, QObject* parent = nullptr);
+    explicit BrainMapController(PageHost& host, QObject* parent = nullptr);
 
     bool connectMode() const { return connectMode_; }
     void setConnectMode(bool on);
@@ -77,14 +67,11 @@ public:
     void setCanvasSize(QSizeF size);
     bool narrow() const { return narrow_; }
     void setNarrow(bool narrow);
-    bool hasNodes() const { return !services_.data().brainNodes.isEmpty(); }
+    bool hasNodes() const { return !snapshot().brainNodes.isEmpty(); }
     BrainNodeModel* nodes() const { return nodes_; }
     BrainNodeModel* listNodes() const { return listNodes_; }
     BrainNodeDialog* dialog() const { return dialog_; }
     static double nodeWidth() { return brain::nodeWidth; }
-
-    // The workspace has a new snapshot.
-    void snapshotChanged();
 
     // Which links: all, those that do not touch the node being dragged (they
     // hold still during a drag), or those that do.
@@ -151,7 +138,9 @@ signals:
     void addNodeRequested();
 
 private:
-    const AppData& data() const { return services_.data(); }
+    const AppData& data() const { return snapshot(); }
+    // Rebuilds only when the nodes or links are new.
+    void followSnapshot() override;
     // Rebuilds what the views read: the card models and the links' geometry.
     void refresh();
     void editNode(const QString& id);
@@ -161,9 +150,10 @@ private:
     void openDialog(const std::optional<BrainNode>& node);
     // Should the save fail, the dialog opens again on the idea as saved,
     // unless another was opened meanwhile.
-    QCoro::Task<void> storeSavedNode(AppData next, BrainNode saved);
+    QCoro::Task<void> storeSavedNode(PageHost::Change change, BrainNode saved);
+    // Puts the node of `id` at `place` in the snapshot as it is then.
+    void placeNode(const QString& id, QPointF place);
 
-    BrainMapServices services_;
     BrainNodeModel* nodes_ = nullptr;
     BrainNodeModel* listNodes_ = nullptr;
     BrainNodeDialog* dialog_ = nullptr;
@@ -183,8 +173,7 @@ private:
     // Counts the dialog's openings, so a late failure never replaces a newer one.
     int dialogOpenings_ = 0;
     // The snapshot the views were built from, to skip a snapshot that changed nothing here.
-    const BrainNode* shownNodes_ = nullptr;
-    const BrainEdge* shownEdges_ = nullptr;
+    SeenLists<QList<BrainNode>, QList<BrainEdge>> seen_;
     QList<QPointF> positions_;
     QHash<QString, qsizetype> indexOf_;
     QList<brain::IndexedEdge> links_;

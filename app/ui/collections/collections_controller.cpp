@@ -9,8 +9,8 @@
 
 namespace varn {
 
-CollectionsController::CollectionsController(CollectionsServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), cards_(new CollectionCardModel(this)),
+CollectionsController::CollectionsController(PageHost& host, QObject* parent)
+    : PageController(host, parent), cards_(new CollectionCardModel(this)),
       candidates_(new CollectionCandidateModel(this))
 {
     const auto moved = [this] {
@@ -31,17 +31,16 @@ CollectionsController::CollectionsController(CollectionsServices services, QObje
 
 double CollectionsController::cardGap() { return collections::cardGap; }
 
-void CollectionsController::setShown(bool shown)
+void CollectionsController::followShown()
 {
-    shown_ = shown;
-    if (shown_ && stale_)
+    if (shown() && stale_)
         refresh();
 }
 
-void CollectionsController::snapshotChanged()
+void CollectionsController::followSnapshot()
 {
     stale_ = true;
-    if (shown_)
+    if (shown())
         refresh();
 }
 
@@ -49,7 +48,7 @@ void CollectionsController::refresh()
 {
     stale_ = false;
     const int before = count();
-    const AppData& data = services_.data();
+    const AppData& data = snapshot();
     cards_->show(data.collections, CollectionTargets(data));
     if (count() != before)
         emit countChanged();
@@ -70,18 +69,19 @@ void CollectionsController::addCollection(const QString& typed)
     const QString name = typed.trimmed();
     if (name.isEmpty())
         return;
-    AppData next = services_.data();
-    next.collections.append(KelpCollection{.id = newIdentifier(),
-                                           .name = name,
-                                           .color = collections::paletteColor(next.collections.size()),
-                                           .pinned = false,
-                                           .references = {}});
-    services_.update(std::move(next));
+    host().update([name, id = newIdentifier()](AppData next) {
+        next.collections.append(KelpCollection{.id = id,
+                                               .name = name,
+                                               .color = collections::paletteColor(next.collections.size()),
+                                               .pinned = false,
+                                               .references = {}});
+        return next;
+    });
 }
 
 void CollectionsController::openLinkDialog(const QString& collectionId)
 {
-    candidates_->show(collectionCandidates(services_.data()));
+    candidates_->show(collectionCandidates(snapshot()));
     linkingId_ = collectionId;
     emit linkingChanged();
 }
@@ -104,8 +104,8 @@ void CollectionsController::linkCandidate(int row)
         return;
     // The item and the collection are looked for in the snapshot as it is now:
     // sync may have removed either while the dialog was open.
-    if (!CollectionTargets(services_.data()).textOf(chosen->reference)) {
-        services_.snack(QString::fromUtf8(targetGoneMessage));
+    if (!CollectionTargets(snapshot()).textOf(chosen->reference)) {
+        host().snack(QString::fromUtf8(targetGoneMessage));
         return;
     }
     changeCollection(collectionId, [&](KelpCollection& collection) {
@@ -131,30 +131,37 @@ void CollectionsController::togglePin(const QString& collectionId)
 
 void CollectionsController::deleteCollection(const QString& collectionId)
 {
-    const AppData& current = services_.data();
-    const auto hasId = [&](const KelpCollection& collection) { return collection.id == collectionId; };
+    const auto hasId = [collectionId](const KelpCollection& collection) { return collection.id == collectionId; };
+    const QList<KelpCollection>& current = snapshot().collections;
     // Already gone is what the user asked for: nothing to hand over.
-    if (std::none_of(current.collections.cbegin(), current.collections.cend(), hasId))
+    if (std::none_of(current.cbegin(), current.cend(), hasId))
         return;
-    AppData next = current;
-    next.collections.removeIf(hasId);
-    services_.update(std::move(next));
+    host().update([hasId](AppData next) {
+        next.collections.removeIf(hasId);
+        return next;
+    });
 }
 
 bool CollectionsController::changeCollection(const QString& collectionId,
                                              const std::function<void(KelpCollection&)>& change)
 {
-    AppData next = services_.data();
-    const auto found = std::find_if(next.collections.begin(), next.collections.end(),
+    const QList<KelpCollection>& current = snapshot().collections;
+    const auto found = std::find_if(current.cbegin(), current.cend(),
                                     [&](const KelpCollection& collection) { return collection.id == collectionId; });
-    if (found == next.collections.end()) {
-        services_.snack(QString::fromUtf8(collectionGoneMessage));
+    if (found == current.cend()) {
+        host().snack(QString::fromUtf8(collectionGoneMessage));
         return false;
     }
-    const KelpCollection before = *found;
-    change(*found);
-    if (*found != before)
-        services_.update(std::move(next));
+    KelpCollection changed = *found;
+    change(changed);
+    if (changed == *found)
+        return true;
+    host().update([changed](AppData next) {
+        std::replace_if(
+            next.collections.begin(), next.collections.end(),
+            [&](const KelpCollection& collection) { return collection.id == changed.id; }, changed);
+        return next;
+    });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app_models.h"
 #include "collection_candidate_model.h"
 #include "collection_card_model.h"
+#include "page_controller.h"
 
 #include <QObject>
 #include <QString>
@@ -14,19 +15,11 @@
 namespace varn {
 
 // What the Collections page needs of the workspace that shows it.
-struct CollectionsServices {
-    // The snapshot as it is now.
-    std::function<const AppData&()> data;
-    // Hands a changed snapshot over and returns at once.
-    std::function<void(AppData)> update;
-    std::function<void(const QString&)> snack;
-};
-
 // The Collections page's state: the cards, the grid they flow in, the link
 // dialog's items, and the changes the page makes — add, link, unlink, pin,
 // delete. Every change is built from the snapshot as it is when applied, so a
 // snapshot that sync replaced while a dialog was open is never written back.
-class CollectionsController : public QObject {
+class CollectionsController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
@@ -46,7 +39,7 @@ public:
     static constexpr const char* collectionGoneMessage = "This collection no longer exists.";
     static constexpr const char* targetGoneMessage = "That item no longer exists, so nothing was linked.";
 
-    CollectionsController(CollectionsServices services, QObject* parent = nullptr);
+    explicit CollectionsController(PageHost& host, QObject* parent = nullptr);
 
     CollectionCardModel* cards() const { return cards_; }
     int count() const { return cards_->rowCount(); }
@@ -56,11 +49,6 @@ public:
     QString highlightedId() const { return highlightedId_; }
     static double cardGap();
     static QString noCandidatesText() { return QStringLiteral("Nothing to link yet."); }
-
-    // Whether the page is on screen: the cards follow the snapshot only then.
-    void setShown(bool shown);
-    // The workspace has a new snapshot.
-    void snapshotChanged();
 
     // Cards per row and their width for the available width.
     Q_INVOKABLE static int gridColumns(double availableWidth, bool mobile);
@@ -94,15 +82,16 @@ signals:
     void revealRequested();
 
 private:
+    // The cards follow the snapshot only while the page is shown.
+    void followSnapshot() override;
+    void followShown() override;
     void refresh();
     // The current snapshot with the collection of `id` changed by `change`;
     // says so and changes nothing when the collection is gone.
     bool changeCollection(const QString& collectionId, const std::function<void(KelpCollection&)>& change);
 
-    CollectionsServices services_;
     CollectionCardModel* cards_ = nullptr;
     CollectionCandidateModel* candidates_ = nullptr;
-    bool shown_ = false;
     bool stale_ = true;
     QString linkingId_;
     QString highlightedId_;

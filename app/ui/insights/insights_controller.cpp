@@ -20,34 +20,22 @@ QVariantList metricsForQml(const QList<InsightMetric>& metrics)
 
 } // namespace
 
-InsightsController::InsightsController(DataSource data, QObject* parent)
-    : QObject(parent), data_(std::move(data)), view_(insightsView({}))
+InsightsController::InsightsController(PageHost& host, QObject* parent)
+    : PageController(host, parent), view_(insightsView({}))
 {
 }
 
-void InsightsController::setShown(bool shown)
+void InsightsController::followSnapshot()
 {
-    shown_ = shown;
-    if (shown_)
-        refresh();
-}
-
-void InsightsController::snapshotChanged()
-{
-    if (shown_)
+    if (shown())
         refresh();
 }
 
 void InsightsController::refresh()
 {
-    const AppData& data = data_();
-    if (built_ && data.entries.constData() == lastEntries_.constData()
-        && data.notes.constData() == lastNotes_.constData() && data.brainNodes.constData() == lastNodes_.constData())
+    const AppData& data = snapshot();
+    if (!seen_.changed(data.entries, data.notes, data.brainNodes))
         return;
-    built_ = true;
-    lastEntries_ = data.entries;
-    lastNotes_ = data.notes;
-    lastNodes_ = data.brainNodes;
     ++builds_;
     view_ = insightsView(derivedInsights(data.entries, data.notes, data.brainNodes));
     moodBars_.clear();

@@ -2,6 +2,7 @@
 
 #include "app_models.h"
 #include "insights_view.h"
+#include "page_controller.h"
 
 #include <QColor>
 #include <QObject>
@@ -18,7 +19,7 @@ namespace varn {
 // The Insights page's values, condensed from the snapshot once each time its
 // journal, notes or ideas change while the page is shown — not on every
 // binding that reads them.
-class InsightsController : public QObject {
+class InsightsController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
@@ -44,14 +45,7 @@ class InsightsController : public QObject {
     Q_PROPERTY(QColor notesCollectedFill READ notesCollectedFill CONSTANT)
 
 public:
-    using DataSource = std::function<const AppData&()>;
-
-    explicit InsightsController(DataSource data, QObject* parent = nullptr);
-
-    // The page is on screen (or not): the values follow the snapshot only while it is.
-    void setShown(bool shown);
-    // The workspace has a new snapshot.
-    void snapshotChanged();
+    explicit InsightsController(PageHost& host, QObject* parent = nullptr);
 
     const InsightsView& view() const { return view_; }
     // How many times the values were condensed (each snapshot at most once).
@@ -82,16 +76,13 @@ signals:
     void changed();
 
 private:
+    // The values follow the snapshot only while the page is shown.
+    void followSnapshot() override;
+    void followShown() override { followSnapshot(); }
     void refresh();
 
-    DataSource data_;
-    bool shown_ = false;
-    bool built_ = false;
-    // The lists the values were condensed from, held so that their storage
-    // is not reused by other lists: the same storage holds the same records.
-    QList<JournalEntry> lastEntries_;
-    QList<StickyNote> lastNotes_;
-    QList<BrainNode> lastNodes_;
+    // The lists the values were condensed from.
+    SeenLists<QList<JournalEntry>, QList<StickyNote>, QList<BrainNode>> seen_;
     int builds_ = 0;
     InsightsView view_;
     QVariantList moodBars_;

@@ -27,6 +27,32 @@ Instant firstOfMonth(int year, int month) { return Instant::localDay(QDate(year,
 // Drafts are written this long after the last change: once a pause in typing, not on every key.
 constexpr int draftWriteDelayMs = 400;
 
+// The entries without one photo of the day: the day's entries are folded into
+// its first, in that entry's place, with every other photo of the day.
+QList<JournalEntry> withoutPhoto(const QList<JournalEntry>& entries, const Instant& day, const QString& attachmentId)
+{
+    const JournalDaySplit split = splitJournalDay(entries, day);
+    if (split.onDay.isEmpty())
+        return entries;
+    JournalEntry folded = split.onDay.first();
+    folded.attachments.clear();
+    for (const JournalAttachment& photo : split.photos()) {
+        if (photo.id != attachmentId)
+            folded.attachments.append(photo);
+    }
+    QList<JournalEntry> kept;
+    bool placed = false;
+    for (const JournalEntry& existing : entries) {
+        if (!isSameDate(existing.date, day))
+            kept.append(existing);
+        else if (!placed) {
+            kept.append(folded);
+            placed = true;
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 QList<JournalAttachment> JournalDaySplit::photos() const
@@ -76,13 +102,13 @@ QList<JournalEntry> withPhotoBack(QList<JournalEntry> entries, const Instant& da
     return entries;
 }
 
-JournalController::JournalController(RuntimeDateProvider dates, JournalServices services, QObject* parent)
-    : QObject(parent), dates_(std::move(dates)), services_(std::move(services)), selectedDay_(dates_.today()),
+JournalController::JournalController(RuntimeDateProvider dates, PageHost& host, JournalMedia media, QObject* parent)
+    : PageController(host, parent), dates_(std::move(dates)), media_(std::move(media)), selectedDay_(dates_.today()),
       month_(dates_.currentMonth()), calendar_(new JournalCalendarModel(dates_, this)),
       history_(new JournalHistoryModel(this)), dayClock_(new DayClock(dates_, this))
 {
-    lastEntries_ = services_.data().entries.constData();
-    index_ = std::make_shared<const JournalIndex>(services_.data().entries);
+    seenEntries_.changed(snapshot().entries);
+    index_ = std::make_shared<const JournalIndex>(snapshot().entries);
     calendar_->setIndex(index_);
     calendar_->setMonth(month_);
     calendar_->setSelectedDay(selectedDay_);
@@ -137,7 +163,7 @@ void JournalController::writeDrafts()
     qWarning() << "The journal drafts could not be written to" << draftFile_->filePath();
     if (!draftWriteFailed_) {
         draftWriteFailed_ = true;
-        services_.snack(QStringLiteral("Could not keep this draft on this device; save the entry to keep it."));
+        host().snack(QStringLiteral("Could not keep this draft on this device; save the entry to keep it."));
     }
 }
 
@@ -230,12 +256,11 @@ void JournalController::openFromNavigation()
     emit dayChanged();
 }
 
-void JournalController::snapshotChanged()
+void JournalController::followSnapshot()
 {
-    const QList<JournalEntry>& entries = services_.data().entries;
-    if (entries.constData() == lastEntries_)
+    const QList<JournalEntry>& entries = snapshot().entries;
+    if (!seenEntries_.changed(entries))
         return;
-    lastEntries_ = entries.constData();
     index_ = std::make_shared<const JournalIndex>(entries);
     calendar_->setIndex(index_);
     history_->setIndex(index_);
@@ -334,16 +359,17 @@ QCoro::Task<void> JournalController::saveEntry()
     const JournalDraft saving = editor_;
     const QString text = saving.text.trimmed();
 
-    AppData next = services_.data();
-    const JournalDaySplit split = splitJournalDay(next.entries, day);
-    // Every entry of the day collapses into this one: their photos all stay.
-    const QList<JournalAttachment> photos = split.photos();
-    next.entries = split.others;
-    if (!text.isEmpty() || !photos.isEmpty()) {
-        next.entries.append(JournalEntry{
-            .date = day, .text = text, .mood = saving.mood, .moodEmoji = saving.moodEmoji, .attachments = photos});
-    }
-    const bool saved = co_await services_.persist(std::move(next));
+    const bool saved = co_await host().persist([day, text, saving](AppData next) {
+        const JournalDaySplit split = splitJournalDay(next.entries, day);
+        // Every entry of the day collapses into this one: their photos all stay.
+        const QList<JournalAttachment> photos = split.photos();
+        next.entries = split.others;
+        if (!text.isEmpty() || !photos.isEmpty()) {
+            next.entries.append(JournalEntry{
+                .date = day, .text = text, .mood = saving.mood, .moodEmoji = saving.moodEmoji, .attachments = photos});
+        }
+        return next;
+    });
     if (!self)
         co_return;
     if (!saved) {
@@ -357,7 +383,7 @@ QCoro::Task<void> JournalController::saveEntry()
             dirty_ = true;
             emit changed();
         }
-        services_.snack(QStringLiteral("Could not save this journal entry yet."));
+        host().snack(QStringLiteral("Could not save this journal entry yet."));
         co_return;
     }
     // Only what was saved is done: text typed meanwhile, here or after a
@@ -371,14 +397,14 @@ QCoro::Task<void> JournalController::saveEntry()
         emit changed();
     }
     draftsChanged();
-    services_.snack(text.isEmpty() ? QStringLiteral("Entry cleared.") : QStringLiteral("Journal entry saved."));
+    host().snack(text.isEmpty() ? QStringLiteral("Entry cleared.") : QStringLiteral("Journal entry saved."));
 }
 
 void JournalController::addPhoto(const QUrl& picked)
 {
     if (!picked.isLocalFile() || picked.toLocalFile().isEmpty()) {
-        services_.snack(QStringLiteral("That photo is not a file on this device, so it could not be added. "
-                                       "Save it to this device first, then add it."));
+        host().snack(QStringLiteral("That photo is not a file on this device, so it could not be added. "
+                                    "Save it to this device first, then add it."));
         return;
     }
     addPhotoFile(picked.toLocalFile());
@@ -386,7 +412,7 @@ void JournalController::addPhoto(const QUrl& picked)
 
 QCoro::Task<void> JournalController::addPhotoFile(QString path)
 {
-    const JournalMediaRepository* media = services_.media();
+    const JournalMediaRepository* media = media_.media();
     if (!media || path.isEmpty())
         co_return;
     const QPointer<JournalController> self(this);
@@ -403,77 +429,63 @@ QCoro::Task<void> JournalController::addPhotoFile(QString path)
     if (!self)
         co_return;
     if (!attachment) {
-        services_.snack(QStringLiteral("Could not copy that photo into local storage."));
+        host().snack(QStringLiteral("Could not copy that photo into local storage."));
         co_return;
     }
-    AppData next = services_.data();
-    const JournalDaySplit split = splitJournalDay(next.entries, day);
-    JournalEntry entry;
-    if (!split.onDay.isEmpty()) {
-        entry = split.onDay.first();
-        entry.attachments = split.photos();
-    } else {
-        const JournalDraft values = isSameDate(day, selectedDay_) ? editor_ : drafts_.value(key, freshDay());
-        entry = JournalEntry{
-            .date = day, .text = values.text.trimmed(), .mood = values.mood, .moodEmoji = values.moodEmoji};
-    }
-    entry.attachments.append(*attachment);
-    next.entries = split.others;
-    next.entries.append(entry);
-    const bool saved = co_await services_.persist(std::move(next));
+    // A day without an entry gets one with what its editor or draft holds.
+    const JournalDraft values = isSameDate(day, selectedDay_) ? editor_ : drafts_.value(key, freshDay());
+    const bool saved = co_await host().persist([day, values, photo = *attachment](AppData next) {
+        const JournalDaySplit split = splitJournalDay(next.entries, day);
+        JournalEntry entry;
+        if (!split.onDay.isEmpty()) {
+            entry = split.onDay.first();
+            entry.attachments = split.photos();
+        } else {
+            entry = JournalEntry{
+                .date = day, .text = values.text.trimmed(), .mood = values.mood, .moodEmoji = values.moodEmoji};
+        }
+        entry.attachments.append(photo);
+        next.entries = split.others;
+        next.entries.append(entry);
+        return next;
+    });
     if (!self)
         co_return;
-    services_.snack(saved ? QStringLiteral("Photo added to this entry.")
-                          : QStringLiteral("Could not save the photo with this entry yet."));
+    host().snack(saved ? QStringLiteral("Photo added to this entry.")
+                       : QStringLiteral("Could not save the photo with this entry yet."));
 }
 
 QCoro::Task<void> JournalController::removePhotoById(QString attachmentId)
 {
     const QPointer<JournalController> self(this);
     const Instant day = selectedDay_;
-    AppData next = services_.data();
-    const JournalDaySplit split = splitJournalDay(next.entries, day);
-    const QList<JournalAttachment> photos = split.photos();
+    const QList<JournalAttachment> photos = splitJournalDay(snapshot().entries, day).photos();
     const auto found = std::find_if(photos.cbegin(), photos.cend(),
                                     [&](const JournalAttachment& photo) { return photo.id == attachmentId; });
     if (found == photos.cend())
         co_return;
     const JournalAttachment removed = *found;
-    JournalEntry entry = split.onDay.first();
-    entry.attachments.clear();
-    for (const JournalAttachment& photo : photos) {
-        if (photo.id != attachmentId)
-            entry.attachments.append(photo);
-    }
-    // In the place of the day's first entry; the day's other entries are folded into it.
-    QList<JournalEntry> entries;
-    bool placed = false;
-    for (const JournalEntry& existing : next.entries) {
-        if (!isSameDate(existing.date, day))
-            entries.append(existing);
-        else if (!placed) {
-            entries.append(entry);
-            placed = true;
-        }
-    }
-    next.entries = entries;
     // The record goes first: no entry may ever point at a photo already deleted.
-    const bool saved = co_await services_.persist(std::move(next));
+    const bool saved = co_await host().persist([day, attachmentId](AppData next) {
+        next.entries = withoutPhoto(next.entries, day, attachmentId);
+        return next;
+    });
     if (!self)
         co_return;
     if (!saved) {
         // Taken back on screen: a later save must not store the removal
         // without the file going with it.
-        AppData back = services_.data();
-        back.entries = withPhotoBack(std::move(back.entries), day, removed);
-        services_.persist(std::move(back));
-        services_.snack(QStringLiteral("Could not remove that photo yet."));
+        host().persist([day, removed](AppData back) {
+            back.entries = withPhotoBack(std::move(back.entries), day, removed);
+            return back;
+        });
+        host().snack(QStringLiteral("Could not remove that photo yet."));
         co_return;
     }
     QCoro::Task<int> removing = removePhotoFiles(QList<JournalAttachment>{removed});
     const int kept = co_await removing;
     if (self && kept > 0)
-        services_.snack(QStringLiteral("Photo removed, but its file could not be deleted from this device."));
+        host().snack(QStringLiteral("Photo removed, but its file could not be deleted from this device."));
 }
 
 QCoro::Task<int> JournalController::removePhotoFiles(QList<JournalAttachment> photos)
@@ -482,10 +494,10 @@ QCoro::Task<int> JournalController::removePhotoFiles(QList<JournalAttachment> ph
     int kept = 0;
     for (const JournalAttachment& photo : photos) {
         // Without the photo store (not ready yet, or the page gone) the files stay.
-        if (!self || !services_.media())
+        if (!self || !media_.media())
             co_return kept;
         try {
-            auto removing = services_.removePhotoFile(photo);
+            auto removing = media_.removePhotoFile(photo);
             co_await removing;
         } catch (...) {
             ++kept;
@@ -503,23 +515,25 @@ QString JournalController::deletionText(const QString& key) const
 QCoro::Task<void> JournalController::deleteEntryOf(Instant day)
 {
     const QPointer<JournalController> self(this);
-    AppData next = services_.data();
-    const JournalDaySplit split = splitJournalDay(next.entries, day);
+    const JournalDaySplit split = splitJournalDay(snapshot().entries, day);
     if (split.onDay.isEmpty())
         co_return;
     const QList<JournalAttachment> photos = split.photos();
-    next.entries = split.others;
     // The record goes first: no entry may ever point at a photo already deleted.
-    const bool saved = co_await services_.persist(std::move(next));
+    const bool saved = co_await host().persist([day](AppData next) {
+        next.entries = splitJournalDay(next.entries, day).others;
+        return next;
+    });
     if (!self)
         co_return;
     if (!saved) {
         // Taken back on screen: a later save must not store the deletion
         // without the photo files going with it.
-        AppData back = services_.data();
-        back.entries = withDayBack(std::move(back.entries), day, split.onDay);
-        services_.persist(std::move(back));
-        services_.snack(QStringLiteral("Could not delete this journal entry yet."));
+        host().persist([day, onDay = split.onDay](AppData back) {
+            back.entries = withDayBack(std::move(back.entries), day, onDay);
+            return back;
+        });
+        host().snack(QStringLiteral("Could not delete this journal entry yet."));
         co_return;
     }
     QCoro::Task<int> removing = removePhotoFiles(photos);
@@ -527,11 +541,11 @@ QCoro::Task<void> JournalController::deleteEntryOf(Instant day)
     if (!self)
         co_return;
     if (kept > 0)
-        services_.snack(
+        host().snack(
             QStringLiteral("Journal entry deleted, but %1 of its photos could not be removed from this device.")
                 .arg(kept));
     else
-        services_.snack(QStringLiteral("Journal entry deleted."));
+        host().snack(QStringLiteral("Journal entry deleted."));
 }
 
 QString JournalController::moodLabel() const { return MoodLabel::label(editor_.mood); }
@@ -555,7 +569,7 @@ QString JournalController::calendarCaption() const
 QVariantList JournalController::photos() const
 {
     QVariantList list;
-    for (const JournalAttachment& photo : splitJournalDay(services_.data().entries, selectedDay_).photos()) {
+    for (const JournalAttachment& photo : splitJournalDay(snapshot().entries, selectedDay_).photos()) {
         list.append(QVariantMap{{QStringLiteral("id"), photo.id},
                                 {QStringLiteral("fileName"), photo.fileName},
                                 {QStringLiteral("path"), photoPath(photo)}});
@@ -601,7 +615,7 @@ QString JournalController::dayKeyAt(int row) const
 
 QString JournalController::photoPath(const JournalAttachment& photo) const
 {
-    const JournalMediaRepository* media = services_.media();
+    const JournalMediaRepository* media = media_.media();
     return media ? media->resolve(photo).value_or(QString()) : QString();
 }
 

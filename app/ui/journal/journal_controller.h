@@ -8,6 +8,7 @@
 #include "journal_history_model.h"
 #include "journal_index.h"
 #include "journal_media_repository.h"
+#include "page_controller.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -25,14 +26,8 @@
 
 namespace varn {
 
-// What the journal needs of the workspace that shows it.
-struct JournalServices {
-    // The snapshot as it is now.
-    std::function<const AppData&()> data;
-    // Hands a changed snapshot over, finished when the save is: true once the
-    // change is stored (it shows at once either way).
-    std::function<QCoro::Task<bool>(AppData)> persist;
-    std::function<void(const QString&)> snack;
+// The journal's photo store, which the workspace opens when the journal is first shown.
+struct JournalMedia {
     // The photo store once it is ready, else null.
     std::function<const JournalMediaRepository*()> media;
     // Deletes a photo's file through that store (only called while it is there).
@@ -48,7 +43,7 @@ struct JournalServices {
 // click in the text keeps a newer version that sync brings; a draft leaves
 // only through a save of exactly what it holds. Once given a draft file, the
 // drafts are also kept there, so they outlive the program.
-class JournalController : public QObject {
+class JournalController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
@@ -74,7 +69,7 @@ class JournalController : public QObject {
     Q_PROPERTY(QString query READ query NOTIFY changed)
 
 public:
-    JournalController(RuntimeDateProvider dates, JournalServices services, QObject* parent = nullptr);
+    JournalController(RuntimeDateProvider dates, PageHost& host, JournalMedia media, QObject* parent = nullptr);
     ~JournalController() override;
 
     const Instant& selectedDay() const { return selectedDay_; }
@@ -91,8 +86,6 @@ public:
     // Another page's link opened the journal on `day` (none: the selected
     // day): the editor is loaded again, the month stays.
     void openOn(const std::optional<Instant>& day);
-    // The workspace has a new snapshot.
-    void snapshotChanged();
     // The photo store became ready.
     void mediaChanged();
     // Keeps the drafts in `file` from now on, starting with those it already
@@ -148,7 +141,9 @@ public:
     QString calendarCaption() const;
     bool hasEntry() const { return entryFor(selectedDay_).has_value(); }
     QVariantList photos() const;
-    bool mediaReady() const { return services_.media() != nullptr; }
+    bool mediaReady() const { return media_.media() != nullptr; }
+    // The photo store once it is ready, else null.
+    const JournalMediaRepository* mediaRepository() const { return media_.media(); }
     QString mediaNote() const;
     static QStringList pickerEmoji();
 
@@ -165,6 +160,9 @@ signals:
     void deletionRequested(const QString& key);
 
 private:
+    // A new snapshot: the calendar and history follow new entries; the editor
+    // follows them unless it holds a change.
+    void followSnapshot() override;
     // Loads the editor from the selected day's draft or entry.
     void loadEditor();
     // What the day holds: its entry's values, or the defaults.
@@ -185,7 +183,7 @@ private:
     void writeDrafts();
 
     RuntimeDateProvider dates_;
-    JournalServices services_;
+    JournalMedia media_;
     Instant selectedDay_;
     Instant month_;
     JournalDraft editor_;
@@ -197,7 +195,7 @@ private:
     QTimer draftWrite_;
     // A failed write is said once, until a write succeeds again.
     bool draftWriteFailed_ = false;
-    const JournalEntry* lastEntries_ = nullptr;
+    SeenLists<QList<JournalEntry>> seenEntries_;
     // Rebuilt once per snapshot: the calendar's marks and the history's search read it.
     std::shared_ptr<const JournalIndex> index_;
     JournalCalendarModel* calendar_ = nullptr;

@@ -19,8 +19,8 @@ const QString pageGoneWhileReordered = QStringLiteral("That page was removed mea
 
 } // namespace
 
-NotebookController::NotebookController(RuntimeDateProvider dates, NotebookServices services, QObject* parent)
-    : QObject(parent), dates_(std::move(dates)), services_(std::move(services))
+NotebookController::NotebookController(RuntimeDateProvider dates, PageHost& host, QObject* parent)
+    : PageController(host, parent), dates_(std::move(dates))
 {
     connect(&pages_, &NotebookPagesModel::countChanged, this, &NotebookController::countChanged);
 }
@@ -38,9 +38,9 @@ void NotebookController::setCanvasSize(QSizeF size)
     emit canvasSizeChanged();
 }
 
-void NotebookController::snapshotChanged()
+void NotebookController::followSnapshot()
 {
-    QList<NotebookNote> shown = notebook::shownPages(services_.data().notebookNotes);
+    QList<NotebookNote> shown = notebook::shownPages(snapshot().notebookNotes);
     QList<NotebookNote> listed = shown;
     notebook::sortForStacking(shown);
     notebook::sortForMobileList(listed);
@@ -50,7 +50,7 @@ void NotebookController::snapshotChanged()
 
 std::optional<NotebookNote> NotebookController::currentPage(const QString& id) const
 {
-    for (const NotebookNote& page : services_.data().notebookNotes) {
+    for (const NotebookNote& page : snapshot().notebookNotes) {
         if (page.id == id)
             return page;
     }
@@ -95,10 +95,12 @@ void NotebookController::releaseCard()
     if (!drag.position)
         return;
     if (!currentPage(drag.pageId)) {
-        services_.snack(pageGoneWhileMoved);
+        host().snack(pageGoneWhileMoved);
         return;
     }
-    replacePages(moveNotebookNote(services_.data().notebookNotes, drag.pageId, drag.position->x(), drag.position->y()));
+    replacePages([id = drag.pageId, to = *drag.position](QList<NotebookNote> pages) {
+        return moveNotebookNote(pages, id, to.x(), to.y());
+    });
 }
 
 void NotebookController::cancelCard() { resetDrag(); }
@@ -116,14 +118,15 @@ bool NotebookController::handleCardKey(const QString& id, int key, int modifiers
         return false;
     const std::optional<NotebookNote> page = currentPage(id);
     if (!page) {
-        services_.snack(pageGoneWhileMoved);
+        host().snack(pageGoneWhileMoved);
         return true;
     }
     // From where the card is drawn, as a drag starts from what the user sees.
     const QPointF drawn = notebook::drawnCardPosition(QPointF(page->x, page->y), canvasSize_);
     const QPointF moved = notebook::drawnCardPosition(drawn + *delta, canvasSize_);
     if (moved != QPointF(page->x, page->y))
-        replacePages(moveNotebookNote(services_.data().notebookNotes, id, moved.x(), moved.y()));
+        replacePages(
+            [id, moved](QList<NotebookNote> pages) { return moveNotebookNote(pages, id, moved.x(), moved.y()); });
     return true;
 }
 
@@ -149,7 +152,7 @@ void NotebookController::openPage(const QString& id, bool narrow)
 {
     const std::optional<NotebookNote> page = currentPage(id);
     if (!page) {
-        services_.snack(pageAlreadyRemoved);
+        host().snack(pageAlreadyRemoved);
         return;
     }
     openDialog(page, narrow);
@@ -158,48 +161,54 @@ void NotebookController::openPage(const QString& id, bool narrow)
 bool NotebookController::keepPage()
 {
     NotebookNote finished = dialog_.finishedPage(dates_.now().microsSinceEpoch());
-    QList<NotebookNote> pages = services_.data().notebookNotes;
     if (!dialog_.editing()) {
         // Where it is seen: the cards already there stay as they are.
-        const QPointF place = notebook::newPagePosition(notebook::shownPages(pages), canvasSize_);
+        const QPointF place = notebook::newPagePosition(notebook::shownPages(snapshot().notebookNotes), canvasSize_);
         finished.x = place.x();
         finished.y = place.y();
-        pages.append(finished);
-        storeKeptPage(std::move(pages), finished);
+        storeKeptPage(
+            [finished](QList<NotebookNote> pages) {
+                pages.append(finished);
+                return pages;
+            },
+            finished);
         return true;
     }
     // Laid over the page as it is now: sync may have changed it meanwhile.
-    std::optional<NotebookNote> kept;
-    for (NotebookNote& page : pages) {
-        if (page.id != finished.id)
-            continue;
-        page = editedNotebookPage(page, finished);
-        kept = page;
-    }
-    if (!kept) {
+    const std::optional<NotebookNote> current = currentPage(finished.id);
+    if (!current) {
         // Not re-added behind the user's back: the dialog stays open with
         // everything written, and a second "Keep page" makes it a new page.
         dialog_.becomeNewPage();
-        services_.snack(pageGoneWhileEdited);
+        host().snack(pageGoneWhileEdited);
         return false;
     }
-    storeKeptPage(std::move(pages), *kept);
+    storeKeptPage(
+        [finished](QList<NotebookNote> pages) {
+            for (NotebookNote& page : pages) {
+                if (page.id == finished.id)
+                    page = editedNotebookPage(page, finished);
+            }
+            return pages;
+        },
+        editedNotebookPage(*current, finished));
     return true;
 }
 
-QCoro::Task<void> NotebookController::storeKeptPage(QList<NotebookNote> pages, NotebookNote kept)
+QCoro::Task<void> NotebookController::storeKeptPage(PagesChange change, NotebookNote kept)
 {
     const QPointer<NotebookController> self(this);
     const int openings = dialogOpenings_;
     const bool narrow = dialog_.narrow();
-    AppData next = services_.data();
-    next.notebookNotes = std::move(pages);
-    const bool stored = co_await services_.persist(std::move(next));
+    const bool stored = co_await host().persist([change = std::move(change)](AppData next) {
+        next.notebookNotes = change(std::move(next.notebookNotes));
+        return next;
+    });
     if (!self || stored)
         co_return;
     if (openings == dialogOpenings_)
         openDialog(kept, narrow);
-    services_.snack(pageNotSaved);
+    host().snack(pageNotSaved);
 }
 
 QString NotebookController::deletionText(const QString& id) const
@@ -210,13 +219,14 @@ QString NotebookController::deletionText(const QString& id) const
 
 void NotebookController::deletePage(const QString& id)
 {
-    QList<NotebookNote> pages = services_.data().notebookNotes;
-    const qsizetype removed = pages.removeIf([&](const NotebookNote& page) { return page.id == id; });
-    if (removed == 0) {
-        services_.snack(pageAlreadyRemoved);
+    if (!currentPage(id)) {
+        host().snack(pageAlreadyRemoved);
         return;
     }
-    replacePages(std::move(pages));
+    replacePages([id](QList<NotebookNote> pages) {
+        pages.removeIf([&id](const NotebookNote& page) { return page.id == id; });
+        return pages;
+    });
 }
 
 void NotebookController::dropOnPage(const QString& draggedId, const QString& targetId)
@@ -226,13 +236,15 @@ void NotebookController::dropOnPage(const QString& draggedId, const QString& tar
     // The list as shown now, which follows every snapshot.
     const QStringList shown = mobilePages_.ids();
     if (!shown.contains(draggedId) || !shown.contains(targetId)) {
-        services_.snack(pageGoneWhileReordered);
+        host().snack(pageGoneWhileReordered);
         return;
     }
-    std::optional<QList<NotebookNote>> next =
-        notebook::reorderedByDrop(services_.data().notebookNotes, shown, draggedId, targetId);
-    if (next)
-        replacePages(std::move(*next));
+    if (!notebook::reorderedByDrop(snapshot().notebookNotes, shown, draggedId, targetId))
+        return;
+    replacePages([shown, draggedId, targetId](QList<NotebookNote> pages) {
+        std::optional<QList<NotebookNote>> reordered = notebook::reorderedByDrop(pages, shown, draggedId, targetId);
+        return reordered ? std::move(*reordered) : pages;
+    });
 }
 
 bool NotebookController::acceptsDrop(const QString& draggedId, const QString& targetId)
@@ -240,11 +252,12 @@ bool NotebookController::acceptsDrop(const QString& draggedId, const QString& ta
     return !draggedId.isEmpty() && draggedId != targetId;
 }
 
-void NotebookController::replacePages(QList<NotebookNote> pages)
+void NotebookController::replacePages(PagesChange change)
 {
-    AppData next = services_.data();
-    next.notebookNotes = std::move(pages);
-    services_.update(std::move(next));
+    host().update([change = std::move(change)](AppData next) {
+        next.notebookNotes = change(std::move(next.notebookNotes));
+        return next;
+    });
 }
 
 } // namespace varn

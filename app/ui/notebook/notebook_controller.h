@@ -4,6 +4,7 @@
 #include "dates.h"
 #include "notebook_note_dialog.h"
 #include "notebook_pages_model.h"
+#include "page_controller.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -17,23 +18,12 @@
 
 namespace varn {
 
-// What the Notes page needs of the workspace that shows it.
-struct NotebookServices {
-    // The snapshot as it is now.
-    std::function<const AppData&()> data;
-    // Hands a changed snapshot over and returns at once.
-    std::function<void(AppData)> update;
-    // The same, finished when the save is: true once the change is stored.
-    std::function<QCoro::Task<bool>(AppData)> persist;
-    std::function<void(const QString&)> snack;
-};
-
 // The Notes page's behaviour: the shown pages in stacking order for the
 // desktop canvas and in list order for the narrow list, the canvas drag,
 // the page dialog's hand-over, deleting and the narrow list's reorder.
 // Every change is built from the snapshot as it is when it is applied; a
 // page that is gone by then is reported, never silently dropped or re-added.
-class NotebookController : public QObject {
+class NotebookController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
@@ -47,7 +37,7 @@ class NotebookController : public QObject {
     Q_PROPERTY(QSizeF canvasSize READ canvasSize WRITE setCanvasSize NOTIFY canvasSizeChanged)
 
 public:
-    NotebookController(RuntimeDateProvider dates, NotebookServices services, QObject* parent = nullptr);
+    NotebookController(RuntimeDateProvider dates, PageHost& host, QObject* parent = nullptr);
 
     NotebookPagesModel* pages() { return &pages_; }
     NotebookPagesModel* mobilePages() { return &mobilePages_; }
@@ -60,9 +50,6 @@ public:
     static double cardHeight();
     QSizeF canvasSize() const { return canvasSize_; }
     void setCanvasSize(QSizeF size);
-
-    // The workspace has a new snapshot.
-    void snapshotChanged();
 
     // A card's pointer, in screen coordinates: a press, moves, and a release
     // that writes the new place once the pointer went past the threshold, or
@@ -115,12 +102,14 @@ private:
 
     std::optional<NotebookNote> currentPage(const QString& id) const;
     void resetDrag();
-    void replacePages(QList<NotebookNote> pages);
-    QCoro::Task<void> storeKeptPage(QList<NotebookNote> pages, NotebookNote kept);
+    // Changes the pages of the snapshot as it is when the change is applied.
+    using PagesChange = std::function<QList<NotebookNote>(QList<NotebookNote>)>;
+    void followSnapshot() override;
+    void replacePages(PagesChange change);
+    QCoro::Task<void> storeKeptPage(PagesChange change, NotebookNote kept);
     void openDialog(const std::optional<NotebookNote>& page, bool narrow);
 
     RuntimeDateProvider dates_;
-    NotebookServices services_;
     NotebookPagesModel pages_;
     NotebookPagesModel mobilePages_;
     NotebookNoteDialog dialog_;

@@ -17,8 +17,8 @@ QString counted(qsizetype count, const char* one, const char* many)
 
 } // namespace
 
-BackupController::BackupController(RuntimeDateProvider dates, BackupServices services, QObject* parent)
-    : QObject(parent), dates_(std::move(dates)), services_(std::move(services))
+BackupController::BackupController(RuntimeDateProvider dates, PageHost& host, BackupPlaces places, QObject* parent)
+    : PageController(host, parent), dates_(std::move(dates)), places_(std::move(places))
 {
 }
 
@@ -178,7 +178,7 @@ QCoro::Task<void> BackupController::savingBackup(QUrl file)
     setSaving(true);
     QString failure;
     try {
-        QCoro::Task<void> saving = saveBackupInBackground(services_.data(), path);
+        QCoro::Task<void> saving = saveBackupInBackground(snapshot(), path);
         co_await saving;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -189,11 +189,11 @@ QCoro::Task<void> BackupController::savingBackup(QUrl file)
         co_return;
     setSaving(false);
     if (failure.isEmpty())
-        services_.snack(QStringLiteral("Backup saved to %1.").arg(QFileInfo(path).fileName()));
+        host().snack(QStringLiteral("Backup saved to %1.").arg(QFileInfo(path).fileName()));
     else
-        services_.snack(QStringLiteral("Could not save the backup: %1. No file was written; choose another folder "
-                                       "or free some disk space, then try again.")
-                            .arg(failure));
+        host().snack(QStringLiteral("Could not save the backup: %1. No file was written; choose another folder "
+                                    "or free some disk space, then try again.")
+                         .arg(failure));
 }
 
 QCoro::Task<void> BackupController::openingBackup(QUrl file)
@@ -207,7 +207,7 @@ QCoro::Task<void> BackupController::openingBackup(QUrl file)
     QString dataFolder;
     std::exception_ptr failure;
     try {
-        QCoro::Task<JournalMediaRepository> media = services_.mediaRepository();
+        QCoro::Task<JournalMediaRepository> media = places_.mediaRepository();
         const JournalMediaRepository repository = co_await media;
         dataFolder = repository.rootDirectory();
         QCoro::Task<OpenedBackup> opening = openBackupInBackground(path, dataFolder);
@@ -219,12 +219,12 @@ QCoro::Task<void> BackupController::openingBackup(QUrl file)
         co_return;
     setRestoring(false);
     if (!opened) {
-        services_.snack(openFailureMessage(failure));
+        host().snack(openFailureMessage(failure));
         co_return;
     }
     pending_ = Pending{.opened = std::move(*opened),
                        .safetyFolder = QDir(dataFolder).filePath(QString::fromLatin1(safetyCopyFolder)),
-                       .linkedToAccount = services_.linkedToAccount()};
+                       .linkedToAccount = places_.linkedToAccount()};
     emit pendingChanged();
 }
 
@@ -241,15 +241,15 @@ QCoro::Task<void> BackupController::restoringBackup()
     // is written is copied too, so the copy holds exactly what is replaced.
     QString safetyCopy;
     QString copyFailure;
-    AppData copied = services_.data();
+    AppData copied = snapshot();
     try {
         for (;;) {
             QCoro::Task<QString> copying =
                 saveSafetyCopyInBackground(copied, pending.safetyFolder, dates_.now().toLocal().civil());
             safetyCopy = co_await copying;
-            if (!self || services_.data() == copied)
+            if (!self || snapshot() == copied)
                 break;
-            copied = services_.data();
+            copied = snapshot();
         }
     } catch (const std::exception& error) {
         copyFailure = QString::fromUtf8(error.what());
@@ -258,17 +258,18 @@ QCoro::Task<void> BackupController::restoringBackup()
         co_return;
     if (!copyFailure.isEmpty()) {
         setRestoring(false);
-        services_.snack(QStringLiteral("Could not restore the backup: the copy of your notebook as it is could not "
-                                       "be saved first (%1), so nothing was changed. Check that the disk has free "
-                                       "space, then try again.")
-                            .arg(copyFailure));
+        host().snack(QStringLiteral("Could not restore the backup: the copy of your notebook as it is could not "
+                                    "be saved first (%1), so nothing was changed. Check that the disk has free "
+                                    "space, then try again.")
+                         .arg(copyFailure));
         co_return;
     }
     bool stored = false;
     QString syncFailure;
     try {
         // The whole snapshot is replaced, so the one on screen now is not needed.
-        QCoro::Task<bool> replacing = services_.replaceNotebook(std::move(pending.opened.backup.data));
+        QCoro::Task<bool> replacing = host().persistOrRevert(
+            [restored = std::move(pending.opened.backup.data)](const AppData&) { return restored; });
         stored = co_await replacing;
     } catch (const std::exception& error) {
         // The write itself reports failure by its answer: this came after it,
@@ -280,7 +281,7 @@ QCoro::Task<void> BackupController::restoringBackup()
         co_return;
     setRestoring(false);
     if (!stored) {
-        services_.snack(QString::fromUtf8(restoreFailedMessage));
+        host().snack(QString::fromUtf8(restoreFailedMessage));
         co_return;
     }
     QString message = QString::fromUtf8(restoredMessage);
@@ -290,7 +291,7 @@ QCoro::Task<void> BackupController::restoringBackup()
     if (const QString missing = missingPhotosMessage(pending.opened.missingPhotos); !missing.isEmpty())
         message += QLatin1Char(' ') + missing;
     message += QStringLiteral(" Your notebook as it was is kept in %1.").arg(QDir::toNativeSeparators(safetyCopy));
-    services_.snack(message);
+    host().snack(message);
 }
 
 } // namespace varn

@@ -4,6 +4,7 @@
 #include "backup_files.h"
 #include "dates.h"
 #include "journal_media_repository.h"
+#include "page_controller.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -18,14 +19,10 @@
 
 namespace varn {
 
-// What saving and restoring a backup need of the workspace.
-struct BackupServices {
-    std::function<const AppData&()> data;
-    // Makes the snapshot the notebook through the normal save; true once it
-    // is stored, false (and the notebook as it was) when the write failed.
-    // It throws only after storing, when the notebook could not be handed to sync.
-    std::function<QCoro::Task<bool>(AppData)> replaceNotebook;
-    std::function<void(const QString&)> snack;
+// What saving and restoring a backup need beyond the notebook itself. The
+// backup replaces the notebook through the host's whole-or-nothing change,
+// which throws only after storing, when the notebook could not be handed to sync.
+struct BackupPlaces {
     // The journal's media folder, where the backup's photos would be; its
     // root is the data folder, which keeps the safety copies too.
     std::function<QCoro::Task<JournalMediaRepository>()> mediaRepository;
@@ -39,7 +36,7 @@ struct BackupServices {
 // keeps the notebook as it is as a safety copy in the data folder, then makes
 // the backup the notebook, whole or not at all. Encoding, writing, reading and
 // decoding run on a worker thread; the buttons show that they are busy meanwhile.
-class BackupController : public QObject {
+class BackupController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
@@ -66,7 +63,7 @@ public:
         "Could not restore the backup: the notebook could not be saved, so nothing was changed. Check that the disk "
         "has free space, then try again.";
 
-    BackupController(RuntimeDateProvider dates, BackupServices services, QObject* parent = nullptr);
+    BackupController(RuntimeDateProvider dates, PageHost& host, BackupPlaces places, QObject* parent = nullptr);
 
     bool saving() const { return saving_; }
     bool restoring() const { return restoring_; }
@@ -115,7 +112,7 @@ private:
     void setRestoring(bool on);
 
     RuntimeDateProvider dates_;
-    BackupServices services_;
+    BackupPlaces places_;
     bool saving_ = false;
     bool restoring_ = false;
     // The checked backup waiting for the user's answer, and what its

@@ -61,8 +61,8 @@ const std::vector<ChoiceRow>& choiceRows()
 
 } // namespace
 
-SettingsController::SettingsController(SettingsServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services))
+SettingsController::SettingsController(PageHost& host, Clipboard copyToClipboard, QObject* parent)
+    : PageController(host, parent), copyToClipboard_(std::move(copyToClipboard))
 {
 }
 
@@ -73,7 +73,7 @@ PaperTone SettingsController::effectivePaperTone(PaperTone tone)
 
 QVariantList SettingsController::choices() const
 {
-    const AppData& data = services_.data();
+    const AppData& data = snapshot();
     QVariantList rows;
     for (const ChoiceRow& row : choiceRows()) {
         QStringList options;
@@ -89,9 +89,10 @@ QVariantList SettingsController::choices() const
 
 void SettingsController::setDarkMode(bool on)
 {
-    AppData next = services_.data();
-    next.darkMode = on;
-    services_.update(std::move(next));
+    host().update([on](AppData next) {
+        next.darkMode = on;
+        return next;
+    });
 }
 
 void SettingsController::choose(int row, int option)
@@ -100,9 +101,10 @@ void SettingsController::choose(int row, int option)
     if (row < 0 || row >= int(rows.size()) || option < 0 || option >= int(rows[row].options.size()))
         return;
     // Also the option already chosen: a save with no change, as the page promises.
-    AppData next = services_.data();
-    rows[row].apply(next, option);
-    services_.update(std::move(next));
+    host().update([&apply = rows[row].apply, option](AppData next) {
+        apply(next, option);
+        return next;
+    });
 }
 
 QCoro::Task<void> SettingsController::copyingExport()
@@ -116,17 +118,17 @@ QCoro::Task<void> SettingsController::copyingExport()
     QString text;
     bool encoded = false;
     try {
-        QCoro::Task<QString> encoding = encodeBackupInBackground(services_.data());
+        QCoro::Task<QString> encoding = encodeBackupInBackground(snapshot());
         text = co_await encoding;
         encoded = true;
     } catch (...) {
     }
     if (!self)
         co_return;
-    const bool copied = encoded && services_.copyToClipboard(text);
+    const bool copied = encoded && copyToClipboard_(text);
     exporting_ = false;
     emit exportingChanged();
-    services_.snack(QString::fromLatin1(copied ? copiedMessage : notCopiedMessage));
+    host().snack(QString::fromLatin1(copied ? copiedMessage : notCopiedMessage));
 }
 
 bool copyToSystemClipboard(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_models.h"
+#include "page_controller.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -12,18 +13,9 @@
 
 namespace varn {
 
-// What the Settings page needs of the workspace that shows it.
-struct SettingsServices {
-    std::function<const AppData&()> data;
-    std::function<void(AppData)> update;
-    std::function<void(const QString&)> snack;
-    // Puts text on the clipboard; false when it did not arrive there.
-    std::function<bool(const QString&)> copyToClipboard;
-};
-
 // The Settings page's appearance choices and the JSON export. Each choice
 // changes one field of the snapshot as it is when chosen.
-class SettingsController : public QObject {
+class SettingsController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
@@ -36,12 +28,15 @@ public:
     static constexpr const char* copiedMessage = "Backup JSON copied to clipboard.";
     static constexpr const char* notCopiedMessage = "Could not copy the backup to the clipboard. Try again.";
 
-    SettingsController(SettingsServices services, QObject* parent = nullptr);
+    // Puts text on the clipboard; false when it did not arrive there.
+    using Clipboard = std::function<bool(const QString&)>;
+
+    SettingsController(PageHost& host, Clipboard copyToClipboard, QObject* parent = nullptr);
 
     // The paper tone shown as chosen: tones no longer offered show as cream.
     static PaperTone effectivePaperTone(PaperTone tone);
 
-    bool darkMode() const { return services_.data().darkMode; }
+    bool darkMode() const { return snapshot().darkMode; }
     QVariantList choices() const;
     bool exporting() const { return exporting_; }
 
@@ -51,15 +46,14 @@ public:
     Q_INVOKABLE void copyExport() { copyingExport(); }
     QCoro::Task<void> copyingExport();
 
-    // The snapshot changed.
-    void snapshotChanged() { emit changed(); }
-
 signals:
     void changed();
     void exportingChanged();
 
 private:
-    SettingsServices services_;
+    void followSnapshot() override { emit changed(); }
+
+    Clipboard copyToClipboard_;
     bool exporting_ = false;
 };
 

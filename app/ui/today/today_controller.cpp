@@ -35,8 +35,8 @@ QVariantMap metric(const char* icon, qsizetype value, const char* label, const c
 
 } // namespace
 
-TodayController::TodayController(RuntimeDateProvider dates, TodayServices services, QObject* parent)
-    : QObject(parent), dates_(std::move(dates)), services_(std::move(services))
+TodayController::TodayController(RuntimeDateProvider dates, PageHost& host, TodayLinks links, QObject* parent)
+    : PageController(host, parent), dates_(std::move(dates)), links_(std::move(links))
 {
     clock_.setSingleShot(true);
     // A coarse timer may fire early; the tick re-arms for what is still ahead.
@@ -44,28 +44,25 @@ TodayController::TodayController(RuntimeDateProvider dates, TodayServices servic
     connect(&clock_, &QTimer::timeout, this, &TodayController::clockTicked);
 }
 
-void TodayController::setActive(bool active)
+void TodayController::followShown()
 {
-    if (active == active_)
-        return;
-    active_ = active;
-    if (!active_) {
+    if (!shown()) {
         clock_.stop();
         return;
     }
     refresh();
 }
 
-void TodayController::snapshotChanged()
+void TodayController::followSnapshot()
 {
     stale_ = true;
-    if (active_)
+    if (shown())
         refresh();
 }
 
 void TodayController::clockTicked()
 {
-    if (active_)
+    if (shown())
         refresh();
 }
 
@@ -149,37 +146,37 @@ QString TodayController::prompt() { return QStringLiteral("What would make this 
 
 QString TodayController::emptyJarLine() { return QStringLiteral("Save a small moment for another day."); }
 
-void TodayController::newNote() { services_.newNote(); }
+void TodayController::newNote() { links_.newNote(); }
 
 void TodayController::openNote(const QString& id)
 {
     // The board first, so its page is there to show the editor.
-    services_.openPage(Page::Stickyboard);
-    services_.editNote(id);
+    links_.openPage(Page::Stickyboard);
+    links_.editNote(id);
 }
 
 void TodayController::openJournal()
 {
-    services_.openJournalOn(dates_.today());
-    services_.openPage(Page::Journal);
+    links_.openJournalOn(dates_.today());
+    links_.openPage(Page::Journal);
 }
 
 void TodayController::openLatestJournal()
 {
     const JournalEntry* latest = latestJournalEntry(data().entries);
-    services_.openJournalOn(latest ? std::optional(dateOnly(latest->date)) : std::nullopt);
-    services_.openPage(Page::Journal);
+    links_.openJournalOn(latest ? std::optional(dateOnly(latest->date)) : std::nullopt);
+    links_.openPage(Page::Journal);
 }
 
 void TodayController::startBrainDump()
 {
-    services_.openPage(Page::BrainDump);
-    services_.addBrainNode();
+    links_.openPage(Page::BrainDump);
+    links_.addBrainNode();
 }
 
-void TodayController::openBrainDump() { services_.openPage(Page::BrainDump); }
+void TodayController::openBrainDump() { links_.openPage(Page::BrainDump); }
 
-void TodayController::openNotes() { services_.selectTab(Page::Notes); }
+void TodayController::openNotes() { links_.selectTab(Page::Notes); }
 
 bool TodayController::keepMemory()
 {
@@ -187,22 +184,23 @@ bool TodayController::keepMemory()
     if (!memory)
         return false;
     // Appended to the jar as it is now: a sync while the dialog was open stays.
-    AppData next = data();
-    next.memories = appendMemory(next.memories, *memory);
-    services_.update(std::move(next));
+    host().update([memory = *memory](AppData next) {
+        next.memories = appendMemory(next.memories, memory);
+        return next;
+    });
     return true;
 }
 
 void TodayController::deleteMemory(const QString& id)
 {
-    AppData next = data();
-    const qsizetype before = next.memories.size();
-    next.memories = removeMemory(next.memories, id);
-    if (next.memories.size() == before) {
-        services_.snack(QStringLiteral("This memory is no longer in the jar."));
+    if (removeMemory(data().memories, id).size() == data().memories.size()) {
+        host().snack(QStringLiteral("This memory is no longer in the jar."));
         return;
     }
-    services_.update(std::move(next));
+    host().update([id](AppData next) {
+        next.memories = removeMemory(next.memories, id);
+        return next;
+    });
 }
 
 void TodayController::stepMemory(int delta)
@@ -229,14 +227,14 @@ void TodayController::archiveFromWeeklyReset(const QString& id)
 {
     const StickyNote* note = findStickyNote(data().notes, id);
     if (!note) {
-        services_.snack(QStringLiteral("This note is no longer on the board."));
+        host().snack(QStringLiteral("This note is no longer on the board."));
         return;
     }
     if (note->archived) {
-        services_.snack(QStringLiteral("This note is already in the archive."));
+        host().snack(QStringLiteral("This note is already in the archive."));
         return;
     }
-    services_.archiveNote(id);
+    links_.archiveNote(id);
 }
 
 } // namespace varn

@@ -4,6 +4,7 @@
 #include "dates.h"
 #include "memory_jar.h"
 #include "page.h"
+#include "page_controller.h"
 #include "today_rules.h"
 
 #include <QObject>
@@ -20,13 +21,8 @@
 
 namespace varn {
 
-// What the Today page needs of the workspace that shows it.
-struct TodayServices {
-    // The snapshot as it is now.
-    std::function<const AppData&()> data;
-    // Hands a changed snapshot over and returns at once.
-    std::function<void(AppData)> update;
-    std::function<void(const QString&)> snack;
+// Where Today's links and quick actions lead, beyond the notebook itself.
+struct TodayLinks {
     // A page's own link: sets the page and nothing else.
     std::function<void(Page)> openPage;
     // The navigation's switch, with its rules for the target page.
@@ -48,7 +44,7 @@ struct TodayServices {
 // Its values are computed once per snapshot, clock boundary or window size
 // while the page is shown, and follow the clock past midnight and the
 // greeting's hours through a timer armed for the next boundary.
-class TodayController : public QObject {
+class TodayController : public varn::PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
@@ -93,13 +89,7 @@ class TodayController : public QObject {
     Q_PROPERTY(QVariantList weeklyResetNotes READ weeklyResetNotes NOTIFY weeklyResetChanged)
 
 public:
-    TodayController(RuntimeDateProvider dates, TodayServices services, QObject* parent = nullptr);
-
-    // Shown or not: values are only computed, and the clock only watched, while shown.
-    void setActive(bool active);
-    bool active() const { return active_; }
-    // The workspace has a new snapshot.
-    void snapshotChanged();
+    TodayController(RuntimeDateProvider dates, PageHost& host, TodayLinks links, QObject* parent = nullptr);
     // The clock reached the boundary the timer was armed for (or later).
     Q_INVOKABLE void clockTicked();
     const QTimer& clockTimer() const { return clock_; }
@@ -186,14 +176,16 @@ private:
         QString place;
     };
 
+    // Values are only computed, and the clock only watched, while the page is shown.
+    void followSnapshot() override;
+    void followShown() override;
     void refresh();
     void relayout();
     void armClock();
-    const AppData& data() const { return services_.data(); }
+    const AppData& data() const { return snapshot(); }
 
     RuntimeDateProvider dates_;
-    TodayServices services_;
-    bool active_ = false;
+    TodayLinks links_;
     bool stale_ = true;
     QTimer clock_;
     Instant nextBoundary_;

@@ -8,6 +8,7 @@
 #include "journal_controller.h"
 #include "kelp_app_state.h"
 #include "notebook_controller.h"
+#include "page_controller.h"
 #include "settings_controller.h"
 #include "stickyboard_controller.h"
 #include "today_controller.h"
@@ -15,8 +16,6 @@
 
 #include <QColor>
 #include <QDebug>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -27,28 +26,6 @@ namespace varn {
 namespace {
 
 constexpr int maximumEdgeTabs = 4;
-
-// Where the platform has no file dialog of its own (a Linux desktop without a dialog service) Qt
-// draws one, built from QML modules a system may lack; Qt 6.4 then fails inside open(), at times
-// by crashing, so the module it needs is looked for before the dialog is opened.
-bool ownFileDialogLoads(QObject* dialog)
-{
-#ifdef Q_OS_LINUX
-    QQmlEngine* engine = qmlEngine(dialog);
-    if (engine == nullptr)
-        return true;
-    QQmlComponent probe(engine);
-    probe.setData("import QtQml\nimport Qt.labs.folderlistmodel\nQtObject {}\n", QUrl());
-    return probe.isReady();
-#else
-    Q_UNUSED(dialog)
-    return true;
-#endif
-}
-
-const QString fileDialogUnavailableMessage =
-    QStringLiteral("The file dialog could not open: this system lacks a part of Qt it needs (on Debian, install "
-                   "qml6-module-qt-labs-folderlistmodel).");
 
 QCoro::Task<JournalMediaRepository> mediaRepositoryInAppSupportDirectory()
 {
@@ -70,89 +47,51 @@ WorkspaceController::WorkspaceController(QObject* parent)
 
 WorkspaceController::WorkspaceController(RuntimeDateProvider dates, MediaRepositoryFactory createMediaRepository,
                                          QObject* parent)
-    : QObject(parent), dates_(std::move(dates)), createMediaRepository_(std::move(createMediaRepository)),
-      board_(new StickyboardController(this))
+    : QObject(parent), dates_(std::move(dates)), createMediaRepository_(std::move(createMediaRepository))
 {
-    journal_ = new JournalController(
-        dates_,
-        JournalServices{
-            .data = [this]() -> const AppData& { return data(); },
-            .persist = [this](AppData next) { return persist(std::move(next)); },
-            .snack = [this](const QString& message) { snack(message); },
-            .media = [this]() -> const JournalMediaRepository* {
-                return mediaRepository_ ? &*mediaRepository_ : nullptr;
-            },
-            .removePhotoFile = [this](JournalAttachment photo) { return mediaRepository_->remove(std::move(photo)); },
-        },
-        this);
-    notebook_ = new NotebookController(dates_,
-                                       NotebookServices{
-                                           .data = [this]() -> const AppData& { return data(); },
-                                           .update = [this](AppData next) { update(std::move(next)); },
-                                           .persist = [this](AppData next) { return persist(std::move(next)); },
-                                           .snack = [this](const QString& message) { snack(message); },
-                                       },
-                                       this);
-    brain_ = new BrainMapController(BrainMapServices{
-                                        .data = [this]() -> const AppData& { return data(); },
-                                        .update = [this](AppData next) { update(std::move(next)); },
-                                        .persist = [this](AppData next) { return persist(std::move(next)); },
-                                        .snack = [this](const QString& message) { snack(message); },
-                                    },
-                                    this);
-    connect(journal_, &JournalController::dayChanged, this, &WorkspaceController::journalDayChanged);
-    settings_ = new SettingsController(SettingsServices{
-                                           .data = [this]() -> const AppData& { return data(); },
-                                           .update = [this](AppData next) { update(std::move(next)); },
-                                           .snack = [this](const QString& message) { snack(message); },
-                                           .copyToClipboard = &copyToSystemClipboard,
-                                       },
-                                       this);
-    insights_ = new InsightsController([this]() -> const AppData& { return data(); }, this);
-    archive_ = new ArchiveController(ArchiveServices{
-                                         .data = [this]() -> const AppData& { return data(); },
-                                         .update = [this](AppData next) { update(std::move(next)); },
-                                         .snack = [this](const QString& message) { snack(message); },
-                                     },
-                                     this);
-    collections_ = new CollectionsController(CollectionsServices{
-                                                 .data = [this]() -> const AppData& { return data(); },
-                                                 .update = [this](AppData next) { update(std::move(next)); },
-                                                 .snack = [this](const QString& message) { snack(message); },
-                                             },
-                                             this);
-    backup_ =
-        new BackupController(dates_,
-                             BackupServices{
-                                 .data = [this]() -> const AppData& { return data(); },
-                                 .replaceNotebook = [this](AppData next) { return persistOrRevert(std::move(next)); },
-                                 .snack = [this](const QString& message) { snack(message); },
-                                 .mediaRepository = createMediaRepository_,
-                                 .linkedToAccount = [this] { return app_ && app_->linkedToAccount(); },
-                             },
-                             this);
+    // The board first, so the pages redraw from notes the board already shows.
+    board_ = addPage(Page::Stickyboard, new StickyboardController(*this, this));
+    journal_ = addPage(Page::Journal, new JournalController(dates_, *this, journalMedia(), this));
+    notebook_ = addPage(Page::Notes, new NotebookController(dates_, *this, this));
+    brain_ = addPage(Page::BrainDump, new BrainMapController(*this, this));
+    settings_ = addPage(Page::Settings, new SettingsController(*this, &copyToSystemClipboard, this));
+    backup_ = addPage(Page::Settings, new BackupController(dates_, *this, backupPlaces(), this));
+    today_ = addPage(Page::Today, new TodayController(dates_, *this, todayLinks(), this));
+    insights_ = addPage(Page::Insights, new InsightsController(*this, this));
+    archive_ = addPage(Page::Archive, new ArchiveController(*this, this));
+    collections_ = addPage(Page::Collections, new CollectionsController(*this, this));
     connect(board_, &StickyboardController::notesChangeRequested, this, &WorkspaceController::replaceNotes);
     connect(board_, &StickyboardController::snackRequested, this, &WorkspaceController::snack);
     connect(board_, &StickyboardController::pageRequested, this, &WorkspaceController::openPage);
-    createTodayController();
 }
 
-void WorkspaceController::createTodayController()
+JournalMedia WorkspaceController::journalMedia()
 {
-    today_ = new TodayController(dates_,
-                                 TodayServices{
-                                     .data = [this]() -> const AppData& { return data(); },
-                                     .update = [this](AppData next) { update(std::move(next)); },
-                                     .snack = [this](const QString& message) { snack(message); },
-                                     .openPage = [this](Page page) { openPage(page); },
-                                     .selectTab = [this](Page page) { selectTab(page); },
-                                     .newNote = [this] { board_->newNote(); },
-                                     .editNote = [this](const QString& id) { board_->editNote(id); },
-                                     .archiveNote = [this](const QString& id) { board_->archiveNote(id); },
-                                     .openJournalOn = [this](std::optional<Instant> day) { openJournalOn(day); },
-                                     .addBrainNode = [this] { brain_->requestAddNode(); },
-                                 },
-                                 this);
+    return JournalMedia{
+        .media = [this]() -> const JournalMediaRepository* { return mediaRepository_ ? &*mediaRepository_ : nullptr; },
+        .removePhotoFile = [this](JournalAttachment photo) { return mediaRepository_->remove(std::move(photo)); },
+    };
+}
+
+BackupPlaces WorkspaceController::backupPlaces()
+{
+    return BackupPlaces{
+        .mediaRepository = createMediaRepository_,
+        .linkedToAccount = [this] { return app_ && app_->linkedToAccount(); },
+    };
+}
+
+TodayLinks WorkspaceController::todayLinks()
+{
+    return TodayLinks{
+        .openPage = [this](Page page) { openPage(page); },
+        .selectTab = [this](Page page) { selectTab(page); },
+        .newNote = [this] { board_->newNote(); },
+        .editNote = [this](const QString& id) { board_->editNote(id); },
+        .archiveNote = [this](const QString& id) { board_->archiveNote(id); },
+        .openJournalOn = [this](std::optional<Instant> day) { openJournalOn(day); },
+        .addBrainNode = [this] { brain_->requestAddNode(); },
+    };
 }
 
 WorkspaceController::~WorkspaceController() { *alive_ = false; }
@@ -168,35 +107,23 @@ void WorkspaceController::setApp(KelpAppState* app)
         selectedPage_ = pageAt(app_->initialPageIndex()).value_or(Page::Stickyboard);
         connect(app_, &KelpAppState::snapshotChanged, this, &WorkspaceController::onSnapshotChanged);
     }
-    board_->setNotes(data().notes);
-    journal_->snapshotChanged();
+    for (const ListedPage& listed : pages_)
+        listed.controller->takeSnapshot();
     // Unsaved journal days are kept beside the notebook, outside what sync sends.
     if (app_ && !app_->notebookLocation().isEmpty())
         journal_->keepDraftsIn(JournalDraftFile(app_->notebookLocation()));
-    today_->snapshotChanged();
-    collections_->snapshotChanged();
-    notebook_->snapshotChanged();
-    brain_->snapshotChanged();
     showSelectedPage();
     emit appChanged();
     emit selectedPageIndexChanged();
     emit snapshotChanged();
 }
 
-const AppData& WorkspaceController::data() const { return app_ ? app_->snapshot() : emptySnapshot(); }
+const AppData& WorkspaceController::snapshot() const { return app_ ? app_->snapshot() : emptySnapshot(); }
 
 void WorkspaceController::onSnapshotChanged()
 {
-    // The board first, so the page redraws from notes the board already shows.
-    board_->setNotes(data().notes);
-    journal_->snapshotChanged();
-    notebook_->snapshotChanged();
-    brain_->snapshotChanged();
-    settings_->snapshotChanged();
-    today_->snapshotChanged();
-    insights_->snapshotChanged();
-    archive_->snapshotChanged();
-    collections_->snapshotChanged();
+    for (const ListedPage& listed : pages_)
+        listed.controller->takeSnapshot();
     emit snapshotChanged();
 }
 
@@ -205,9 +132,10 @@ void WorkspaceController::replaceNotes(const QList<StickyNote>& notes, int chang
 QCoro::Task<void> WorkspaceController::storeBoardChange(QList<StickyNote> notes, int change)
 {
     const std::shared_ptr<bool> alive = alive_;
-    AppData next = data();
-    next.notes = std::move(notes);
-    const bool stored = co_await updating(std::move(next));
+    const bool stored = co_await updating([notes = std::move(notes)](AppData next) {
+        next.notes = notes;
+        return next;
+    });
     if (*alive && !stored)
         board_->changeNotStored(change);
 }
@@ -238,7 +166,7 @@ QVariantList WorkspaceController::moreSheetEntries()
 QVariantList WorkspaceController::pinnedCollections() const
 {
     QVariantList tabs;
-    for (const KelpCollection& collection : data().collections) {
+    for (const KelpCollection& collection : snapshot().collections) {
         if (!collection.pinned)
             continue;
         tabs.append(QVariantMap{{QStringLiteral("id"), collection.id},
@@ -252,10 +180,10 @@ QVariantList WorkspaceController::pinnedCollections() const
 
 QString WorkspaceController::displayFont() const
 {
-    return data().writingStyle == WritingStyle::clean ? QStringLiteral("DMSans") : QStringLiteral("Kalam");
+    return snapshot().writingStyle == WritingStyle::clean ? QStringLiteral("DMSans") : QStringLiteral("Kalam");
 }
 
-bool WorkspaceController::compactSidebarStyle() const { return data().sidebarStyle == SidebarStyle::compact; }
+bool WorkspaceController::compactSidebarStyle() const { return snapshot().sidebarStyle == SidebarStyle::compact; }
 
 void WorkspaceController::selectTab(Page page)
 {
@@ -280,10 +208,8 @@ void WorkspaceController::openPage(Page page)
 
 void WorkspaceController::showSelectedPage()
 {
-    today_->setActive(selectedPage_ == Page::Today);
-    insights_->setShown(selectedPage_ == Page::Insights);
-    archive_->setShown(selectedPage_ == Page::Archive);
-    collections_->setShown(selectedPage_ == Page::Collections);
+    for (const ListedPage& listed : pages_)
+        listed.controller->setShown(listed.page == selectedPage_);
 }
 
 void WorkspaceController::openCollection(const QString& collectionId)
@@ -310,14 +236,6 @@ void WorkspaceController::snack(const QString& message)
     emit snackShown();
 }
 
-void WorkspaceController::openFileDialog(QObject* dialog)
-{
-    if (dialog != nullptr && ownFileDialogLoads(dialog) && QMetaObject::invokeMethod(dialog, "open")
-        && dialog->property("visible").toBool())
-        return;
-    snack(fileDialogUnavailableMessage);
-}
-
 QString WorkspaceController::pageTitle(Page page, bool mobile)
 {
     return isPage(page) ? varn::pageTitle(page, mobile) : QString();
@@ -328,16 +246,16 @@ QString WorkspaceController::pageSubtitle(Page page, bool mobile)
     return isPage(page) ? varn::pageSubtitle(page, mobile) : QString();
 }
 
-void WorkspaceController::update(AppData data) { updating(std::move(data)); }
+void WorkspaceController::update(Change change) { updating(std::move(change)); }
 
-QCoro::Task<bool> WorkspaceController::updating(AppData data)
+QCoro::Task<bool> WorkspaceController::updating(Change change)
 {
     if (!app_)
         co_return false;
     const std::shared_ptr<bool> alive = alive_;
     // The root state swaps the snapshot before its first suspension, so the
     // change is on screen at once; the write goes on by itself.
-    QCoro::Task<bool> saving = persist(std::move(data));
+    QCoro::Task<bool> saving = persist(std::move(change));
     const bool stored = co_await saving;
     if (!*alive || stored || !app_)
         co_return stored;
@@ -349,11 +267,12 @@ QCoro::Task<bool> WorkspaceController::updating(AppData data)
     co_return false;
 }
 
-QCoro::Task<bool> WorkspaceController::persist(AppData data)
+QCoro::Task<bool> WorkspaceController::persist(Change change)
 {
     if (!app_)
         co_return false;
-    QCoro::Task<bool> saving = app_->save(std::move(data));
+    // Built from the snapshot of this moment, before anything is awaited.
+    QCoro::Task<bool> saving = app_->save(change(snapshot()));
     try {
         co_return co_await saving;
     } catch (const std::exception& error) {
@@ -370,11 +289,11 @@ void WorkspaceController::openJournalOn(const std::optional<Instant>& day)
     requestMediaRepository();
 }
 
-QCoro::Task<bool> WorkspaceController::persistOrRevert(AppData data)
+QCoro::Task<bool> WorkspaceController::persistOrRevert(Change change)
 {
     if (!app_)
         co_return false;
-    QCoro::Task<bool> saving = app_->saveOrRevert(std::move(data));
+    QCoro::Task<bool> saving = app_->saveOrRevert(change(snapshot()));
     co_return co_await saving;
 }
 
@@ -411,15 +330,6 @@ QCoro::Task<void> WorkspaceController::createMediaRepository()
     }
     mediaRepository_ = std::move(repository);
     journal_->mediaChanged();
-    emit mediaRepositoryChanged();
 }
-
-const Instant& WorkspaceController::journalMonth() const { return journal_->month(); }
-
-const Instant& WorkspaceController::journalSelectedDay() const { return journal_->selectedDay(); }
-
-QDate WorkspaceController::journalMonthDate() const { return journalMonth().date(); }
-
-QDate WorkspaceController::journalSelectedDayDate() const { return journalSelectedDay().date(); }
 
 } // namespace varn

@@ -4,6 +4,7 @@
 #include "dates.h"
 #include "journal_media_repository.h"
 #include "page.h"
+#include "page_host.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -37,15 +38,20 @@ class BrainMapController;
 class JournalController;
 class KelpAppState;
 class NotebookController;
+class PageController;
 class SettingsController;
 class StickyboardController;
 class TodayController;
+struct BackupPlaces;
+struct JournalMedia;
+struct TodayLinks;
 
-// The workspace screen's state: which of the nine pages is shown, the
-// journal's month and day, the shared journal media repository, the one
-// floating message, and the change operations every page hands its new
-// snapshot to. The QML frame draws what this says.
-class WorkspaceController : public QObject {
+// The workspace screen's state: which of the nine pages is shown, the shared
+// journal media repository and the one floating message. It is the host every
+// page reads and changes the notebook through, and it keeps the pages in one
+// list that hears of every new snapshot and of which page is shown. The QML
+// frame draws what this says.
+class WorkspaceController : public QObject, public PageHost {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(varn::KelpAppState* app READ app WRITE setApp NOTIFY appChanged)
@@ -55,14 +61,11 @@ class WorkspaceController : public QObject {
     Q_PROPERTY(QVariantList mobileDestinations READ mobileDestinations CONSTANT)
     // The "More" sheet's pages: [{page, icon}].
     Q_PROPERTY(QVariantList moreSheetEntries READ moreSheetEntries CONSTANT)
-    Q_PROPERTY(QDate journalMonth READ journalMonthDate NOTIFY journalDayChanged)
-    Q_PROPERTY(QDate journalSelectedDay READ journalSelectedDayDate NOTIFY journalDayChanged)
     Q_PROPERTY(QVariantList pinnedCollections READ pinnedCollections NOTIFY snapshotChanged)
     Q_PROPERTY(QString displayFont READ displayFont NOTIFY snapshotChanged)
     Q_PROPERTY(bool compactSidebarStyle READ compactSidebarStyle NOTIFY snapshotChanged)
     Q_PROPERTY(QString snackMessage READ snackMessage NOTIFY snackShown)
     Q_PROPERTY(int snackSerial READ snackSerial NOTIFY snackShown)
-    Q_PROPERTY(bool hasMediaRepository READ hasMediaRepository NOTIFY mediaRepositoryChanged)
     Q_PROPERTY(varn::StickyboardController* board READ board CONSTANT)
     Q_PROPERTY(varn::JournalController* journal READ journal CONSTANT)
     Q_PROPERTY(varn::NotebookController* notebook READ notebook CONSTANT)
@@ -91,15 +94,11 @@ public:
     int mobileSelectedPosition() const;
     static QVariantList mobileDestinations();
     static QVariantList moreSheetEntries();
-    const Instant& journalMonth() const;
-    const Instant& journalSelectedDay() const;
     QVariantList pinnedCollections() const;
     QString displayFont() const;
     bool compactSidebarStyle() const;
     QString snackMessage() const { return snackMessage_; }
     int snackSerial() const { return snackSerial_; }
-    bool hasMediaRepository() const { return mediaRepository_.has_value(); }
-    const std::optional<JournalMediaRepository>& mediaRepository() const { return mediaRepository_; }
     // The sticky board's state, kept while the workspace lives.
     StickyboardController* board() const { return board_; }
     // The journal page's state, kept while the workspace lives.
@@ -129,36 +128,49 @@ public:
     // whose sheet the view opens.
     Q_INVOKABLE bool selectMobilePosition(int position);
     // One floating message at a time: a new one replaces the one on screen.
-    Q_INVOKABLE void snack(const QString& message);
-    // Opens a file dialog of the pages (a QtQuick.Dialogs dialog); one that
-    // does not come up says why in the floating message instead of doing nothing.
-    Q_INVOKABLE void openFileDialog(QObject* dialog);
+    Q_INVOKABLE void snack(const QString& message) override;
     Q_INVOKABLE static QString pageTitle(varn::pages::Page page, bool mobile);
     Q_INVOKABLE static QString pageSubtitle(varn::pages::Page page, bool mobile);
 
+    // A page's controller and the page it is shown on.
+    struct ListedPage {
+        Page page;
+        PageController* controller;
+    };
+    // Every page's controller, each told of every new snapshot (in this
+    // order) and of whether its page is shown.
+    const QList<ListedPage>& pages() const { return pages_; }
+
     // The current snapshot of the notebook (the empty one without an app).
-    const AppData& data() const;
-    // Hands the whole new snapshot to the root state and returns at once; a
-    // failed save replaces the floating message with the root state's reason.
-    void update(AppData data);
-    // The same hand-over, finished when the save is: true once the change is
-    // stored, false when it was not (the root state says why).
-    QCoro::Task<bool> persist(AppData data);
-    // The hand-over of a change that happens whole or not at all: true once
-    // stored; a failed write leaves the notebook as it was and gives false.
-    QCoro::Task<bool> persistOrRevert(AppData data);
+    const AppData& snapshot() const override;
+    // The change goes to the root state at once, built from the snapshot of
+    // that moment; a failed save replaces the floating message with the root
+    // state's reason.
+    void update(Change change) override;
+    // The same, finished when the save is: true once the change is stored,
+    // false when it was not (the root state says why).
+    QCoro::Task<bool> persist(Change change) override;
+    QCoro::Task<bool> persistOrRevert(Change change) override;
 
 signals:
     void appChanged();
     void selectedPageIndexChanged();
-    void journalDayChanged();
     void snapshotChanged();
     void snackShown();
-    void mediaRepositoryChanged();
 
 private:
     // Whether the change was stored; a failure is told to the user.
-    QCoro::Task<bool> updating(AppData data);
+    QCoro::Task<bool> updating(Change change);
+    // Adds a page to the list: it is told of every snapshot and whether `page` is shown.
+    template <typename Controller> Controller* addPage(Page page, Controller* controller)
+    {
+        pages_.append({page, controller});
+        return controller;
+    }
+    // What some pages need beyond the notebook.
+    JournalMedia journalMedia();
+    BackupPlaces backupPlaces();
+    TodayLinks todayLinks();
     void onSnapshotChanged();
     // Tells the pages that build from the snapshot whether they are on screen.
     void showSelectedPage();
@@ -168,10 +180,7 @@ private:
     void requestMediaRepository();
     // A link opened the journal on a day (none: the selected one).
     void openJournalOn(const std::optional<Instant>& day);
-    void createTodayController();
     QCoro::Task<void> createMediaRepository();
-    QDate journalMonthDate() const;
-    QDate journalSelectedDayDate() const;
 
     QPointer<KelpAppState> app_;
     RuntimeDateProvider dates_;
@@ -191,6 +200,7 @@ private:
     TodayController* today_ = nullptr;
     CollectionsController* collections_ = nullptr;
     BackupController* backup_ = nullptr;
+    QList<ListedPage> pages_;
     // Cleared on destruction so a late repository finds no screen to update.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

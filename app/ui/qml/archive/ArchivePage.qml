@@ -8,10 +8,11 @@ import Varn.Ui
 Item {
     id: page
 
-    property WorkspaceController controller
+    required property ArchiveController archive
+    required property string title
+    required property string subtitle
     property bool mobile: false
     property real viewportWidth: width
-    readonly property ArchiveController archive: controller ? controller.archive : null
     readonly property real contentWidth: DesignKit.contentWidth(viewportWidth)
 
     objectName: "page-" + Page.Archive
@@ -41,8 +42,8 @@ Item {
                 VarnV3PageHeader {
                     width: parent.width
                     viewportWidth: page.viewportWidth
-                    title: page.controller.pageTitle(Page.Archive, false)
-                    subtitle: page.controller.pageSubtitle(Page.Archive, false)
+                    title: page.title
+                    subtitle: page.subtitle
                     VarnIcon {
                         name: "inventory_2"
                         size: 36
@@ -184,8 +185,8 @@ Item {
                 VarnV3PageHeader {
                     width: parent.width
                     viewportWidth: page.viewportWidth
-                    title: page.controller.pageTitle(Page.Archive, true)
-                    subtitle: page.controller.pageSubtitle(Page.Archive, true)
+                    title: page.title
+                    subtitle: page.subtitle
                 }
                 Item { width: 1; height: 12 }
                 WarmBanner {

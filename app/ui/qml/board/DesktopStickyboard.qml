@@ -7,7 +7,8 @@ Item {
     id: root
 
     property StickyboardController board
-    property WorkspaceController controller
+    property string title
+    property string subtitle
     property real viewportWidth: width
 
     function focusBoard() { focusRegion.forceActiveFocus(); }
@@ -16,8 +17,8 @@ Item {
         id: header
         width: parent.width
         viewportWidth: root.viewportWidth
-        title: root.controller ? root.controller.pageTitle(Page.Stickyboard, false) : ""
-        subtitle: root.controller ? root.controller.pageSubtitle(Page.Stickyboard, false) : ""
+        title: root.title
+        subtitle: root.subtitle
 
         VarnButton {
             objectName: "v3-new-note"

@@ -7,19 +7,13 @@ import Varn.Ui
 Item {
     id: page
 
-    property WorkspaceController controller
+    required property StickyboardController board
+    required property string title
+    required property string subtitle
     property bool mobile: false
     property real viewportWidth: width
-    readonly property StickyboardController board: controller ? controller.board : null
 
     objectName: "page-" + Page.Stickyboard
-
-    Binding {
-        target: page.board
-        property: "viewportWidth"
-        value: page.viewportWidth
-        when: page.board !== null
-    }
 
     Loader {
         id: boardLoader
@@ -40,7 +34,8 @@ Item {
         id: canvasBoard
         DesktopStickyboard {
             board: page.board
-            controller: page.controller
+            title: page.title
+            subtitle: page.subtitle
             viewportWidth: page.viewportWidth
         }
     }

@@ -6,10 +6,11 @@ import Varn.Ui
 Item {
     id: page
 
-    property WorkspaceController controller
+    required property BrainMapController brain
+    required property string title
+    required property string subtitle
     property bool mobile: false
     property real viewportWidth: width
-    readonly property BrainMapController brain: controller ? controller.brain : null
 
     objectName: "page-" + Page.BrainDump
 
@@ -29,7 +30,8 @@ Item {
         id: canvasPage
         DesktopBrainDump {
             brain: page.brain
-            controller: page.controller
+            title: page.title
+            subtitle: page.subtitle
             viewportWidth: page.viewportWidth
         }
     }
@@ -38,7 +40,8 @@ Item {
         id: listPage
         MobileBrainDump {
             brain: page.brain
-            controller: page.controller
+            title: page.title
+            subtitle: page.subtitle
             viewportWidth: page.viewportWidth
         }
     }

@@ -9,15 +9,16 @@ Item {
     id: root
 
     property BrainMapController brain
-    property WorkspaceController controller
+    property string title
+    property string subtitle
     property real viewportWidth: width
 
     VarnV3PageHeader {
         id: header
         width: parent.width
         viewportWidth: root.viewportWidth
-        title: root.controller ? root.controller.pageTitle(Page.BrainDump, false) : ""
-        subtitle: root.controller ? root.controller.pageSubtitle(Page.BrainDump, false) : ""
+        title: root.title
+        subtitle: root.subtitle
 
         BrainConnectChip {
             brain: root.brain

@@ -10,7 +10,8 @@ Item {
     id: root
 
     property BrainMapController brain
-    property WorkspaceController controller
+    property string title
+    property string subtitle
     property real viewportWidth: width
 
     MobileListDragController {
@@ -37,8 +38,8 @@ Item {
                 VarnV3PageHeader {
                     width: parent.width
                     viewportWidth: root.viewportWidth
-                    title: root.controller ? root.controller.pageTitle(Page.BrainDump, true) : ""
-                    subtitle: root.controller ? root.controller.pageSubtitle(Page.BrainDump, true) : ""
+                    title: root.title
+                    subtitle: root.subtitle
 
                     BrainConnectChip {
                         brain: root.brain

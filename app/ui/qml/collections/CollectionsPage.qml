@@ -7,10 +7,13 @@ import Varn.Ui
 Item {
     id: page
 
-    property WorkspaceController controller
+    required property CollectionsController collections
+    required property string title
+    required property string subtitle
+    // The writing style's font.
+    property string displayFont: Theme.displayFont
     property bool mobile: false
     property real viewportWidth: width
-    readonly property CollectionsController collections: controller ? controller.collections : null
     readonly property int columns: collections ? collections.gridColumns(width, mobile) : 1
     readonly property real cardWidth: collections ? collections.cardWidth(width, mobile) : width
     readonly property real gap: collections ? collections.cardGap : 16
@@ -69,8 +72,8 @@ Item {
             VarnV3PageHeader {
                 width: parent.width
                 viewportWidth: page.viewportWidth
-                title: page.controller ? page.controller.pageTitle(Page.Collections, page.mobile) : ""
-                subtitle: page.controller ? page.controller.pageSubtitle(Page.Collections, page.mobile) : ""
+                title: page.title
+                subtitle: page.subtitle
 
                 VarnButton {
                     objectName: "collections-add"
@@ -86,7 +89,7 @@ Item {
                 width: parent.width
                 title: "Your first divider"
                 iconName: "bookmarks"
-                displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
+                displayFont: page.displayFont
                 VarnText {
                     width: parent.width
                     text: "Create a collection for Work, Ideas, Books, or anything else."
@@ -108,7 +111,7 @@ Item {
             width: ListView.view.width
             mobile: true
             collections: page.collections
-            displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
+            displayFont: page.displayFont
             onMenuRequested: anchor => cardMenu.show(card, anchor)
         }
     }
@@ -130,7 +133,7 @@ Item {
                     visible: card !== null
                     width: page.cardWidth
                     collections: page.collections
-                    displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
+                    displayFont: page.displayFont
                     onMenuRequested: anchor => cardMenu.show(card, anchor)
                 }
             }

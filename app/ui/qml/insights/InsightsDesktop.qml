@@ -6,7 +6,8 @@ import Varn.Ui
 Flickable {
     id: desktop
 
-    property WorkspaceController controller
+    property string title
+    property string subtitle
     property InsightsController insights
     property real viewportWidth: width
     readonly property var arrangement: insights.arrangement(DesignKit.contentWidth(viewportWidth))
@@ -24,8 +25,8 @@ Flickable {
         VarnV3PageHeader {
             width: parent.width
             viewportWidth: desktop.viewportWidth
-            title: desktop.controller ? desktop.controller.pageTitle(Page.Insights, false) : ""
-            subtitle: desktop.controller ? desktop.controller.pageSubtitle(Page.Insights, false) : ""
+            title: desktop.title
+            subtitle: desktop.subtitle
 
             // Names the time window, which is always all data.
             VarnButton {

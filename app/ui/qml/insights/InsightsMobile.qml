@@ -5,7 +5,8 @@ import Varn.Ui
 Flickable {
     id: mobile
 
-    property WorkspaceController controller
+    property string title
+    property string subtitle
     property InsightsController insights
     property real viewportWidth: width
 
@@ -22,8 +23,8 @@ Flickable {
         VarnV3PageHeader {
             width: parent.width
             viewportWidth: mobile.viewportWidth
-            title: mobile.controller ? mobile.controller.pageTitle(Page.Insights, true) : ""
-            subtitle: mobile.controller ? mobile.controller.pageSubtitle(Page.Insights, true) : ""
+            title: mobile.title
+            subtitle: mobile.subtitle
         }
         Item { width: 1; height: 2 }
 

@@ -6,10 +6,11 @@ import Varn.Ui
 Item {
     id: page
 
-    property WorkspaceController controller
+    required property InsightsController insights
+    required property string title
+    required property string subtitle
     property bool mobile: false
     property real viewportWidth: width
-    readonly property InsightsController insights: controller ? controller.insights : null
 
     objectName: "page-" + Page.Insights
 
@@ -21,7 +22,8 @@ Item {
     Component {
         id: widePage
         InsightsDesktop {
-            controller: page.controller
+            title: page.title
+            subtitle: page.subtitle
             insights: page.insights
             viewportWidth: page.viewportWidth
         }
@@ -29,7 +31,8 @@ Item {
     Component {
         id: narrowPage
         InsightsMobile {
-            controller: page.controller
+            title: page.title
+            subtitle: page.subtitle
             insights: page.insights
             viewportWidth: page.viewportWidth
         }

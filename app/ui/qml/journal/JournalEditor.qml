@@ -9,8 +9,6 @@ Column {
     id: editor
 
     property JournalController journal
-    // Opens the photo picker.
-    property WorkspaceController workspace
     // The height a pane of fixed height gives the editor; below 0 the editor grows freely.
     property real paneHeight: -1
     // The height of the scrolling page the editor is seen through.
@@ -67,7 +65,7 @@ Column {
             iconName: "add_photo_alternate"
             text: "Add photo"
             enabled: editor.journal !== null && editor.journal.mediaReady
-            onClicked: editor.workspace.openFileDialog(picker)
+            onClicked: editor.journal.openFileDialog(picker)
         }
     }
 

@@ -8,10 +8,11 @@ import Varn.Ui
 Item {
     id: page
 
-    property WorkspaceController controller
+    required property JournalController journal
+    required property string title
+    required property string subtitle
     property bool mobile: false
     property real viewportWidth: width
-    readonly property JournalController journal: controller ? controller.journal : null
     readonly property bool threePanes: JournalLayout.threePanes(width)
 
     objectName: "page-" + Page.Journal
@@ -37,8 +38,8 @@ Item {
                 VarnV3PageHeader {
                     width: parent.width
                     viewportWidth: page.viewportWidth
-                    title: page.controller ? page.controller.pageTitle(Page.Journal, false) : ""
-                    subtitle: page.controller ? page.controller.pageSubtitle(Page.Journal, false) : ""
+                    title: page.title
+                    subtitle: page.subtitle
 
                     VarnIconButton {
                         objectName: "journal-previous-month"
@@ -105,7 +106,6 @@ Item {
                         JournalEditor {
                             width: parent.width
                             journal: page.journal
-                            workspace: page.controller
                             paneHeight: page.threePanes ? parent.height : -1
                             viewHeight: page.height
                         }
@@ -145,8 +145,8 @@ Item {
                 VarnV3PageHeader {
                     width: parent.width
                     viewportWidth: page.viewportWidth
-                    title: page.controller ? page.controller.pageTitle(Page.Journal, true) : ""
-                    subtitle: page.controller ? page.controller.pageSubtitle(Page.Journal, true) : ""
+                    title: page.title
+                    subtitle: page.subtitle
                 }
                 Row {
                     objectName: "journal-mobile-month-controls"
@@ -199,7 +199,6 @@ Item {
                     JournalEditor {
                         width: parent.width
                         journal: page.journal
-                        workspace: page.controller
                         viewHeight: page.height
                     }
                 }

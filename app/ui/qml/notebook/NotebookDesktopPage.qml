@@ -5,7 +5,10 @@ import Varn.Ui
 Column {
     id: desktop
 
-    property WorkspaceController controller
+    property string title
+    property string subtitle
+    // The writing style's font.
+    property string displayFont: Theme.displayFont
     property NotebookController notebook
     property real viewportWidth: width
 
@@ -18,8 +21,8 @@ Column {
         id: header
         width: parent.width
         viewportWidth: desktop.viewportWidth
-        title: desktop.controller ? desktop.controller.pageTitle(Page.Notes, false) : ""
-        subtitle: desktop.controller ? desktop.controller.pageSubtitle(Page.Notes, false) : ""
+        title: desktop.title
+        subtitle: desktop.subtitle
 
         VarnButton {
             objectName: "notes-new-page"
@@ -93,7 +96,7 @@ Column {
             model: desktop.notebook ? desktop.notebook.pages : null
             delegate: NotebookPageCard {
                 notebook: desktop.notebook
-                displayFont: desktop.controller ? desktop.controller.displayFont : Theme.displayFont
+                displayFont: desktop.displayFont
                 onDeleteRequested: id => desktop.deleteRequested(id)
             }
         }
@@ -124,7 +127,7 @@ Column {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "A page with room to wander."
-                    font.family: desktop.controller ? desktop.controller.displayFont : Theme.displayFont
+                    font.family: desktop.displayFont
                     font.pixelSize: 21
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface

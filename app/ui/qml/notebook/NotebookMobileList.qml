@@ -8,7 +8,8 @@ import Varn.Ui
 Item {
     id: page
 
-    property WorkspaceController controller
+    property string title
+    property string subtitle
     property NotebookController notebook
     property real viewportWidth: width
 
@@ -43,8 +44,8 @@ Item {
                 VarnV3PageHeader {
                     width: parent.width
                     viewportWidth: page.viewportWidth
-                    title: page.controller ? page.controller.pageTitle(Page.Notes, true) : ""
-                    subtitle: page.controller ? page.controller.pageSubtitle(Page.Notes, true) : ""
+                    title: page.title
+                    subtitle: page.subtitle
 
                     VarnButton {
                         objectName: "notes-new-page"

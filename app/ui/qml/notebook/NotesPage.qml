@@ -7,10 +7,13 @@ import Varn.Ui
 Item {
     id: page
 
-    property WorkspaceController controller
+    required property NotebookController notebook
+    required property string title
+    required property string subtitle
+    // The writing style's font.
+    property string displayFont: Theme.displayFont
     property bool mobile: false
     property real viewportWidth: width
-    readonly property NotebookController notebook: controller ? controller.notebook : null
 
     objectName: "page-" + Page.Notes
 
@@ -22,7 +25,9 @@ Item {
     Component {
         id: widePage
         NotebookDesktopPage {
-            controller: page.controller
+            title: page.title
+            subtitle: page.subtitle
+            displayFont: page.displayFont
             notebook: page.notebook
             viewportWidth: page.viewportWidth
             onDeleteRequested: id => page.notebook.askToDelete(id)
@@ -31,7 +36,8 @@ Item {
     Component {
         id: narrowPage
         NotebookMobileList {
-            controller: page.controller
+            title: page.title
+            subtitle: page.subtitle
             notebook: page.notebook
             viewportWidth: page.viewportWidth
         }

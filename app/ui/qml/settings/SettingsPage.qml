@@ -8,12 +8,13 @@ import Varn.Ui
 Item {
     id: settings
 
-    property WorkspaceController controller
+    required property SettingsController choices
+    required property BackupController backup
+    required property string title
+    required property string subtitle
     property AccountController account
     property bool mobile: false
     property real viewportWidth: width
-    readonly property SettingsController choices: controller ? controller.settings : null
-    readonly property BackupController backup: controller ? controller.backup : null
 
     objectName: "page-" + Page.Settings
 
@@ -32,8 +33,8 @@ Item {
             VarnV3PageHeader {
                 width: parent.width
                 viewportWidth: settings.viewportWidth
-                title: settings.controller ? settings.controller.pageTitle(Page.Settings, settings.mobile) : ""
-                subtitle: settings.controller ? settings.controller.pageSubtitle(Page.Settings, false) : ""
+                title: settings.title
+                subtitle: settings.subtitle
             }
 
             Row {
@@ -225,7 +226,7 @@ Item {
                         enabled: settings.backup !== null && !settings.backup.saving
                         onClicked: {
                             saveDialog.selectedFile = settings.backup.defaultFileUrl();
-                            settings.controller.openFileDialog(saveDialog);
+                            settings.backup.openFileDialog(saveDialog);
                         }
                     }
                     VarnButton {
@@ -234,7 +235,7 @@ Item {
                         iconName: "settings_backup_restore"
                         text: settings.backup && settings.backup.restoring ? "Restoring…" : "Restore from backup…"
                         enabled: settings.backup !== null && !settings.backup.restoring && !settings.backup.confirming
-                        onClicked: settings.controller.openFileDialog(openDialog)
+                        onClicked: settings.backup.openFileDialog(openDialog)
                     }
                 }
             }

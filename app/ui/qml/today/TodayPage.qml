@@ -8,11 +8,11 @@ import Varn.Ui
 Item {
     id: page
 
-    property WorkspaceController controller
+    required property TodayController today
+    // The writing style's font.
+    property string displayFont: Theme.displayFont
     property bool mobile: false
     property real viewportWidth: width
-    readonly property TodayController today: controller ? controller.today : null
-    readonly property StickyboardController board: controller ? controller.board : null
 
     objectName: "page-" + Page.Today
 
@@ -21,13 +21,6 @@ Item {
         property: "windowSize"
         value: page.Window.window ? Qt.size(page.Window.window.width, page.Window.window.height) : Qt.size(0, 0)
         when: page.today !== null && page.Window.window !== null
-    }
-    // The board's editor opens narrow on a narrow window, as on the board.
-    Binding {
-        target: page.board
-        property: "viewportWidth"
-        value: page.viewportWidth
-        when: page.board !== null
     }
 
     Flickable {
@@ -44,7 +37,7 @@ Item {
             TodayHero {
                 width: parent.width
                 today: page.today
-                displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
+                displayFont: page.displayFont
                 onWeeklyResetRequested: page.today.openWeeklyReset()
             }
             Item { width: 1; height: 18 }
@@ -79,7 +72,7 @@ Item {
                     objectName: "today-on-your-page"
                     title: "On your page"
                     iconName: "push_pin"
-                    displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
+                    displayFont: page.displayFont
                     VarnText {
                         visible: page.today !== null && page.today.pageNotes.length === 0
                         width: parent.width
@@ -106,7 +99,7 @@ Item {
                     objectName: "today-recent-pages"
                     title: "Recent pages"
                     iconName: "history"
-                    displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
+                    displayFont: page.displayFont
                     TodaySnippet {
                         objectName: "today-snippet-brain"
                         width: parent.width
@@ -129,7 +122,7 @@ Item {
                 first: NotebookPanel {
                     title: "A gentle prompt"
                     iconName: "edit"
-                    displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
+                    displayFont: page.displayFont
                     VarnText {
                         width: parent.width
                         text: page.today ? page.today.prompt : ""
@@ -143,7 +136,7 @@ Item {
                     objectName: "today-memory-jar"
                     title: "Memory jar"
                     iconName: "auto_awesome"
-                    displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
+                    displayFont: page.displayFont
                     VarnText {
                         objectName: "today-memory-empty"
                         visible: page.today !== null && !page.today.hasMemory

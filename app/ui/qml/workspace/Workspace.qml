@@ -22,6 +22,13 @@ Item {
         app: workspace.app
     }
 
+    // The board's editor opens narrow on a narrow window, whichever page opens it.
+    Binding {
+        target: workspaceController.board
+        property: "viewportWidth"
+        value: workspace.viewportWidth
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.background
@@ -109,7 +116,8 @@ Item {
     Component {
         id: todayPage
         TodayPage {
-            controller: workspaceController
+            today: workspaceController.today
+            displayFont: workspaceController.displayFont
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -117,7 +125,9 @@ Item {
     Component {
         id: stickyboardPage
         StickyboardPage {
-            controller: workspaceController
+            board: workspaceController.board
+            title: workspaceController.pageTitle(Page.Stickyboard, workspace.mobile)
+            subtitle: workspaceController.pageSubtitle(Page.Stickyboard, workspace.mobile)
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -125,7 +135,9 @@ Item {
     Component {
         id: journalPage
         JournalPage {
-            controller: workspaceController
+            journal: workspaceController.journal
+            title: workspaceController.pageTitle(Page.Journal, workspace.mobile)
+            subtitle: workspaceController.pageSubtitle(Page.Journal, workspace.mobile)
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -133,7 +145,9 @@ Item {
     Component {
         id: insightsPage
         InsightsPage {
-            controller: workspaceController
+            insights: workspaceController.insights
+            title: workspaceController.pageTitle(Page.Insights, workspace.mobile)
+            subtitle: workspaceController.pageSubtitle(Page.Insights, workspace.mobile)
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -141,7 +155,9 @@ Item {
     Component {
         id: archivePage
         ArchivePage {
-            controller: workspaceController
+            archive: workspaceController.archive
+            title: workspaceController.pageTitle(Page.Archive, workspace.mobile)
+            subtitle: workspaceController.pageSubtitle(Page.Archive, workspace.mobile)
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -149,7 +165,10 @@ Item {
     Component {
         id: collectionsPage
         CollectionsPage {
-            controller: workspaceController
+            collections: workspaceController.collections
+            title: workspaceController.pageTitle(Page.Collections, workspace.mobile)
+            subtitle: workspaceController.pageSubtitle(Page.Collections, workspace.mobile)
+            displayFont: workspaceController.displayFont
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -157,7 +176,10 @@ Item {
     Component {
         id: notesPage
         NotesPage {
-            controller: workspaceController
+            notebook: workspaceController.notebook
+            title: workspaceController.pageTitle(Page.Notes, workspace.mobile)
+            subtitle: workspaceController.pageSubtitle(Page.Notes, workspace.mobile)
+            displayFont: workspaceController.displayFont
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -165,7 +187,9 @@ Item {
     Component {
         id: brainDumpPage
         BrainDumpPage {
-            controller: workspaceController
+            brain: workspaceController.brain
+            title: workspaceController.pageTitle(Page.BrainDump, workspace.mobile)
+            subtitle: workspaceController.pageSubtitle(Page.BrainDump, workspace.mobile)
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -173,7 +197,10 @@ Item {
     Component {
         id: settingsPage
         SettingsPage {
-            controller: workspaceController
+            choices: workspaceController.settings
+            backup: workspaceController.backup
+            title: workspaceController.pageTitle(Page.Settings, workspace.mobile)
+            subtitle: workspaceController.pageSubtitle(Page.Settings, false)
             account: workspace.account
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
