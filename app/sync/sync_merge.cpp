@@ -58,7 +58,8 @@ std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const Metadata
 
     std::vector<SyncEntity> accepted;
     accepted.reserve(pulled.size());
-    for (const SyncEntity& entity : pulled) {
+    // Accepted entities are moved over: a first pull holds the whole notebook.
+    for (SyncEntity& entity : pulled) {
         const QString key = Codec::key(entity);
         const MetadataRow* known = metadata.find(key);
         const SyncEntity* here = localByKey.value(key);
@@ -66,7 +67,7 @@ std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const Metadata
         if (here && onlyMoved(known, localFingerprint)) {
             // The pulled form wins; the merge numbers the children again.
             connection.execute("DELETE FROM sync_outbox WHERE id = ?", {key});
-            accepted.push_back(entity);
+            accepted.push_back(std::move(entity));
             continue;
         }
         const bool checkIn = entity.entityType == QLatin1String(Codec::journalEntry);
@@ -77,7 +78,7 @@ std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const Metadata
                              && localFingerprint != Codec::fingerprint(entity);
         if (checkIn && newHere && !entity.deletedAt) {
             joined.push_back(joinedCheckIn(entity, *here));
-            accepted.push_back(entity);
+            accepted.push_back(std::move(entity));
             continue;
         }
         if (checkIn && newHere) {
@@ -94,7 +95,7 @@ std::vector<SyncEntity> acceptedRemote(SqlConnection& connection, const Metadata
                                             && (!known || known->deleted || known->fingerprint != localFingerprint)
                                       : known && !known->deleted && !known->orphaned;
         if (!changedHere) {
-            accepted.push_back(entity);
+            accepted.push_back(std::move(entity));
             continue;
         }
         if (here)
@@ -205,11 +206,12 @@ std::vector<SyncEntity> withoutEchoes(SqlConnection& connection, const Metadata&
     return pulled;
 }
 
-// The accepted entities with the joined check-ins in place of the pulled ones.
+// The accepted entities with the joined check-ins in place of the pulled ones;
+// none without joined check-ins, when the accepted ones are laid as they are.
 std::vector<SyncEntity> withJoined(const std::vector<SyncEntity>& accepted, const std::vector<SyncEntity>& joined)
 {
     if (joined.empty())
-        return accepted;
+        return {};
     QHash<QString, const SyncEntity*> byKey;
     for (const SyncEntity& entity : joined)
         byKey.insert(Codec::key(entity), &entity);
@@ -306,8 +308,9 @@ int mergeRemote(SqlConnection& connection, std::vector<SyncEntity> remote, std::
     localEntities.insert(localEntities.end(), parked.begin(), parked.end());
 
     int joinedDays = 0;
+    const std::vector<SyncEntity> joinedForms = withJoined(accepted, joinedCheckIns);
     const AppData merged =
-        Codec::merge(local, std::move(localEntities), withJoined(accepted, joinedCheckIns), &joinedDays);
+        Codec::merge(local, std::move(localEntities), joinedCheckIns.empty() ? accepted : joinedForms, &joinedDays);
     if (!(merged == local)) {
         VarnRepository::writeSnapshot(connection, merged, now);
         connection.countOutsideWrite();
