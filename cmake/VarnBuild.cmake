@@ -26,23 +26,26 @@ set(VARN_PCH_CORE
   <algorithm> <functional> <memory> <optional> <string> <vector>)
 set(VARN_PCH_ASYNC ${VARN_PCH_CORE} <QCoroTask> <QThreadPool> <QtConcurrent/QtConcurrentRun>)
 set(VARN_PCH_QUICK ${VARN_PCH_ASYNC} <QColor> <QPointF> <QQmlEngine> <QQuickItem> <QtQml/qqmlregistration.h>)
-set(VARN_PCH_TEST ${VARN_PCH_QUICK} <QTest> <gtest/gtest.h>)
+set(VARN_PCH_TEST_QUICK ${VARN_PCH_QUICK} <QTest> <gtest/gtest.h>)
+set(VARN_PCH_TEST_ASYNC ${VARN_PCH_ASYNC} <gtest/gtest.h>)
 set(VARN_PCH_SERVER <httplib.h> <nlohmann/json.hpp> <optional> <string> <vector>)
 
-# varn_precompile(target KIND): KIND is CORE, ASYNC, QUICK, TEST or SERVER. The first target of a
-# kind compiles the header; every later one of that kind reuses it (all targets are built with the
-# same flags), so each kind is precompiled once. GCC says so if a reused header does not fit.
+# varn_precompile(target KIND [FROM maker]): KIND is CORE, ASYNC, QUICK, TEST_QUICK, TEST_ASYNC or
+# SERVER. With FROM, the target reuses the header `maker` (a target of the same kind) precompiled,
+# instead of making its own. GCC uses a precompiled header only where each macro defined when it
+# was made is defined the same way, so a maker has no definitions its users lack (varn_database,
+# with one of SQLite's, makes its own; each test binary names its own folders to QTest).
 function(varn_precompile target kind)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "FROM" "")
   if(NOT VARN_PRECOMPILED_HEADERS)
     return()
   endif()
-  get_property(donor GLOBAL PROPERTY VARN_PCH_DONOR_${kind})
-  if(donor)
-    target_precompile_headers(${target} REUSE_FROM ${donor})
+  if(arg_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${arg_FROM})
   else()
     target_precompile_headers(${target} PRIVATE ${VARN_PCH_${kind}})
-    set_property(GLOBAL PROPERTY VARN_PCH_DONOR_${kind} ${target})
   endif()
+  # Says so when a reused header does not fit, instead of silently compiling without it.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Winvalid-pch)
   endif()
