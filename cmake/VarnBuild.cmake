@@ -42,12 +42,12 @@ function(varn_precompile target kind)
   endif()
   if(arg_FROM)
     target_precompile_headers(${target} REUSE_FROM ${arg_FROM})
+    # Says so when the reused header does not fit, instead of silently compiling without it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Winvalid-pch)
+    endif()
   else()
     target_precompile_headers(${target} PRIVATE ${VARN_PCH_${kind}})
-  endif()
-  # Says so when a reused header does not fit, instead of silently compiling without it.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Winvalid-pch)
   endif()
 endfunction()
 
