@@ -63,6 +63,11 @@ function(varn_unity_groups target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes the files of a group for headers and would warn about every test fixture that
+  # lives in an anonymous namespace.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   set(group "")
   foreach(item IN LISTS ARGN)
     if(item STREQUAL "GROUP")
