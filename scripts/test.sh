@@ -6,8 +6,10 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 # Optimised as released, with line tables only: a failing test's backtrace still names file and
-# line, and the build is about a fifth quicker than with full debug information.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# line, and the build is about a fifth quicker than with full debug information. The benchmarks
+# are compiled, to show they still build, but not linked.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DVARN_LINK_BENCHMARKS=OFF
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --build build -j"$jobs"
 # Tests run side by side: most of their time is spent waiting (PostgreSQL
