@@ -9,7 +9,7 @@ Flickable {
     property WorkspaceController controller
     property InsightsController insights
     property real viewportWidth: width
-    readonly property var arrangement: insights.arrangement(DesignKit.contentWidth(viewportWidth))
+    readonly property insightsArrangement arrangement: insights.arrangement(DesignKit.contentWidth(viewportWidth))
     readonly property real gap: arrangement.gap
 
     objectName: "insights-reference-composition"
@@ -187,7 +187,7 @@ Flickable {
                 Repeater {
                     model: desktop.insights.moodBars
                     InsightsMoodRow {
-                        required property var modelData
+                        required property insightMoodBar modelData
                         objectName: "insights-mood-bar-" + modelData.mood
                         width: parent.width
                         bar: modelData
@@ -281,7 +281,7 @@ Flickable {
                 Repeater {
                     model: desktop.insights.metrics
                     InsightsMetricTile {
-                        required property var modelData
+                        required property insightMetric modelData
                         width: (metricRow.width - 3 * metricRow.spacing) / 4
                         height: metricRow.height
                         metric: modelData

@@ -50,7 +50,7 @@ Flickable {
                 Repeater {
                     model: mobile.insights.moodBars
                     InsightsMoodRow {
-                        required property var modelData
+                        required property insightMoodBar modelData
                         objectName: "insights-mobile-mood-bar-" + modelData.mood
                         width: parent.width
                         bar: modelData
@@ -87,7 +87,7 @@ Flickable {
                         model: mobile.insights.mobileTiles
                         Rectangle {
                             id: tile
-                            required property var modelData
+                            required property insightMetric modelData
                             width: 142
                             implicitHeight: tileText.implicitHeight + 24
                             radius: 12
