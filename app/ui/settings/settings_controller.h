@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app_models.h"
+#include "settings_choice.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -28,8 +28,8 @@ class SettingsController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY changed)
-    // [{label, key, options: [labels], selected}], in the page's order.
-    Q_PROPERTY(QVariantList choices READ choices NOTIFY changed)
+    // In the page's order.
+    Q_PROPERTY(QList<varn::SettingsChoice> choices READ choices NOTIFY changed)
     Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
 
 public:
@@ -42,7 +42,7 @@ public:
     static PaperTone effectivePaperTone(PaperTone tone);
 
     bool darkMode() const { return services_.data().darkMode; }
-    QVariantList choices() const;
+    QList<SettingsChoice> choices() const;
     bool exporting() const { return exporting_; }
 
     Q_INVOKABLE void setDarkMode(bool on);
