@@ -39,9 +39,9 @@ void TaskEditor::setText(const QString& text)
     emit textChanged();
 }
 
-QVariantList TaskEditor::paperChoices() const
+QList<QColor> TaskEditor::paperChoices() const
 {
-    QVariantList colors;
+    QList<QColor> colors;
     for (const Argb value : paperOptions)
         colors.append(QColor::fromRgba(value));
     return colors;

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -27,7 +26,7 @@ class TaskEditor : public QObject {
     Q_PROPERTY(QColor paperColor READ paperColor NOTIFY paperColorChanged)
     Q_PROPERTY(int stepRowCount READ stepRowCount NOTIFY stepRowsChanged)
     Q_PROPERTY(QStringList emojiChoices READ emojiChoices CONSTANT)
-    Q_PROPERTY(QVariantList paperChoices READ paperChoices CONSTANT)
+    Q_PROPERTY(QList<QColor> paperChoices READ paperChoices CONSTANT)
 
 public:
     static const QStringList emojiOptions;
@@ -48,7 +47,7 @@ public:
     QColor paperColor() const { return QColor::fromRgba(values_.paperColor); }
     int stepRowCount() const { return static_cast<int>(values_.rows.size()); }
     QStringList emojiChoices() const { return emojiOptions; }
-    QVariantList paperChoices() const;
+    QList<QColor> paperChoices() const;
 
     Q_INVOKABLE QString stepText(int row) const;
     // Typing in a row does not rebuild the rows: no notification.

@@ -43,9 +43,9 @@ void BrainNodeDialog::setText(const QString& text)
     emit textChanged();
 }
 
-QVariantList BrainNodeDialog::paperChoices()
+QList<QColor> BrainNodeDialog::paperChoices()
 {
-    QVariantList list;
+    QList<QColor> list;
     for (const Argb paper : paperOptions)
         list.append(QColor::fromRgba(paper));
     return list;

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -39,7 +38,7 @@ class BrainNodeDialog : public QObject {
     Q_PROPERTY(bool hasEmoji READ hasEmoji NOTIFY emojiChanged)
     Q_PROPERTY(QColor paperColor READ paperColor NOTIFY paperColorChanged)
     Q_PROPERTY(QStringList emojiChoices READ emojiChoices CONSTANT)
-    Q_PROPERTY(QVariantList paperChoices READ paperChoices CONSTANT)
+    Q_PROPERTY(QList<QColor> paperChoices READ paperChoices CONSTANT)
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
 
 public:
@@ -62,7 +61,7 @@ public:
     bool hasEmoji() const { return draft_.emoji.has_value(); }
     QColor paperColor() const { return QColor::fromRgba(draft_.paperColor); }
     static QStringList emojiChoices() { return emojiOptions; }
-    static QVariantList paperChoices();
+    static QList<QColor> paperChoices();
     static QString placeholder() { return QStringLiteral("A loose thought..."); }
 
     Q_INVOKABLE void chooseEmoji(const QString& emoji);

@@ -3,8 +3,6 @@
 #include "journal_moods.h"
 #include "notebook_rules.h"
 
-#include <QVariantMap>
-
 namespace varn {
 
 const QList<Argb> NotebookNoteDialog::paperPalette = {0xFFFFF8ED, 0xFFFFE8A8, 0xFFFFD9D0, 0xFFD8E8F3};
@@ -84,13 +82,11 @@ QColor NotebookNoteDialog::inkColor() { return notebook::paperColor(notebook::in
 
 QStringList NotebookNoteDialog::emojiChoices() { return JournalMoods::pickerEmoji().mid(0, pageMarkCount); }
 
-QVariantList NotebookNoteDialog::paperChoices()
+QList<NotebookPaperChoice> NotebookNoteDialog::paperChoices()
 {
-    QVariantList choices;
-    for (const Argb value : paperPalette) {
-        choices.append(QVariantMap{{QStringLiteral("value"), QString::number(value)},
-                                   {QStringLiteral("color"), notebook::paperColor(value)}});
-    }
+    QList<NotebookPaperChoice> choices;
+    for (const Argb value : paperPalette)
+        choices.append({.value = QString::number(value), .color = notebook::paperColor(value)});
     return choices;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app_models.h"
+#include "notebook_paper_choice.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointF>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -48,7 +48,7 @@ class NotebookNoteDialog : public QObject {
     Q_PROPERTY(QColor inkColor READ inkColor CONSTANT)
     Q_PROPERTY(QStringList emojiChoices READ emojiChoices CONSTANT)
     // [{value (the ARGB value as decimal text), color}], in display order.
-    Q_PROPERTY(QVariantList paperChoices READ paperChoices CONSTANT)
+    Q_PROPERTY(QList<varn::NotebookPaperChoice> paperChoices READ paperChoices CONSTANT)
 
 public:
     static const QList<Argb> paperPalette;
@@ -80,7 +80,7 @@ public:
     QString paperValue() const { return QString::number(values_.paperColor); }
     static QColor inkColor();
     static QStringList emojiChoices();
-    static QVariantList paperChoices();
+    static QList<NotebookPaperChoice> paperChoices();
 
     Q_INVOKABLE void chooseEmoji(const QString& emoji);
     // `value`: one of the palette's values as decimal text.

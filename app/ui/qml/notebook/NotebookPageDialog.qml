@@ -144,7 +144,7 @@ VarnDialog {
                     model: dialog.editor ? dialog.editor.paperChoices : []
                     delegate: T.AbstractButton {
                         id: swatch
-                        required property var modelData
+                        required property notebookPaperChoice modelData
                         required property int index
                         readonly property bool chosen: dialog.editor.paperValue === modelData.value
                         objectName: "note-paper-" + modelData.value
