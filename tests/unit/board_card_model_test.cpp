@@ -173,7 +173,7 @@ TEST_F(CardModelTest, AChangedCardIsToldInPlace)
     ASSERT_EQ(changed.count(), 1);
     const QModelIndex row = changed.first().at(0).toModelIndex();
     EXPECT_EQ(model.data(row, StickyboardCardModel::NoteIdRole).toString(), "n1");
-    EXPECT_EQ(model.data(row, StickyboardCardModel::StepsRole).toList().first().toMap().value("completed"), true);
+    EXPECT_TRUE(model.data(row, StickyboardCardModel::StepsRole).value<QList<StickyStepItem>>().first().completed);
 
     // A note gone from view takes its row with it; nothing else moves.
     board.removeAt(0);

@@ -354,15 +354,15 @@ TEST_F(BoardTest, LanesNameTheirStatusAndSayWhetherTheyHoldNotes)
     } expected[] = {{"todo", "To do", 0xFFE8B07A, 0, "A quiet place for the next step"},
                     {"doing", "Doing", 0xFFC65A33, 1, "Drop active work here"},
                     {"done", "Done", 0xFF6B7F6A, 0, "Completed notes collect here"}};
-    const QVariantList lanes = board->lanes();
+    const QList<BoardLane> lanes = board->lanes();
     ASSERT_EQ(lanes.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const QVariantMap lane = lanes.at(i).toMap();
-        EXPECT_EQ(lane.value("status").toString(), expected[i].status);
-        EXPECT_EQ(lane.value("name").toString(), expected[i].name);
-        EXPECT_EQ(lane.value("color").value<QColor>().rgba(), expected[i].color);
-        EXPECT_EQ(lane.value("count").toInt(), expected[i].count);
-        EXPECT_EQ(lane.value("helper").toString(), expected[i].helper);
+        const BoardLane& lane = lanes.at(i);
+        EXPECT_EQ(lane.status, expected[i].status);
+        EXPECT_EQ(lane.name, expected[i].name);
+        EXPECT_EQ(lane.color.rgba(), expected[i].color);
+        EXPECT_EQ(lane.count, expected[i].count);
+        EXPECT_EQ(lane.helper, expected[i].helper);
         // The touch board shows the same statuses in the same order under the same names.
         EXPECT_EQ(MobileStickyboardState::sections().at(i), expected[i].status);
         EXPECT_EQ(MobileStickyboardState::sectionName(expected[i].status), expected[i].name);
@@ -448,13 +448,11 @@ TEST_F(BoardTest, StepsTickAndTouchMovesKeepThePosition)
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.first().at(0).toModelIndex().row(), 0);
-    EXPECT_EQ(board->cards()
-                  ->data(board->cards()->index(0), StickyboardCardModel::StepsRole)
-                  .toList()
-                  .first()
-                  .toMap()
-                  .value("completed"),
-              true);
+    EXPECT_TRUE(board->cards()
+                    ->data(board->cards()->index(0), StickyboardCardModel::StepsRole)
+                    .value<QList<StickyStepItem>>()
+                    .first()
+                    .completed);
 
     board->moveMobileNote("s", "doing");
     EXPECT_EQ(noteAt(0).status, NoteStatus::doing);

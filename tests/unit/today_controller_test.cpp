@@ -73,10 +73,10 @@ TEST(TodayController, ShowsTheFirstThreeActiveNotesAndTheFullCounts)
     const TodayController& today = *harness.today;
 
     ASSERT_EQ(today.pageNotes().size(), 3);
-    EXPECT_EQ(today.pageNotes().at(2).toMap().value("id"), "c");
-    EXPECT_EQ(today.metrics().at(0).toMap().value("value"), "5");
-    EXPECT_EQ(today.metrics().at(1).toMap().value("value"), "1");
-    EXPECT_EQ(today.metrics().at(2).toMap().value("value"), "2");
+    EXPECT_EQ(today.pageNotes().at(2).id, "c");
+    EXPECT_EQ(today.metrics().at(0).value, "5");
+    EXPECT_EQ(today.metrics().at(1).value, "1");
+    EXPECT_EQ(today.metrics().at(2).value, "2");
     EXPECT_EQ(today.lastJournalLine(), "Last journal: Bright");
     EXPECT_EQ(today.lastJournalEmoji(), "😊");
     EXPECT_EQ(today.journalSnippet(), "Rain all day");

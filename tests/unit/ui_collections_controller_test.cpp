@@ -51,8 +51,8 @@ protected:
     QStringList listedTexts(int row) const
     {
         QStringList texts;
-        for (const QVariant& reference : card(row)->references())
-            texts.append(reference.toMap().value("text").toString());
+        for (const CollectionCardReference& reference : card(row)->references())
+            texts.append(reference.text);
         return texts;
     }
     // Opens the link dialog for `collectionId` and picks the candidate whose text is `text`.
@@ -149,7 +149,7 @@ TEST_F(CollectionsControllerTest, ReferencesShowTheirTargetsTextOrWhatIsMissing)
     // An archived note counts; a note without text shows an empty line.
     EXPECT_EQ(listedTexts(0), (QStringList{"Buy paint", "", "Rainy walk", "Garden shed", "Missing note"}));
     EXPECT_EQ(listedTexts(1), (QStringList{"Missing journal page", "Missing idea"}));
-    EXPECT_EQ(card(0)->references().at(2).toMap().value("icon").toString(), sourceIcon(CollectionSource::journalEntry));
+    EXPECT_EQ(card(0)->references().at(2).icon, sourceIcon(CollectionSource::journalEntry));
 
     // The entry deleted: its row says so, and the reference stays.
     AppData withoutEntry = snapshot;

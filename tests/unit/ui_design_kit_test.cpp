@@ -124,13 +124,13 @@ TEST(SidebarEntries, CompactBelowSixHundredEightyAndTheirMetrics)
 {
     EXPECT_TRUE(DesignKit::compactSidebar(679.5));
     EXPECT_FALSE(DesignKit::compactSidebar(680));
-    const QVariantMap normal = DesignKit::navItemMetrics(false);
-    const QVariantMap compact = DesignKit::navItemMetrics(true);
-    EXPECT_EQ(normal.value("iconDiameter").toInt(), 24);
-    EXPECT_EQ(compact.value("iconDiameter").toInt(), 20);
-    EXPECT_EQ(normal.value("labelSize").toInt(), 13);
-    EXPECT_EQ(compact.value("labelSize").toInt(), 11);
-    EXPECT_EQ(compact.value("gap").toInt(), 3);
+    const NavItemMetrics normal = DesignKit::navItemMetrics(false);
+    const NavItemMetrics compact = DesignKit::navItemMetrics(true);
+    EXPECT_EQ(normal.iconDiameter, 24);
+    EXPECT_EQ(compact.iconDiameter, 20);
+    EXPECT_EQ(normal.labelSize, 13);
+    EXPECT_EQ(compact.labelSize, 11);
+    EXPECT_EQ(compact.gap, 3);
 }
 
 TEST(NavigationIcon, FillAndBorderFollowSelectionAndBrightness)

@@ -181,5 +181,5 @@ TEST(InsightsController, CondensesEachSnapshotOnceAndOnlyWhileShown)
     insights.takeSnapshot();
     EXPECT_EQ(insights.builds(), 2);
     EXPECT_EQ(insights.commonMoodLabel(), "Joyful");
-    EXPECT_EQ(insights.moodBars().at(1).toMap().value("fill").toDouble(), 1.0);
+    EXPECT_EQ(insights.moodBars().at(1).fill, 1.0);
 }

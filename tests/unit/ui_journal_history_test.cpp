@@ -225,16 +225,15 @@ TEST(JournalHistory, DetailForTheReadingView)
         JournalAttachment{.id = "a", .fileName = "lake.jpg", .relativePath = "journal-media/2026-03-05/a-lake.jpg"},
         JournalAttachment{.id = "b", .fileName = "dog.png", .relativePath = "journal-media/2026-03-05/b-dog.png"},
     };
-    const QVariantMap detail = historyDetailForQml(
+    const JournalDetailItem detail = historyDetailForQml(
         journalHistoryDetail(withPhotos), [](const JournalAttachment& a) { return "/media/" + a.relativePath; });
 
-    EXPECT_EQ(detail.value("shortDate").toString(), "5 March 2026");
-    EXPECT_EQ(detail.value("emoji").toString(), "🌈");
-    EXPECT_EQ(detail.value("text").toString(), "Long walk");
-    const QVariantList photos = detail.value("photos").toList();
-    ASSERT_EQ(photos.size(), 2);
-    EXPECT_EQ(photos.at(0).toMap().value("path").toString(), "/media/journal-media/2026-03-05/a-lake.jpg");
-    EXPECT_EQ(photos.at(1).toMap().value("fileName").toString(), "dog.png");
+    EXPECT_EQ(detail.shortDate, "5 March 2026");
+    EXPECT_EQ(detail.emoji, "🌈");
+    EXPECT_EQ(detail.text, "Long walk");
+    ASSERT_EQ(detail.photos.size(), 2);
+    EXPECT_EQ(detail.photos.at(0).path, "/media/journal-media/2026-03-05/a-lake.jpg");
+    EXPECT_EQ(detail.photos.at(1).fileName, "dog.png");
 }
 
 } // namespace

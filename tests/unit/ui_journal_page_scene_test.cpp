@@ -89,11 +89,11 @@ TEST_F(JournalPageSceneTest, OnANarrowWindowPhotosComeAndGoAndTheHistoryFindsAnd
     shown.journal()->addPhoto(QUrl::fromLocalFile(picked));
     ASSERT_TRUE(shown.waitFor([&] { return shown.snack() == "Photo added to this entry."; }));
     ASSERT_EQ(shown.journal()->photos().size(), 1);
-    const QVariantMap added = shown.journal()->photos().at(0).toMap();
-    const QString thumbnail = "journal-photo-" + added.value("id").toString();
+    const JournalPhotoItem added = shown.journal()->photos().at(0);
+    const QString thumbnail = "journal-photo-" + added.id;
     ASSERT_TRUE(
         shown.waitFor([&] { return shown.item(thumbnail) && shown.item(thumbnail)->property("ready").toBool(); }));
-    const QString stored = added.value("path").toString();
+    const QString stored = added.path;
     EXPECT_TRUE(QFile::exists(stored));
 
     shown.click("journal-thumbnail-remove");
@@ -139,7 +139,7 @@ TEST_F(JournalPageSceneTest, TypingGoesOnWhileAPhotoDecodes)
     ASSERT_TRUE(image.save(picked, "JPG"));
     shown.journal()->addPhoto(QUrl::fromLocalFile(picked));
     ASSERT_TRUE(shown.waitFor([&] { return shown.journal()->photos().size() == 1; }));
-    const QString thumbnail = "journal-photo-" + shown.journal()->photos().at(0).toMap().value("id").toString();
+    const QString thumbnail = "journal-photo-" + shown.journal()->photos().at(0).id;
     ASSERT_TRUE(shown.waitFor([&] { return shown.item(thumbnail) != nullptr; }));
 
     shown.type("journal-editor-field", "Calm lake");

@@ -375,25 +375,25 @@ Item {
 
     struct Case {
         const char* name;
-        QVariantMap detail;
+        JournalDetailItem detail;
         QString text;
         int photos;
     };
-    const QVariantList twoPhotos = {QVariantMap{{"path", "/nowhere/a.jpg"}, {"fileName", "a.jpg"}},
-                                    QVariantMap{{"path", "/nowhere/b.jpg"}, {"fileName", "b.jpg"}}};
+    const QList<JournalPhotoItem> twoPhotos = {{.id = "a", .fileName = "a.jpg", .path = "/nowhere/a.jpg"},
+                                               {.id = "b", .fileName = "b.jpg", .path = "/nowhere/b.jpg"}};
     const std::vector<Case> cases = {
         {"written, no photos",
-         {{"shortDate", "5 March 2026"}, {"emoji", "🌈"}, {"text", "A long walk <by> the lake"}, {"photos", {}}},
+         {.shortDate = "5 March 2026", .emoji = "🌈", .text = "A long walk <by> the lake"},
          "A long walk <by> the lake",
          0},
         {"photos, nothing written",
-         {{"shortDate", "6 March 2026"}, {"emoji", "😌"}, {"text", ""}, {"photos", twoPhotos}},
+         {.shortDate = "6 March 2026", .emoji = "😌", .text = "", .photos = twoPhotos},
          "No written reflection.",
          2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QMetaObject::invokeMethod(window.rootObject(), "show", Q_ARG(QVariant, c.detail));
+        QMetaObject::invokeMethod(window.rootObject(), "show", Q_ARG(QVariant, QVariant::fromValue(c.detail)));
         QObject* dialog = window.rootObject()->findChild<QObject*>("journal-history-detail");
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, timeoutMs));

@@ -437,7 +437,7 @@ TEST_F(MobileStateTest, CarryingACardOntoAnotherSectionMovesItAndSwallowsTheTap)
     QSignalSpy opened(state, &MobileStickyboardState::openNoteRequested);
     liftA();
     ASSERT_TRUE(state->floating());
-    EXPECT_EQ(state->floatingNote().value("id"), "a");
+    EXPECT_EQ(state->floatingNote().id, "a");
     EXPECT_EQ(state->floatingWidth(), 380);
 
     state->pointerMoved({60, 400}, 1);
@@ -520,7 +520,7 @@ TEST_F(MobileStateTest, APressThatTakesOverTheGestureTakesTheFloatingCardAway)
     EXPECT_EQ(state->pressedItemId(), "c");
     EXPECT_FALSE(state->floating());
     fireTimer();
-    EXPECT_EQ(state->floatingNote().value("id"), "c");
+    EXPECT_EQ(state->floatingNote().id, "c");
 }
 
 TEST_F(MobileStateTest, NoFloatingCardForAVanishedNoteOrAHiddenPage)

@@ -26,18 +26,18 @@ struct SettingsHarness : MemoryPageHost {
                                     return true;
                                 }};
 
-    int selected(int row) const { return settings.choices().at(row).toMap().value("selected").toInt(); }
+    int selected(int row) const { return settings.choices().at(row).selected; }
 };
 
 TEST(SettingsControllerTest, ChoicesShowTheSnapshotAndStoreWhatIsChosen)
 {
     SettingsHarness harness;
-    const QVariantList rows = harness.settings.choices();
+    const QList<SettingsChoice> rows = harness.settings.choices();
     ASSERT_EQ(rows.size(), 4);
     const QStringList labels = {"Paper tone", "Writing style", "Motion", "Sidebar"};
     for (int row = 0; row < 4; ++row)
-        EXPECT_EQ(rows[row].toMap().value("label").toString(), labels[row]);
-    EXPECT_EQ(rows[0].toMap().value("options").toStringList(), QStringList({"Cream", "Peach", "Sage"}));
+        EXPECT_EQ(rows[row].label, labels[row]);
+    EXPECT_EQ(rows[0].options, QStringList({"Cream", "Peach", "Sage"}));
 
     // A tone no longer offered shows as Cream and stays until the user chooses.
     harness.data.paperTone = PaperTone::berryTea;

@@ -170,8 +170,8 @@ TEST(WorkspaceController, BottomBarHighlightsItsPageOrMore)
 
     // The sheet offers exactly the pages the bar does not.
     QList<int> sheet;
-    for (const QVariant& entry : WorkspaceController::moreSheetEntries())
-        sheet.append(entry.toMap().value("page").toInt());
+    for (const MoreSheetItem& entry : WorkspaceController::moreSheetEntries())
+        sheet.append(entry.page);
     EXPECT_EQ(sheet, (QList<int>{pageIndex(Page::BrainDump), pageIndex(Page::Insights), pageIndex(Page::Archive),
                                  pageIndex(Page::Collections), pageIndex(Page::Settings)}));
 }
@@ -272,10 +272,10 @@ TEST_F(WorkspaceOverNotebook, FirstFourPinnedCollectionsBecomeEdgeTabs)
     workspace.setApp(app.get());
 
     QStringList ids;
-    for (const QVariant& tab : workspace.pinnedCollections())
-        ids.append(tab.toMap().value("id").toString());
+    for (const PinnedCollectionTab& tab : workspace.pinnedCollections())
+        ids.append(tab.id);
     EXPECT_EQ(ids, (QStringList{"1", "3", "4", "5"}));
-    EXPECT_EQ(workspace.pinnedCollections().first().toMap().value("name").toString(), "Binder 1");
+    EXPECT_EQ(workspace.pinnedCollections().first().name, "Binder 1");
 
     workspace.openCollection("4");
     EXPECT_EQ(workspace.selectedPageIndex(), Page::Collections);

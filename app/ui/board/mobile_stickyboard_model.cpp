@@ -126,7 +126,7 @@ QVariant MobileStickyboardModel::data(const QModelIndex& index, int role) const
     case PaperColorRole:
         return QColor::fromRgba(row.note.paperColor);
     case StepsRole:
-        return stepsForQml(row.note.steps);
+        return QVariant::fromValue(stepsForQml(row.note.steps));
     case AccessibleNameRole:
         return row.kind == RowKind::card ? stickyNoteAccessibleName(row.note) : QString();
     case CountRole:
@@ -145,15 +145,15 @@ QHash<int, QByteArray> MobileStickyboardModel::roleNames() const
             {CountRole, "count"}};
 }
 
-QVariantMap mobileCardFields(const StickyNote& note)
+MobileCardItem mobileCardFields(const StickyNote& note)
 {
-    return {{QStringLiteral("id"), note.id},
-            {QStringLiteral("text"), note.text},
-            {QStringLiteral("status"), enumNameText(note.status)},
-            {QStringLiteral("emoji"), note.emoji.value_or(QString())},
-            {QStringLiteral("paperColor"), QColor::fromRgba(note.paperColor)},
-            {QStringLiteral("steps"), stepsForQml(note.steps)},
-            {QStringLiteral("accessibleName"), stickyNoteAccessibleName(note)}};
+    return {.id = note.id,
+            .text = note.text,
+            .status = enumNameText(note.status),
+            .emoji = note.emoji.value_or(QString()),
+            .paperColor = QColor::fromRgba(note.paperColor),
+            .steps = stepsForQml(note.steps),
+            .accessibleName = stickyNoteAccessibleName(note)};
 }
 
 } // namespace varn

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app_models.h"
+#include "sticky_card_items.h"
 
 #include <QAbstractListModel>
 #include <QHash>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -79,7 +79,7 @@ private:
     QHash<QString, int> cardRows_;
 };
 
-// A card's fields as QML reads them: {id, text, status, emoji, paperColor, steps, accessibleName}.
-QVariantMap mobileCardFields(const StickyNote& note);
+// A card's fields as QML reads them.
+MobileCardItem mobileCardFields(const StickyNote& note);
 
 } // namespace varn

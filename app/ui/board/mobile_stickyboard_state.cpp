@@ -20,10 +20,10 @@ void MobileStickyboardState::setModel(MobileStickyboardModel* model)
     emit modelChanged();
 }
 
-QVariantMap MobileStickyboardState::floatingNote() const
+MobileCardItem MobileStickyboardState::floatingNote() const
 {
     const StickyNote* note = floating() ? noteById(floatingId()) : nullptr;
-    return note ? mobileCardFields(*note) : QVariantMap();
+    return note ? mobileCardFields(*note) : MobileCardItem();
 }
 
 QString MobileStickyboardState::hint()

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -32,7 +31,7 @@ class MobileStickyboardState : public varn::LongPressCarryLayer {
     Q_PROPERTY(QString activeDropSection READ hoveredTarget NOTIFY dragStateChanged)
     Q_PROPERTY(QString pressedNoteId READ pressedItemId NOTIFY dragStateChanged)
     // The carried card's fields, empty while nothing is carried.
-    Q_PROPERTY(QVariantMap floatingNote READ floatingNote NOTIFY floatingChanged)
+    Q_PROPERTY(varn::MobileCardItem floatingNote READ floatingNote NOTIFY floatingChanged)
     // The banner that tells how to carry a card, with the hold time.
     Q_PROPERTY(QString hint READ hint CONSTANT)
     // The look of the pressed card left behind while its copy is carried.
@@ -52,7 +51,7 @@ public:
     static QString hint();
     // The status names of the sections, in the boards' lane order.
     static QStringList sections();
-    QVariantMap floatingNote() const;
+    MobileCardItem floatingNote() const;
 
     // Taps forwarded from a card.
     Q_INVOKABLE void tapCard(const QString& noteId);

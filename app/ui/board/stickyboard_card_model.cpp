@@ -3,7 +3,6 @@
 #include "row_update.h"
 
 #include <QColor>
-#include <QVariantMap>
 
 #include <QHash>
 
@@ -11,15 +10,12 @@
 
 namespace varn {
 
-QVariantList stepsForQml(const QList<TaskStep>& steps)
+QList<StickyStepItem> stepsForQml(const QList<TaskStep>& steps)
 {
-    QVariantList list;
+    QList<StickyStepItem> list;
     list.reserve(steps.size());
-    for (const TaskStep& step : steps) {
-        list.append(QVariantMap{{QStringLiteral("id"), step.id},
-                                {QStringLiteral("text"), step.text},
-                                {QStringLiteral("completed"), step.completed}});
-    }
+    for (const TaskStep& step : steps)
+        list.append({.id = step.id, .text = step.text, .completed = step.completed});
     return list;
 }
 
@@ -143,7 +139,7 @@ QVariant StickyboardCardModel::data(const QModelIndex& index, int role) const
     case PaperColorRole:
         return QColor::fromRgba(card.note.paperColor);
     case StepsRole:
-        return stepsForQml(card.note.steps);
+        return QVariant::fromValue(stepsForQml(card.note.steps));
     case TextLinesRole:
         return card.note.steps.isEmpty() ? card.textLines : 1;
     case TiltRole:

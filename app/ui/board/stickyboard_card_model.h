@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_models.h"
+#include "sticky_card_items.h"
 #include "stickyboard_layout.h"
 
 #include <QAbstractListModel>
@@ -87,8 +88,8 @@ private:
     qsizetype nextSlot_ = 0;
 };
 
-// A note's steps as QML reads them: [{id, text, completed}].
-QVariantList stepsForQml(const QList<TaskStep>& steps);
+// A note's steps as QML reads them.
+QList<StickyStepItem> stepsForQml(const QList<TaskStep>& steps);
 
 // What assistive technology calls a note's card: its text, or "Empty note".
 QString stickyNoteAccessibleName(const StickyNote& note);

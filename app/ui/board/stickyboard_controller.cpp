@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineF>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <array>
@@ -129,20 +128,19 @@ void StickyboardController::pinHeldCard()
     cards_.setPinned(held);
 }
 
-QVariantList StickyboardController::lanes() const
+QList<BoardLane> StickyboardController::lanes() const
 {
-    QVariantList list;
+    QList<BoardLane> list;
     for (int lane = 0; lane < stickyboardLaneCount; ++lane) {
         const StickyboardLaneLook& look = stickyboardLanes.at(lane);
         const int count = layout_.laneCounts.at(lane);
-        list.append(QVariantMap{
-            {QStringLiteral("status"), enumNameText(look.status)},
-            {QStringLiteral("name"), QString::fromUtf8(look.name)},
-            {QStringLiteral("color"), QColor::fromRgba(look.laneColor)},
-            {QStringLiteral("count"), count},
-            {QStringLiteral("helper"), QString::fromUtf8(count > 0 ? look.helperWithNotes : look.helperEmpty)},
-            {QStringLiteral("x"), layout_.laneLeft(lane)},
-            {QStringLiteral("width"), layout_.laneWidth}});
+        list.append({.status = enumNameText(look.status),
+                     .name = QString::fromUtf8(look.name),
+                     .color = QColor::fromRgba(look.laneColor),
+                     .count = count,
+                     .helper = QString::fromUtf8(count > 0 ? look.helperWithNotes : look.helperEmpty),
+                     .x = layout_.laneLeft(lane),
+                     .width = layout_.laneWidth});
     }
     return list;
 }

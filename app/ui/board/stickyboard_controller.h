@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_models.h"
+#include "board_lane.h"
 #include "mobile_stickyboard_model.h"
 #include "page.h"
 #include "page_controller.h"
@@ -10,7 +11,6 @@
 
 #include <QObject>
 #include <QPointF>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -39,7 +39,7 @@ class StickyboardController : public varn::PageController {
     Q_PROPERTY(double boardHeight READ boardHeight NOTIFY layoutChanged)
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY layoutChanged)
     Q_PROPERTY(double laneHeight READ laneHeight NOTIFY layoutChanged)
-    Q_PROPERTY(QVariantList lanes READ lanes NOTIFY layoutChanged)
+    Q_PROPERTY(QList<varn::BoardLane> lanes READ lanes NOTIFY layoutChanged)
     // The part of the board the scroll area shows: only its cards have items.
     Q_PROPERTY(QRectF viewport READ viewport WRITE setViewport NOTIFY viewportChanged)
     Q_PROPERTY(QString selectedNoteId READ selectedNoteId NOTIFY selectionChanged)
@@ -79,7 +79,7 @@ public:
     double boardHeight() const { return layout_.height; }
     double cardWidth() const { return layout_.cardWidth; }
     double laneHeight() const { return layout_.laneHeight; }
-    QVariantList lanes() const;
+    QList<BoardLane> lanes() const;
     const StickyboardLayout& layout() const { return layout_; }
     QRectF viewport() const { return cards_.viewport(); }
     void setViewport(const QRectF& viewport);

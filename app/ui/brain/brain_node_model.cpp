@@ -72,16 +72,22 @@ int BrainNodeModel::rowOf(const QString& nodeId) const
     return -1;
 }
 
-QVariantMap BrainNodeModel::cardOf(const QString& nodeId) const
+BrainCardItem BrainNodeModel::cardOf(const QString& nodeId) const
 {
     const int row = rowOf(nodeId);
-    QVariantMap card;
     if (row < 0)
-        return card;
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto role = names.cbegin(); role != names.cend(); ++role)
-        card.insert(QString::fromUtf8(role.value()), data(index(row), role.key()));
-    return card;
+        return {};
+    const auto role = [this, at = index(row)](Role role) { return data(at, role); };
+    return {.nodeId = role(NodeIdRole).toString(),
+            .nodeText = role(TextRole).toString(),
+            .emoji = role(EmojiRole).toString(),
+            .paperColor = role(PaperColorRole).value<QColor>(),
+            .displayX = role(DisplayXRole).toDouble(),
+            .displayY = role(DisplayYRole).toDouble(),
+            .nodeHeight = role(NodeHeightRole).toDouble(),
+            .hasTask = role(HasTaskRole).toBool(),
+            .linked = role(LinkedRole).toBool(),
+            .accessibleName = role(AccessibleNameRole).toString()};
 }
 
 } // namespace varn

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app_models.h"
+#include "brain_card_item.h"
 
 #include <QAbstractListModel>
 #include <QPointF>
 #include <QSet>
 #include <QSizeF>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace varn {
@@ -46,8 +46,8 @@ public:
 
     // The row of the node, -1 when it has none.
     Q_INVOKABLE int rowOf(const QString& nodeId) const;
-    // The roles of the node's card by name (for a copy drawn outside the list); empty without it.
-    Q_INVOKABLE QVariantMap cardOf(const QString& nodeId) const;
+    // The node's card (for a copy drawn outside the list); empty without it.
+    Q_INVOKABLE varn::BrainCardItem cardOf(const QString& nodeId) const;
 
 private:
     friend class RowUpdate;

@@ -4,8 +4,6 @@
 #include "collection_targets.h"
 #include "row_update.h"
 
-#include <QVariantMap>
-
 namespace varn {
 
 CollectionCard::Content CollectionCard::contentOf(const KelpCollection& collection, const CollectionTargets& targets)
@@ -34,15 +32,15 @@ bool CollectionCard::show(Content content)
 
 QString CollectionCard::linkedPagesText() const { return collections::linkedPagesText(content_.referenceCount); }
 
-QVariantList CollectionCard::references() const
+QList<CollectionCardReference> CollectionCard::references() const
 {
-    QVariantList rows;
+    QList<CollectionCardReference> rows;
     for (qsizetype i = 0; i < content_.listed.size(); ++i) {
         const CollectionReference& reference = content_.listed.at(i);
-        rows.append(QVariantMap{{QStringLiteral("icon"), collections::sourceIcon(reference.source)},
-                                {QStringLiteral("text"), content_.listedTexts.at(i)},
-                                {QStringLiteral("source"), int(reference.source)},
-                                {QStringLiteral("sourceId"), reference.sourceId}});
+        rows.append({.icon = collections::sourceIcon(reference.source),
+                     .text = content_.listedTexts.at(i),
+                     .source = int(reference.source),
+                     .sourceId = reference.sourceId});
     }
     return rows;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app_models.h"
+#include "collection_card_reference.h"
 
 #include <QAbstractListModel>
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -27,8 +27,8 @@ class CollectionCard : public QObject {
     Q_PROPERTY(QColor color READ color NOTIFY changed)
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
     Q_PROPERTY(QString linkedPagesText READ linkedPagesText NOTIFY changed)
-    // The listed references: [{icon, text, source, sourceId}], at most five.
-    Q_PROPERTY(QVariantList references READ references NOTIFY changed)
+    // The listed references, at most five.
+    Q_PROPERTY(QList<varn::CollectionCardReference> references READ references NOTIFY changed)
 
 public:
     // The card's content, compared to tell whether the card changed.
@@ -55,7 +55,7 @@ public:
     QColor color() const { return QColor::fromRgba(content_.color); }
     bool pinned() const { return content_.pinned; }
     QString linkedPagesText() const;
-    QVariantList references() const;
+    QList<CollectionCardReference> references() const;
 
 signals:
     void changed();

@@ -8,8 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -29,12 +27,11 @@ class InsightsController : public varn::PageController {
     Q_PROPERTY(QString entriesLine READ entriesLine NOTIFY changed)
     Q_PROPERTY(QString tasksStepsLine READ tasksStepsLine NOTIFY changed)
     Q_PROPERTY(QStringList categoryLabels READ categoryLabels NOTIFY changed)
-    // [{mood, label, emoji, count, maximum, fill, colorName, color}]
-    Q_PROPERTY(QVariantList moodBars READ moodBars NOTIFY changed)
-    // [{value, label, colorName, color}]; "Primary" comes without a colour.
-    Q_PROPERTY(QVariantList metrics READ metrics NOTIFY changed)
-    // [{value, label}]
-    Q_PROPERTY(QVariantList mobileTiles READ mobileTiles NOTIFY changed)
+    Q_PROPERTY(QList<varn::InsightMoodBar> moodBars READ moodBars NOTIFY changed)
+    // "Primary" comes without a colour.
+    Q_PROPERTY(QList<varn::InsightMetric> metrics READ metrics NOTIFY changed)
+    // Values and labels only.
+    Q_PROPERTY(QList<varn::InsightMetric> mobileTiles READ mobileTiles NOTIFY changed)
     Q_PROPERTY(QString commonMoodEmoji READ commonMoodEmoji NOTIFY changed)
     Q_PROPERTY(QString commonMoodLabel READ commonMoodLabel NOTIFY changed)
     Q_PROPERTY(QString mobileCommonMoodText READ mobileCommonMoodText NOTIFY changed)
@@ -51,9 +48,10 @@ public:
     // How many times the values were condensed (each snapshot at most once).
     int builds() const { return builds_; }
 
-    // {twoColumns, gap, summaryHeight, moodSummaryHeight, workspaceHeight,
-    //  commonMoodHeight, notesCollectedHeight, summaryFlex, moodSummaryFlex}
-    Q_INVOKABLE static QVariantMap arrangement(double contentWidth);
+    Q_INVOKABLE static varn::InsightsArrangement arrangement(double contentWidth)
+    {
+        return insightsArrangement(contentWidth);
+    }
 
     QString summaryLine() const { return view_.summaryLine; }
     QString headline() const { return view_.headline; }
@@ -61,9 +59,9 @@ public:
     QString entriesLine() const { return view_.entriesLine; }
     QString tasksStepsLine() const { return view_.tasksStepsLine; }
     QStringList categoryLabels() const { return view_.categoryLabels; }
-    QVariantList moodBars() const { return moodBars_; }
-    QVariantList metrics() const { return metrics_; }
-    QVariantList mobileTiles() const { return mobileTiles_; }
+    QList<InsightMoodBar> moodBars() const { return view_.moodBars; }
+    QList<InsightMetric> metrics() const { return view_.metrics; }
+    QList<InsightMetric> mobileTiles() const { return view_.mobileTiles; }
     QString commonMoodEmoji() const { return view_.commonMoodEmoji; }
     QString commonMoodLabel() const { return view_.commonMoodLabel; }
     QString mobileCommonMoodText() const { return view_.mobileCommonMoodText; }
@@ -85,9 +83,6 @@ private:
     SeenLists<QList<JournalEntry>, QList<StickyNote>, QList<BrainNode>> seen_;
     int builds_ = 0;
     InsightsView view_;
-    QVariantList moodBars_;
-    QVariantList metrics_;
-    QVariantList mobileTiles_;
 };
 
 } // namespace varn

@@ -1,17 +1,34 @@
 #pragma once
 
+#include "enums.h"
 #include "insights.h"
 
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 namespace varn {
 
 // One mood bar: its count against the largest count, drawn with a sliver
 // when the count is 0.
 struct InsightMoodBar {
+    Q_GADGET
+    QML_VALUE_TYPE(insightMoodBar)
+    // The mood's name ("calm").
+    Q_PROPERTY(QString mood READ moodName)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString emoji MEMBER emoji)
+    Q_PROPERTY(int count MEMBER count)
+    Q_PROPERTY(int maximum MEMBER maximum)
+    Q_PROPERTY(double fill MEMBER fill)
+    Q_PROPERTY(QString colorName MEMBER colorName)
+    Q_PROPERTY(QColor color MEMBER color)
+
+public:
+    QString moodName() const { return enumNameText(mood); }
+
     Mood mood = Mood::calm;
     QString label;
     QString emoji;
@@ -26,6 +43,14 @@ struct InsightMoodBar {
 // One metric tile: a count, its label and its colour. The primary colour is
 // the theme's, so it comes as the name "Primary" without a colour value.
 struct InsightMetric {
+    Q_GADGET
+    QML_VALUE_TYPE(insightMetric)
+    Q_PROPERTY(int value MEMBER value)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString colorName MEMBER colorName)
+    Q_PROPERTY(QColor color MEMBER color)
+
+public:
     int value = 0;
     QString label;
     QString colorName;
@@ -63,6 +88,19 @@ InsightsView insightsView(const InsightData& data);
 // Where the wide page puts its cards for a content width: two columns from
 // 1100, else one column.
 struct InsightsArrangement {
+    Q_GADGET
+    QML_VALUE_TYPE(insightsArrangement)
+    Q_PROPERTY(bool twoColumns MEMBER twoColumns)
+    Q_PROPERTY(double gap MEMBER gap)
+    Q_PROPERTY(double summaryHeight MEMBER summaryHeight)
+    Q_PROPERTY(double moodSummaryHeight MEMBER moodSummaryHeight)
+    Q_PROPERTY(double workspaceHeight MEMBER workspaceHeight)
+    Q_PROPERTY(double commonMoodHeight MEMBER commonMoodHeight)
+    Q_PROPERTY(double notesCollectedHeight MEMBER notesCollectedHeight)
+    Q_PROPERTY(double summaryFlex MEMBER summaryFlex)
+    Q_PROPERTY(double moodSummaryFlex MEMBER moodSummaryFlex)
+
+public:
     bool twoColumns = false;
     double gap = 16;
     double summaryHeight = 270;

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
-#include <QVariantMap>
 
 #include <algorithm>
 
@@ -566,14 +565,11 @@ QString JournalController::calendarCaption() const
     return isToday(selectedDay_, dates_) ? QStringLiteral("Today is selected") : QStringLiteral("Tap a day to write");
 }
 
-QVariantList JournalController::photos() const
+QList<JournalPhotoItem> JournalController::photos() const
 {
-    QVariantList list;
-    for (const JournalAttachment& photo : splitJournalDay(snapshot().entries, selectedDay_).photos()) {
-        list.append(QVariantMap{{QStringLiteral("id"), photo.id},
-                                {QStringLiteral("fileName"), photo.fileName},
-                                {QStringLiteral("path"), photoPath(photo)}});
-    }
+    QList<JournalPhotoItem> list;
+    for (const JournalAttachment& photo : splitJournalDay(snapshot().entries, selectedDay_).photos())
+        list.append({.id = photo.id, .fileName = photo.fileName, .path = photoPath(photo)});
     return list;
 }
 
@@ -598,7 +594,7 @@ void JournalController::updateMoodFilter()
     history_->setMoodFilter(moodFilterOn_ ? std::optional<Mood>(editor_.mood) : std::nullopt);
 }
 
-QVariantMap JournalController::detailAt(int row) const
+JournalDetailItem JournalController::detailAt(int row) const
 {
     const JournalEntry* entry = history_->entryAt(row);
     if (!entry)

@@ -17,8 +17,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -58,7 +56,7 @@ class JournalController : public varn::PageController {
     Q_PROPERTY(QString subheading READ subheading NOTIFY dayContentChanged)
     Q_PROPERTY(QString calendarCaption READ calendarCaption NOTIFY dayContentChanged)
     Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY dayContentChanged)
-    Q_PROPERTY(QVariantList photos READ photos NOTIFY dayContentChanged)
+    Q_PROPERTY(QList<varn::JournalPhotoItem> photos READ photos NOTIFY dayContentChanged)
     Q_PROPERTY(bool mediaReady READ mediaReady NOTIFY dayContentChanged)
     Q_PROPERTY(QString mediaNote READ mediaNote NOTIFY dayContentChanged)
     Q_PROPERTY(QStringList pickerEmoji READ pickerEmoji CONSTANT)
@@ -109,7 +107,7 @@ public:
     bool moodFilterOn() const { return moodFilterOn_; }
     QString query() const { return query_; }
     // The reading view's fields of a history row.
-    Q_INVOKABLE QVariantMap detailAt(int row) const;
+    Q_INVOKABLE varn::JournalDetailItem detailAt(int row) const;
     // A history row opened: the reading view is asked for with its fields.
     Q_INVOKABLE void openDetail(int row) { emit detailRequested(detailAt(row)); }
     // The day key of a history row; "" when there is none.
@@ -140,7 +138,7 @@ public:
     QString subheading() const;
     QString calendarCaption() const;
     bool hasEntry() const { return entryFor(selectedDay_).has_value(); }
-    QVariantList photos() const;
+    QList<JournalPhotoItem> photos() const;
     bool mediaReady() const { return media_.media() != nullptr; }
     // The photo store once it is ready, else null.
     const JournalMediaRepository* mediaRepository() const { return media_.media(); }
@@ -156,7 +154,7 @@ signals:
     // Not on every keystroke, so the photo strip is not rebuilt while typing.
     void dayContentChanged();
     void dayChanged();
-    void detailRequested(const QVariantMap& detail);
+    void detailRequested(const varn::JournalDetailItem& detail);
     void deletionRequested(const QString& key);
 
 private:

@@ -3,6 +3,7 @@
 #include "journal_days.h"
 #include "row_update.h"
 
+#include <algorithm>
 #include <QVariantList>
 
 #include <utility>
@@ -123,21 +124,17 @@ QHash<int, QByteArray> JournalHistoryModel::roleNames() const
     };
 }
 
-QVariantMap historyDetailForQml(const JournalHistoryDetail& detail,
-                                const std::function<QString(const JournalAttachment&)>& photoPath)
+JournalDetailItem historyDetailForQml(const JournalHistoryDetail& detail,
+                                      const std::function<QString(const JournalAttachment&)>& photoPath)
 {
-    QVariantList photos;
-    photos.reserve(detail.attachments.size());
+    JournalDetailItem item{.shortDate = shortDate(detail.day), .emoji = detail.emoji, .text = detail.text};
+    item.photos.reserve(detail.attachments.size());
     for (const JournalAttachment& attachment : detail.attachments) {
-        photos.append(QVariantMap{{QStringLiteral("path"), photoPath ? photoPath(attachment) : QString()},
-                                  {QStringLiteral("fileName"), attachment.fileName}});
+        item.photos.append({.id = attachment.id,
+                            .fileName = attachment.fileName,
+                            .path = photoPath ? photoPath(attachment) : QString()});
     }
-    return {
-        {QStringLiteral("shortDate"), shortDate(detail.day)},
-        {QStringLiteral("emoji"), detail.emoji},
-        {QStringLiteral("text"), detail.text},
-        {QStringLiteral("photos"), photos},
-    };
+    return item;
 }
 
 } // namespace varn

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "journal_index.h"
+#include "journal_items.h"
 #include "model_operations.h"
 
 #include <QAbstractListModel>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -83,9 +83,8 @@ private:
     QList<Row> rows_;
 };
 
-// The reading view's fields as QML reads them: {shortDate, emoji, text,
-// photos: [{path, fileName}]}; `photoPath` gives the file a photo is shown from.
-QVariantMap historyDetailForQml(const JournalHistoryDetail& detail,
-                                const std::function<QString(const JournalAttachment&)>& photoPath);
+// The reading view's fields as QML reads them; `photoPath` gives the file a photo is shown from.
+JournalDetailItem historyDetailForQml(const JournalHistoryDetail& detail,
+                                      const std::function<QString(const JournalAttachment&)>& photoPath);
 
 } // namespace varn

@@ -22,9 +22,9 @@ QColor accentWithAlpha(int index, int alpha)
 
 } // namespace
 
-QVariantList DesignKit::destinations()
+QList<int> DesignKit::destinations()
 {
-    QVariantList pages;
+    QList<int> pages;
     for (int index = 0; index < pageCount; ++index)
         pages.append(index);
     return pages;
@@ -60,20 +60,11 @@ QPointF DesignKit::revealOffset(QPointF offset, QSizeF view, QRectF target, QSiz
 
 bool DesignKit::isSubmitKey(int key, int modifiers) { return varn::isSubmitKey(key, modifiers); }
 
-QVariantMap DesignKit::navItemMetrics(bool compact)
+NavItemMetrics DesignKit::navItemMetrics(bool compact)
 {
-    if (compact) {
-        return {{QStringLiteral("gap"), 3},
-                {QStringLiteral("paddingH"), 6},
-                {QStringLiteral("paddingV"), 5},
-                {QStringLiteral("iconDiameter"), 20},
-                {QStringLiteral("labelSize"), 11}};
-    }
-    return {{QStringLiteral("gap"), 6},
-            {QStringLiteral("paddingH"), 10},
-            {QStringLiteral("paddingV"), 8},
-            {QStringLiteral("iconDiameter"), 24},
-            {QStringLiteral("labelSize"), 13}};
+    if (compact)
+        return {.gap = 3, .paddingH = 6, .paddingV = 5, .iconDiameter = 20, .labelSize = 11};
+    return {.gap = 6, .paddingH = 10, .paddingV = 8, .iconDiameter = 24, .labelSize = 13};
 }
 
 QColor DesignKit::navIconFill(int index, bool dark, bool selected)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "nav_item_metrics.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace varn {
@@ -23,7 +23,7 @@ public:
     using QObject::QObject;
 
     // The nine pages in navigation order, as QML reads them (Page values).
-    Q_INVOKABLE static QVariantList destinations();
+    Q_INVOKABLE static QList<int> destinations();
     Q_INVOKABLE static QString navLabel(int index);
     Q_INVOKABLE static QColor navAccent(int index);
     Q_INVOKABLE static int navKindForLabel(const QString& label);
@@ -42,8 +42,7 @@ public:
 
     // The sidebar draws compact entries when its list area is below 680 tall.
     Q_INVOKABLE static bool compactSidebar(double listHeight) { return listHeight < 680; }
-    // gap, paddingH, paddingV, iconDiameter, labelSize of a sidebar entry.
-    Q_INVOKABLE static QVariantMap navItemMetrics(bool compact);
+    Q_INVOKABLE static varn::NavItemMetrics navItemMetrics(bool compact);
 
     Q_INVOKABLE static QColor navIconFill(int index, bool dark, bool selected);
     // Transparent when not selected.

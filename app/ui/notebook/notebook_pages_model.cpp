@@ -135,16 +135,24 @@ int NotebookPagesModel::rowOf(const QString& id) const
     return -1;
 }
 
-QVariantMap NotebookPagesModel::pageOf(const QString& id) const
+NotebookPageItem NotebookPagesModel::pageOf(const QString& id) const
 {
     const int row = rowOf(id);
     if (row < 0)
         return {};
-    QVariantMap shown;
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto role = names.cbegin(); role != names.cend(); ++role)
-        shown.insert(QString::fromUtf8(role.value()), data(index(row), role.key()));
-    return shown;
+    const auto role = [this, at = index(row)](Role role) { return data(at, role); };
+    return {.pageId = role(PageIdRole).toString(),
+            .title = role(TitleRole).toString(),
+            .emoji = role(EmojiRole).toString(),
+            .cardBody = role(CardBodyRole).toString(),
+            .doodleCount = role(DoodleCountRole).toString(),
+            .snippet = role(SnippetRole).toString(),
+            .previewDoodles = role(PreviewDoodlesRole).toString(),
+            .paperColor = role(PaperColorRole).value<QColor>(),
+            .drawnX = role(DrawnXRole).toDouble(),
+            .drawnY = role(DrawnYRole).toDouble(),
+            .dragged = role(DraggedRole).toBool(),
+            .hidden = role(HiddenRole).toBool()};
 }
 
 QPointF NotebookPagesModel::drawnPosition(const NotebookNote& page) const

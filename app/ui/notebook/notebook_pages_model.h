@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app_models.h"
+#include "notebook_page_item.h"
 
 #include <QAbstractListModel>
 #include <QPointF>
 #include <QSizeF>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -56,8 +56,8 @@ public:
     void setDragged(const QString& id, QPointF position);
     void clearDragged();
     Q_INVOKABLE int rowOf(const QString& id) const;
-    // A row's texts and paper by id, for a copy drawn outside the list: {} when there is none.
-    Q_INVOKABLE QVariantMap pageOf(const QString& id) const;
+    // A row by id, for a copy drawn outside the list: empty when there is none.
+    Q_INVOKABLE varn::NotebookPageItem pageOf(const QString& id) const;
 
 signals:
     void countChanged();

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <array>
 
@@ -71,18 +70,18 @@ PaperTone SettingsController::effectivePaperTone(PaperTone tone)
     return std::find(offeredTones.begin(), offeredTones.end(), tone) != offeredTones.end() ? tone : PaperTone::cream;
 }
 
-QVariantList SettingsController::choices() const
+QList<SettingsChoice> SettingsController::choices() const
 {
     const AppData& data = snapshot();
-    QVariantList rows;
+    QList<SettingsChoice> rows;
     for (const ChoiceRow& row : choiceRows()) {
         QStringList options;
         for (const char* option : row.options)
             options.append(QString::fromLatin1(option));
-        rows.append(QVariantMap{{QStringLiteral("label"), QString::fromLatin1(row.label)},
-                                {QStringLiteral("key"), QString::fromLatin1(row.key)},
-                                {QStringLiteral("options"), options},
-                                {QStringLiteral("selected"), row.selected(data)}});
+        rows.append({.label = QString::fromLatin1(row.label),
+                     .key = QString::fromLatin1(row.key),
+                     .options = options,
+                     .selected = row.selected(data)});
     }
     return rows;
 }

@@ -2,11 +2,11 @@
 
 #include "app_models.h"
 #include "page_controller.h"
+#include "settings_choice.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -20,8 +20,8 @@ class SettingsController : public varn::PageController {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the workspace.")
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY changed)
-    // [{label, key, options: [labels], selected}], in the page's order.
-    Q_PROPERTY(QVariantList choices READ choices NOTIFY changed)
+    // In the page's order.
+    Q_PROPERTY(QList<varn::SettingsChoice> choices READ choices NOTIFY changed)
     Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
 
 public:
@@ -37,7 +37,7 @@ public:
     static PaperTone effectivePaperTone(PaperTone tone);
 
     bool darkMode() const { return snapshot().darkMode; }
-    QVariantList choices() const;
+    QList<SettingsChoice> choices() const;
     bool exporting() const { return exporting_; }
 
     Q_INVOKABLE void setDarkMode(bool on);

@@ -13,24 +13,21 @@ namespace {
 constexpr qsizetype notesOnThePage = 3;
 constexpr qsizetype notesInTheWeeklyReset = 5;
 
-QVariantList noteRows(const QList<StickyNote>& notes)
+QList<TodayNoteRow> noteRows(const QList<StickyNote>& notes)
 {
-    QVariantList rows;
+    QList<TodayNoteRow> rows;
     rows.reserve(notes.size());
-    for (const StickyNote& note : notes) {
-        rows.append(QVariantMap{{QStringLiteral("id"), note.id},
-                                {QStringLiteral("emoji"), noteEmojiOrPin(note)},
-                                {QStringLiteral("text"), note.text}});
-    }
+    for (const StickyNote& note : notes)
+        rows.append({.id = note.id, .emoji = noteEmojiOrPin(note), .text = note.text});
     return rows;
 }
 
-QVariantMap metric(const char* icon, qsizetype value, const char* label, const char* compactLabel)
+TodayMetric metric(const char* icon, qsizetype value, const char* label, const char* compactLabel)
 {
-    return {{QStringLiteral("icon"), QString::fromUtf8(icon)},
-            {QStringLiteral("value"), QString::number(value)},
-            {QStringLiteral("label"), QString::fromUtf8(label)},
-            {QStringLiteral("compactLabel"), QString::fromUtf8(compactLabel)}};
+    return {.icon = QString::fromUtf8(icon),
+            .value = QString::number(value),
+            .label = QString::fromUtf8(label),
+            .compactLabel = QString::fromUtf8(compactLabel)};
 }
 
 } // namespace
@@ -135,7 +132,7 @@ void TodayController::relayout()
     emit layoutChanged();
 }
 
-QVariantList TodayController::heroGaps() const
+QList<double> TodayController::heroGaps() const
 {
     return {layout_.titleGap, layout_.greetingGap, layout_.dateGap, layout_.buttonsGap};
 }

@@ -5,6 +5,7 @@
 #include "memory_jar.h"
 #include "page.h"
 #include "page_controller.h"
+#include "today_rows.h"
 #include "today_rules.h"
 
 #include <QObject>
@@ -12,8 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -59,17 +58,17 @@ class TodayController : public varn::PageController {
     Q_PROPERTY(double greetingSize READ greetingSize NOTIFY layoutChanged)
     Q_PROPERTY(double dateSize READ dateSize NOTIFY layoutChanged)
     // The gaps above the title, greeting, date line and buttons.
-    Q_PROPERTY(QVariantList heroGaps READ heroGaps NOTIFY layoutChanged)
+    Q_PROPERTY(QList<double> heroGaps READ heroGaps NOTIFY layoutChanged)
 
     Q_PROPERTY(QString greeting READ greeting NOTIFY contentChanged)
     Q_PROPERTY(QString dateLine READ dateLine NOTIFY contentChanged)
-    // [{icon, value, label, compactLabel}]: active notes, pages, ideas.
-    Q_PROPERTY(QVariantList metrics READ metrics NOTIFY contentChanged)
+    // Active notes, pages, ideas.
+    Q_PROPERTY(QList<varn::TodayMetric> metrics READ metrics NOTIFY contentChanged)
     Q_PROPERTY(bool hasLastJournal READ hasLastJournal NOTIFY contentChanged)
     Q_PROPERTY(QString lastJournalEmoji READ lastJournalEmoji NOTIFY contentChanged)
     Q_PROPERTY(QString lastJournalLine READ lastJournalLine NOTIFY contentChanged)
-    // The first three active notes: [{id, emoji, text}].
-    Q_PROPERTY(QVariantList pageNotes READ pageNotes NOTIFY contentChanged)
+    // The first three active notes.
+    Q_PROPERTY(QList<varn::TodayNoteRow> pageNotes READ pageNotes NOTIFY contentChanged)
     Q_PROPERTY(QString quietLine READ quietLine CONSTANT)
     Q_PROPERTY(QString brainSnippet READ brainSnippet NOTIFY contentChanged)
     Q_PROPERTY(QString journalSnippet READ journalSnippet NOTIFY contentChanged)
@@ -86,7 +85,7 @@ class TodayController : public varn::PageController {
     Q_PROPERTY(varn::MemoryJarDialog* memoryDialog READ memoryDialog CONSTANT)
     // The weekly reset as it was when it opened.
     Q_PROPERTY(QStringList weeklyResetLines READ weeklyResetLines NOTIFY weeklyResetChanged)
-    Q_PROPERTY(QVariantList weeklyResetNotes READ weeklyResetNotes NOTIFY weeklyResetChanged)
+    Q_PROPERTY(QList<varn::TodayNoteRow> weeklyResetNotes READ weeklyResetNotes NOTIFY weeklyResetChanged)
 
 public:
     TodayController(RuntimeDateProvider dates, PageHost& host, TodayLinks links, QObject* parent = nullptr);
@@ -108,15 +107,15 @@ public:
     double titleSize() const { return layout_.titleSize; }
     double greetingSize() const { return layout_.greetingSize; }
     double dateSize() const { return layout_.dateSize; }
-    QVariantList heroGaps() const;
+    QList<double> heroGaps() const;
 
     QString greeting() const { return greeting_; }
     QString dateLine() const { return dateLine_; }
-    QVariantList metrics() const { return metrics_; }
+    QList<TodayMetric> metrics() const { return metrics_; }
     bool hasLastJournal() const { return !lastJournalLine_.isEmpty(); }
     QString lastJournalEmoji() const { return lastJournalEmoji_; }
     QString lastJournalLine() const { return lastJournalLine_; }
-    QVariantList pageNotes() const { return pageNotes_; }
+    QList<TodayNoteRow> pageNotes() const { return pageNotes_; }
     static QString quietLine();
     QString brainSnippet() const { return brainSnippet_; }
     QString journalSnippet() const { return journalSnippet_; }
@@ -131,7 +130,7 @@ public:
     static QString emptyJarLine();
     MemoryJarDialog* memoryDialog() { return &memoryDialog_; }
     QStringList weeklyResetLines() const { return weeklyResetLines_; }
-    QVariantList weeklyResetNotes() const { return weeklyResetNotes_; }
+    QList<TodayNoteRow> weeklyResetNotes() const { return weeklyResetNotes_; }
 
     // Quick actions and links.
     Q_INVOKABLE void newNote();
@@ -195,10 +194,10 @@ private:
 
     QString greeting_;
     QString dateLine_;
-    QVariantList metrics_;
+    QList<TodayMetric> metrics_;
     QString lastJournalEmoji_;
     QString lastJournalLine_;
-    QVariantList pageNotes_;
+    QList<TodayNoteRow> pageNotes_;
     QString brainSnippet_;
     QString journalSnippet_;
     MemoryShown memory_;
@@ -209,7 +208,7 @@ private:
 
     MemoryJarDialog memoryDialog_;
     QStringList weeklyResetLines_;
-    QVariantList weeklyResetNotes_;
+    QList<TodayNoteRow> weeklyResetNotes_;
 };
 
 } // namespace varn

@@ -17,7 +17,6 @@
 #include <QColor>
 #include <QDebug>
 #include <QUrl>
-#include <QVariantMap>
 
 #include <exception>
 
@@ -142,36 +141,32 @@ QCoro::Task<void> WorkspaceController::storeBoardChange(QList<StickyNote> notes,
 
 int WorkspaceController::mobileSelectedPosition() const { return mobilePositionOf(selectedPage_); }
 
-QVariantList WorkspaceController::mobileDestinations()
+QList<MobileBarItem> WorkspaceController::mobileDestinations()
 {
-    QVariantList list;
+    QList<MobileBarItem> list;
     for (const MobileDestination& destination : varn::mobileDestinations()) {
-        list.append(QVariantMap{{QStringLiteral("key"), QString::fromUtf8(destination.key)},
-                                {QStringLiteral("label"), QString::fromUtf8(destination.label)},
-                                {QStringLiteral("icon"), QString::fromUtf8(destination.icon)}});
+        list.append({.key = QString::fromUtf8(destination.key),
+                     .label = QString::fromUtf8(destination.label),
+                     .icon = QString::fromUtf8(destination.icon)});
     }
     return list;
 }
 
-QVariantList WorkspaceController::moreSheetEntries()
+QList<MoreSheetItem> WorkspaceController::moreSheetEntries()
 {
-    QVariantList list;
-    for (const MoreSheetEntry& entry : varn::moreSheetEntries()) {
-        list.append(QVariantMap{{QStringLiteral("page"), pageIndex(entry.page)},
-                                {QStringLiteral("icon"), QString::fromUtf8(entry.icon)}});
-    }
+    QList<MoreSheetItem> list;
+    for (const MoreSheetEntry& entry : varn::moreSheetEntries())
+        list.append({.page = pageIndex(entry.page), .icon = QString::fromUtf8(entry.icon)});
     return list;
 }
 
-QVariantList WorkspaceController::pinnedCollections() const
+QList<PinnedCollectionTab> WorkspaceController::pinnedCollections() const
 {
-    QVariantList tabs;
+    QList<PinnedCollectionTab> tabs;
     for (const KelpCollection& collection : snapshot().collections) {
         if (!collection.pinned)
             continue;
-        tabs.append(QVariantMap{{QStringLiteral("id"), collection.id},
-                                {QStringLiteral("name"), collection.name},
-                                {QStringLiteral("color"), QColor::fromRgba(collection.color)}});
+        tabs.append({.id = collection.id, .name = collection.name, .color = QColor::fromRgba(collection.color)});
         if (tabs.size() == maximumEdgeTabs)
             break;
     }

@@ -3,14 +3,15 @@
 #include "app_models.h"
 #include "dates.h"
 #include "journal_media_repository.h"
+#include "navigation_items.h"
 #include "page.h"
 #include "page_host.h"
+#include "pinned_collection_tab.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 Q_MOC_INCLUDE("brain_map_controller.h")
@@ -57,11 +58,11 @@ class WorkspaceController : public QObject, public PageHost {
     Q_PROPERTY(varn::KelpAppState* app READ app WRITE setApp NOTIFY appChanged)
     Q_PROPERTY(varn::pages::Page selectedPageIndex READ selectedPageIndex NOTIFY selectedPageIndexChanged)
     Q_PROPERTY(int mobileSelectedPosition READ mobileSelectedPosition NOTIFY selectedPageIndexChanged)
-    // The bottom bar's destinations: [{key, label, icon}].
-    Q_PROPERTY(QVariantList mobileDestinations READ mobileDestinations CONSTANT)
-    // The "More" sheet's pages: [{page, icon}].
-    Q_PROPERTY(QVariantList moreSheetEntries READ moreSheetEntries CONSTANT)
-    Q_PROPERTY(QVariantList pinnedCollections READ pinnedCollections NOTIFY snapshotChanged)
+    // The bottom bar's destinations.
+    Q_PROPERTY(QList<varn::MobileBarItem> mobileDestinations READ mobileDestinations CONSTANT)
+    // The "More" sheet's pages.
+    Q_PROPERTY(QList<varn::MoreSheetItem> moreSheetEntries READ moreSheetEntries CONSTANT)
+    Q_PROPERTY(QList<varn::PinnedCollectionTab> pinnedCollections READ pinnedCollections NOTIFY snapshotChanged)
     Q_PROPERTY(QString displayFont READ displayFont NOTIFY snapshotChanged)
     Q_PROPERTY(bool compactSidebarStyle READ compactSidebarStyle NOTIFY snapshotChanged)
     Q_PROPERTY(QString snackMessage READ snackMessage NOTIFY snackShown)
@@ -92,9 +93,9 @@ public:
     Page selectedPageIndex() const { return selectedPage_; }
     // The bottom bar's highlighted position: Today, Board, Journal or Notes, else More.
     int mobileSelectedPosition() const;
-    static QVariantList mobileDestinations();
-    static QVariantList moreSheetEntries();
-    QVariantList pinnedCollections() const;
+    static QList<MobileBarItem> mobileDestinations();
+    static QList<MoreSheetItem> moreSheetEntries();
+    QList<PinnedCollectionTab> pinnedCollections() const;
     QString displayFont() const;
     bool compactSidebarStyle() const;
     QString snackMessage() const { return snackMessage_; }

@@ -12,7 +12,7 @@ Item {
     property string emoji
     property color paperColor: "#FFE8A8"
     // [{id, text, completed}]
-    property var steps: []
+    property list<stickyStep> steps
     property string accessibleName
     property bool lifted: false
     property bool interactive: true
@@ -115,8 +115,8 @@ Item {
             Rectangle {
                 id: stepRow
 
-                required property var modelData
-                readonly property bool completed: modelData.completed === true
+                required property stickyStep modelData
+                readonly property bool completed: modelData.completed
 
                 objectName: "stickyboard-mobile-step-" + card.noteId + "-" + modelData.id
                 width: content.width

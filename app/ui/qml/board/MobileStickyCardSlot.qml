@@ -11,7 +11,7 @@ Item {
     property string noteText
     property string emoji
     property color paperColor
-    property var steps: []
+    property list<stickyStep> steps
     property string accessibleName
     property MobileStickyboardState interaction
 

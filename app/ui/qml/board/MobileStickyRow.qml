@@ -16,7 +16,7 @@ Item {
     required property string noteText
     required property string emoji
     required property color paperColor
-    required property var steps
+    required property list<stickyStep> steps
     required property string accessibleName
     required property int count
     property MobileStickyboardState interaction

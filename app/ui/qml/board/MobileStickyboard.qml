@@ -158,12 +158,12 @@ Item {
         sourceComponent: MobileStickyCard {
             objectName: "stickyboard-mobile-feedback-" + noteId
             width: floatingCard.width
-            noteId: touchState.floatingNote.id || ""
-            noteText: touchState.floatingNote.text || ""
-            emoji: touchState.floatingNote.emoji || ""
-            paperColor: touchState.floatingNote.paperColor || "#FFE8A8"
-            steps: touchState.floatingNote.steps || []
-            accessibleName: touchState.floatingNote.accessibleName || ""
+            noteId: touchState.floatingNote.id
+            noteText: touchState.floatingNote.text
+            emoji: touchState.floatingNote.emoji
+            paperColor: touchState.floatingNote.id !== "" ? touchState.floatingNote.paperColor : "#FFE8A8"
+            steps: touchState.floatingNote.steps
+            accessibleName: touchState.floatingNote.accessibleName
             lifted: true
             interactive: false
         }

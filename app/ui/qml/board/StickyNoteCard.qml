@@ -14,7 +14,7 @@ Item {
     required property string noteText
     required property string emoji
     required property color paperColor
-    required property var steps
+    required property list<stickyStep> steps
     required property int textLines
     required property real tilt
     required property string accessibleName
@@ -125,7 +125,7 @@ Item {
         Repeater {
             model: card.steps
             delegate: StickyStepRow {
-                required property var modelData
+                required property stickyStep modelData
                 width: parent.width
                 objectName: "sticky-note-step-" + card.noteId + "-" + modelData.id
                 text: modelData.text

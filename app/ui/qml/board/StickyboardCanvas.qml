@@ -25,7 +25,7 @@ Item {
     Repeater {
         model: canvas.board ? canvas.board.lanes : []
         delegate: StickyboardLane {
-            required property var modelData
+            required property boardLane modelData
             lane: modelData
             x: modelData.x
             width: modelData.width

@@ -5,8 +5,7 @@ import Varn.Ui
 VarnV3Surface {
     id: laneSurface
 
-    // {status, name, color, count, helper}
-    property var lane
+    property boardLane lane
 
     objectName: "v3-lane-" + lane.status
     Accessible.role: Accessible.Grouping

@@ -95,20 +95,21 @@ Item {
         readonly property point scenePosition: reorderLayer.floatingPosition
         readonly property point place: parent ? parent.mapFromItem(null, scenePosition.x, scenePosition.y)
                                               : scenePosition
-        readonly property var card: root.brain && reorderLayer.floating ? root.brain.listNodes.cardOf(reorderLayer.floatingId) : ({})
         x: place.x
         y: place.y
         width: 340
         enabled: false
 
         sourceComponent: MobileBrainTile {
+            // Only while a row is carried, so there is a brain map whose rows it came from.
+            readonly property brainCardItem card: root.brain.listNodes.cardOf(reorderLayer.floatingId)
             objectName: "brain-mobile-feedback-" + nodeId
             width: floatingRow.width
-            nodeId: floatingRow.card.nodeId || ""
-            nodeText: floatingRow.card.nodeText || ""
-            emoji: floatingRow.card.emoji || ""
-            paperColor: floatingRow.card.paperColor || "#FFE8A8"
-            accessibleName: floatingRow.card.accessibleName || ""
+            nodeId: card.nodeId
+            nodeText: card.nodeText
+            emoji: card.emoji
+            paperColor: card.nodeId !== "" ? card.paperColor : "#FFE8A8"
+            accessibleName: card.accessibleName
             lifted: true
         }
     }

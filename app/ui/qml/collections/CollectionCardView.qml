@@ -87,7 +87,7 @@ Rectangle {
         Repeater {
             model: box.card ? box.card.references : []
             CollectionReferenceRow {
-                required property var modelData
+                required property collectionCardReference modelData
                 required property int index
                 width: content.width
                 reference: modelData

@@ -6,20 +6,19 @@ import Varn.Ui
 Item {
     id: row
 
-    // {icon, text, source, sourceId}
-    property var reference: ({})
+    property collectionCardReference reference
     property string unlinkName
 
     signal unlinkRequested()
 
     implicitHeight: Math.max(40, unlink.implicitHeight)
     Accessible.role: Accessible.StaticText
-    Accessible.name: reference.text || ""
+    Accessible.name: reference.text
 
     VarnIcon {
         id: icon
         anchors.verticalCenter: parent.verticalCenter
-        name: row.reference.icon || ""
+        name: row.reference.icon
         size: 18
         color: Theme.colors.onSurfaceVariant
     }
@@ -29,7 +28,7 @@ Item {
         anchors.right: unlink.left
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        text: row.reference.text || ""
+        text: row.reference.text
         font.family: Theme.interfaceFont
         font.pixelSize: 14
         color: Theme.colors.onSurface
@@ -43,7 +42,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         iconName: "close"
         iconSize: 17
-        toolTip: "Unlink " + (row.reference.text || "")
+        toolTip: "Unlink " + row.reference.text
         onClicked: row.unlinkRequested()
     }
 }

@@ -8,7 +8,7 @@ Rectangle {
     id: bar
 
     // [{ key, label, icon }]
-    property var destinations: []
+    property list<mobileBarItem> destinations
     property int currentIndex: 0
     signal activated(int index)
 
@@ -22,7 +22,7 @@ Rectangle {
             T.Button {
                 id: destination
                 required property int index
-                required property var modelData
+                required property mobileBarItem modelData
                 readonly property bool selected: index === bar.currentIndex
 
                 objectName: modelData.key

@@ -10,7 +10,7 @@ Flickable {
     property string subtitle
     property InsightsController insights
     property real viewportWidth: width
-    readonly property var arrangement: insights.arrangement(DesignKit.contentWidth(viewportWidth))
+    readonly property insightsArrangement arrangement: insights.arrangement(DesignKit.contentWidth(viewportWidth))
     readonly property real gap: arrangement.gap
 
     objectName: "insights-reference-composition"
@@ -188,7 +188,7 @@ Flickable {
                 Repeater {
                     model: desktop.insights.moodBars
                     InsightsMoodRow {
-                        required property var modelData
+                        required property insightMoodBar modelData
                         objectName: "insights-mood-bar-" + modelData.mood
                         width: parent.width
                         bar: modelData
@@ -282,7 +282,7 @@ Flickable {
                 Repeater {
                     model: desktop.insights.metrics
                     InsightsMetricTile {
-                        required property var modelData
+                        required property insightMetric modelData
                         width: (metricRow.width - 3 * metricRow.spacing) / 4
                         height: metricRow.height
                         metric: modelData

@@ -5,7 +5,7 @@ import Varn.Ui
 Rectangle {
     id: tile
 
-    required property var metric
+    required property insightMetric metric
     readonly property color tone: metric.colorName === "Primary" ? Theme.colors.primary : metric.color
 
     radius: 9

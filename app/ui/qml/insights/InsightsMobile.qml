@@ -51,7 +51,7 @@ Flickable {
                 Repeater {
                     model: mobile.insights.moodBars
                     InsightsMoodRow {
-                        required property var modelData
+                        required property insightMoodBar modelData
                         objectName: "insights-mobile-mood-bar-" + modelData.mood
                         width: parent.width
                         bar: modelData
@@ -88,7 +88,7 @@ Flickable {
                         model: mobile.insights.mobileTiles
                         Rectangle {
                             id: tile
-                            required property var modelData
+                            required property insightMetric modelData
                             width: 142
                             implicitHeight: tileText.implicitHeight + 24
                             radius: 12

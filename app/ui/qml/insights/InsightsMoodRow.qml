@@ -6,7 +6,7 @@ import Varn.Ui
 Item {
     id: row
 
-    required property var bar
+    required property insightMoodBar bar
     property bool mobile: false
 
     implicitHeight: Math.max(emoji.implicitHeight, 22) + 10

@@ -123,7 +123,7 @@ Column {
             clip: true
             model: editor.journal ? editor.journal.photos : []
             delegate: JournalThumbnail {
-                required property var modelData
+                required property journalPhoto modelData
                 objectName: "journal-photo-" + modelData.id
                 path: modelData.path
                 fileName: modelData.fileName

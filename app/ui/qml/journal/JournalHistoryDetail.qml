@@ -16,15 +16,13 @@ VarnDialog {
     property string shortDate
     property string emoji
     property string entryText
-    // [{path, fileName}]
-    property var photos: []
+    property list<journalPhoto> photos
 
-    // Shows an entry: {shortDate, emoji, text, photos: [{path, fileName}]}.
-    function show(detail) {
-        shortDate = detail.shortDate || ""
-        emoji = detail.emoji || ""
-        entryText = detail.text || ""
-        photos = detail.photos || []
+    function show(detail: journalDetail) {
+        shortDate = detail.shortDate
+        emoji = detail.emoji
+        entryText = detail.text
+        photos = detail.photos
         body.contentY = 0
         open()
     }
@@ -137,7 +135,7 @@ VarnDialog {
                         model: dialog.photos
                         delegate: Item {
                             id: tile
-                            required property var modelData
+                            required property journalPhoto modelData
                             width: 112
                             height: 88
                             Accessible.role: Accessible.Graphic

@@ -9,7 +9,7 @@ T.ItemDelegate {
     property string label
     property bool selected: false
     property bool compact: false
-    readonly property var metrics: DesignKit.navItemMetrics(compact)
+    readonly property navItemMetrics metrics: DesignKit.navItemMetrics(compact)
 
     objectName: "nav-" + label
     implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding

@@ -107,7 +107,6 @@ Item {
         parent: reorder.floating && T.Overlay.overlay ? T.Overlay.overlay as Item : page
         active: reorder.floating
         z: 1000
-        readonly property var shown: page.notebook && reorder.floating ? page.notebook.mobilePages.pageOf(reorder.floatingId) : ({})
         readonly property point place: parent ? parent.mapFromItem(null, reorder.floatingPosition.x, reorder.floatingPosition.y)
                                               : reorder.floatingPosition
         x: place.x
@@ -116,14 +115,16 @@ Item {
         enabled: false
 
         sourceComponent: NotebookPreviewTile {
+            // Only while a row is carried, so there is a notebook whose rows it came from.
+            readonly property notebookPageItem shown: page.notebook.mobilePages.pageOf(reorder.floatingId)
             objectName: "notes-mobile-feedback-" + reorder.floatingId
             width: feedback.width
             pageId: reorder.floatingId
-            title: feedback.shown.title || ""
-            emoji: feedback.shown.emoji || ""
-            snippet: feedback.shown.snippet || ""
-            previewDoodles: feedback.shown.previewDoodles || ""
-            paperColor: feedback.shown.paperColor || "#FFF8ED"
+            title: shown.title
+            emoji: shown.emoji
+            snippet: shown.snippet
+            previewDoodles: shown.previewDoodles
+            paperColor: shown.pageId !== "" ? shown.paperColor : "#FFF8ED"
             lifted: true
         }
     }

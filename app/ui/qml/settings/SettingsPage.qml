@@ -93,7 +93,7 @@ Item {
                     Item {
                         id: choice
                         required property int index
-                        required property var modelData
+                        required property settingsChoice modelData
 
                         width: parent.width
                         implicitHeight: settings.mobile ? chipBox.implicitHeight + 10 : segments.implicitHeight + 12

@@ -30,7 +30,7 @@ Rectangle {
             Repeater {
                 model: glance.today ? glance.today.metrics : []
                 delegate: TodayGlanceMetric {
-                    required property var modelData
+                    required property todayMetric modelData
                     width: body.width / 3
                     compact: true
                     iconName: modelData.icon
@@ -42,7 +42,7 @@ Rectangle {
         Repeater {
             model: glance.today && !glance.today.compact ? glance.today.metrics : []
             delegate: TodayGlanceMetric {
-                required property var modelData
+                required property todayMetric modelData
                 width: body.width
                 iconName: modelData.icon
                 value: modelData.value

@@ -46,7 +46,7 @@ Rectangle {
         y: hero.padding
         width: hero.today && hero.today.glanceBeside ? (hero.width - 2 * hero.padding - 22) * 3 / 5
                                                       : hero.width - 2 * hero.padding
-        readonly property var gaps: hero.today ? hero.today.heroGaps : [14, 9, 14, 18]
+        readonly property list<real> gaps: hero.today ? hero.today.heroGaps : [14, 9, 14, 18]
 
         // The icon and the label in a row; only on a narrow window may they wrap.
         Flow {

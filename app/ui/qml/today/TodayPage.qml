@@ -85,7 +85,7 @@ Item {
                     Repeater {
                         model: page.today ? page.today.pageNotes : []
                         delegate: TodayEntry {
-                            required property var modelData
+                            required property todayNote modelData
                             objectName: "today-note-" + modelData.id
                             width: parent ? parent.width : 0
                             emoji: modelData.emoji

@@ -67,7 +67,7 @@ VarnDialog {
                 model: dialog.today ? dialog.today.weeklyResetNotes : []
                 delegate: TodayEntry {
                     id: row
-                    required property var modelData
+                    required property todayNote modelData
                     width: form.width
                     emoji: modelData.emoji
                     title: modelData.text

@@ -8,7 +8,7 @@ T.Drawer {
     id: sheet
 
     // [{page, icon}]
-    property var entries: []
+    property list<moreSheetItem> entries
     property int selectedPage: Page.Stickyboard
     signal chosen(int page)
 
@@ -61,7 +61,7 @@ T.Drawer {
         }
         delegate: T.ItemDelegate {
             id: entry
-            required property var modelData
+            required property moreSheetItem modelData
             readonly property bool current: modelData.page === sheet.selectedPage
 
             objectName: "mobile-more-" + modelData.page

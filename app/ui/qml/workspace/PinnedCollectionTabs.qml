@@ -7,7 +7,7 @@ Column {
     id: tabs
 
     // [{ id, name, color }]
-    property var collections: []
+    property list<pinnedCollectionTab> collections
     signal opened(string collectionId)
 
     spacing: 8
@@ -16,7 +16,7 @@ Column {
         model: tabs.collections
         T.AbstractButton {
             id: tab
-            required property var modelData
+            required property pinnedCollectionTab modelData
 
             objectName: "collection-edge-" + modelData.id
             width: 26
