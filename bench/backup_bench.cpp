@@ -4,10 +4,10 @@
 // thread's event loop went without turning meanwhile (a 1 ms timer ticking
 // on it; a frame is 16 ms), against a worker that is merely busy.
 #include "await_task.h"
-#include "background.h"
-#include "backup_files.h"
 #include "berlin_main.h"
+#include "data/database/background.h"
 #include "generated_notebook.h"
+#include "ui/settings/backup_files.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,14 +3,14 @@
 // of a drag and of scrolling on the real scene, for a board of 10 notes and
 // one of 5,600 (the second within 1.5 x the first).
 #include "await_task.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "host_window.h"
-#include "kelp_app_state.h"
 #include "offscreen_main.h"
-#include "scene.h"
 #include "scene_item.h"
 #include "shown_scene.h"
-#include "sqlite_kelp_store.h"
-#include "stickyboard_layout.h"
+#include "ui/board/stickyboard_layout.h"
+#include "ui/kelp_app_state.h"
+#include "ui/scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,12 +3,12 @@
 // curves the painter draws) and the whole frame on the real scene (pointer
 // move, controller, links repainted, card moved) — against a map of 10 nodes
 // and 20 links as the floor.
-#include "brain_map_controller.h"
 #include "memory_page_host.h"
 #include "offscreen_main.h"
-#include "page.h"
 #include "shown_scene.h"
-#include "workspace_controller.h"
+#include "ui/brain/brain_map_controller.h"
+#include "ui/kit/page.h"
+#include "ui/workspace/workspace_controller.h"
 
 #include <benchmark/benchmark.h>
 

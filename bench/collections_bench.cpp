@@ -5,9 +5,9 @@
 // link, and the link dialog's items; against the plain scan of the lists that
 // finds a reference's text without an index. Opening must stay inside a
 // 16 ms frame.
-#include "collection_targets.h"
-#include "collections_controller.h"
 #include "memory_page_host.h"
+#include "ui/collections/collection_targets.h"
+#include "ui/collections/collections_controller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 // lower-cases and sorts on every call). Every one must stay well inside a
 // 16 ms frame.
 #include "berlin_main.h"
-#include "dates.h"
-#include "journal_calendar_model.h"
-#include "journal_history_model.h"
-#include "journal_index.h"
+#include "model/dates.h"
+#include "ui/journal/journal_calendar_model.h"
+#include "ui/journal/journal_history_model.h"
+#include "ui/journal/journal_index.h"
 
 #include <benchmark/benchmark.h>
 

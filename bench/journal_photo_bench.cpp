@@ -2,7 +2,7 @@
 // at the drawn size (92 × 92 at device pixel ratio 2, cut to cover, round
 // corners) against the plain full decode of the same file that drawing it
 // scaled down would need.
-#include "journal_photo_decoder.h"
+#include "ui/journal/journal_photo_decoder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Decoding and re-encoding a whole notebook, against the floor of the JSON
 // library parsing and dumping the same text without building records.
-#include "app_models.h"
+#include "model/app_models.h"
 
 #include <benchmark/benchmark.h>
 

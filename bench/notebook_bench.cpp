@@ -3,17 +3,17 @@
 // real scene, opening the Notes page and one drag step of a card for a
 // notebook of 10 pages against one of 500.
 #include "await_task.h"
-#include "doodle_canvas.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "host_window.h"
-#include "kelp_app_state.h"
-#include "notebook_note_dialog.h"
 #include "offscreen_main.h"
-#include "page.h"
-#include "scene.h"
 #include "scene_item.h"
 #include "shown_scene.h"
-#include "sqlite_kelp_store.h"
-#include "workspace_controller.h"
+#include "ui/kelp_app_state.h"
+#include "ui/kit/page.h"
+#include "ui/notebook/doodle_canvas.h"
+#include "ui/notebook/notebook_note_dialog.h"
+#include "ui/scene.h"
+#include "ui/workspace/workspace_controller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 // Insights for a new snapshot, each against the plain helpers doing the same
 // work (filterArchive, which lower-cases and sorts on every call;
 // derivedInsights alone). Every one must stay well inside a 16 ms frame.
-#include "archive_controller.h"
-#include "archive_query.h"
 #include "berlin_main.h"
-#include "insights.h"
-#include "insights_controller.h"
 #include "memory_page_host.h"
+#include "model/insights.h"
+#include "ui/archive/archive_controller.h"
+#include "ui/archive/archive_query.h"
+#include "ui/insights/insights_controller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "await_task.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "host_window.h"
-#include "kelp_app_state.h"
-#include "scene.h"
 #include "scene_item.h"
-#include "sqlite_kelp_store.h"
+#include "ui/kelp_app_state.h"
+#include "ui/scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // floor of SQLite storing and loading the same rows with plain prepared
 // statements (and, for reads, the JSON library parsing the same payloads).
 #include "await_task.h"
+#include "data/database/sql_connection.h"
+#include "data/database/varn_database.h"
+#include "data/repositories/varn_repository.h"
 #include "generated_notebook.h"
-#include "sql_connection.h"
-#include "varn_database.h"
-#include "varn_repository.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,21 +4,21 @@
 // pull on a new device against one SELECT plus the merge and its write; a mirror run with and
 // without the memory of uploads. Everything runs over loopback against the local server on a
 // PostgreSQL of its own, in temporary folders, with fixed data. Prints medians of a few runs.
-#include "attachment_sync_service.h"
-#include "attachment_upload_memory.h"
 #include "await_task.h"
-#include "backend_errors.h"
-#include "device_identity_store.h"
+#include "data/files/journal_media_repository.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "generated_notebook.h"
-#include "journal_media_repository.h"
 #include "local_supabase.h"
 #include "postgres_cluster.h"
-#include "sqlite_kelp_store.h"
-#include "supabase_client.h"
-#include "supabase_sync_backend.h"
+#include "sync/attachment_sync_service.h"
+#include "sync/attachment_upload_memory.h"
+#include "sync/backend_errors.h"
+#include "sync/device_identity_store.h"
+#include "sync/supabase_client.h"
+#include "sync/supabase_sync_backend.h"
+#include "sync/sync_document_codec.h"
+#include "sync/sync_engine.h"
 #include "sync_device.h"
-#include "sync_document_codec.h"
-#include "sync_engine.h"
 
 #include <QCoreApplication>
 #include <QDir>

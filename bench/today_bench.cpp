@@ -4,7 +4,7 @@
 // a new snapshot while the page is shown does the same. Each must stay well
 // inside a 16 ms frame; the floor is one plain pass over the same lists.
 #include "memory_page_host.h"
-#include "today_controller.h"
+#include "ui/today/today_controller.h"
 
 #include <benchmark/benchmark.h>
 

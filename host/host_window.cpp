@@ -1,13 +1,13 @@
 #include "host_window.h"
 
-#include "account_controller.h"
-#include "kelp_app.h"
-#include "launch_arguments.h"
-#include "runtime_paths.h"
-#include "scene.h"
+#include "data/database/storage_errors.h"
+#include "data/files/runtime_paths.h"
 #include "single_instance.h"
-#include "storage_errors.h"
-#include "varn_cloud.h"
+#include "sync/varn_cloud.h"
+#include "ui/kelp_app.h"
+#include "ui/launch_arguments.h"
+#include "ui/scene.h"
+#include "ui/settings/account_controller.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

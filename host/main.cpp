@@ -1,6 +1,6 @@
-#include "bundled_fonts.h"
 #include "host_window.h"
-#include "scene.h"
+#include "ui/bundled_fonts.h"
+#include "ui/scene.h"
 
 #include <QGuiApplication>
 

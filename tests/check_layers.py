@@ -4,7 +4,8 @@
 Usage: check_layers.py REPO
 
 Reads every #include "…" and Q_MOC_INCLUDE("…") of the C++ files under app/ and host/, finds the
-header it names, and checks the two files' layers against LAYERS below. Each failure names the
+header it names, and checks the two files' layers against LAYERS below. A header under app/ is
+named by its path from app/, the one include root ("ui/kit/page.h", "model/app_models.h"). Each failure names the
 including file, its line, the include and the rule it breaks. The tests and benchmarks sit above
 everything and are not checked.
 """
@@ -110,6 +111,9 @@ class Tree:
                     target_layer, target_page = place(self.from_app(target))
                     if target_layer is None:
                         continue
+                    if target.startswith(self.app + os.sep) and name != self.from_app(target):
+                        yield '%s:%d: #include "%s" names its folder from app/: "%s"' % (
+                            os.path.relpath(path, self.repo), number, name, self.from_app(target))
                     if rank_of(target_layer) > rank_of(layer):
                         rule = '%s may not include %s' % (layer, target_layer)
                     elif layer == PAGES and target_layer == PAGES and page != target_page:
@@ -133,7 +137,7 @@ def main(argv):
     for problem in problems:
         print(problem)
     if problems:
-        print('%d include(s) run back up the layers' % len(problems))
+        print('%d include(s) run back up the layers or do not name their folder' % len(problems))
         return 1
     print('%d files: every include keeps to the layers' % len(tree.files))
     return 0

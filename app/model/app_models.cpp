@@ -1,7 +1,7 @@
-#include "app_models.h"
+#include "model/app_models.h"
 
-#include "clock.h"
-#include "json_writers.h"
+#include "model/clock.h"
+#include "model/json_writers.h"
 
 namespace varn {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "enums.h"
-#include "instant.h"
-#include "json_form.h"
+#include "model/enums.h"
+#include "model/instant.h"
+#include "model/json_form.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "backup.h"
+#include "model/backup.h"
 
-#include "clock.h"
+#include "model/clock.h"
 
 #include <QByteArrayView>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_models.h"
-#include "instant.h"
-#include "json_form.h"
+#include "model/app_models.h"
+#include "model/instant.h"
+#include "model/json_form.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "dates.h"
+#include "model/dates.h"
 
-#include "clock.h"
+#include "model/clock.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_models.h"
-#include "enums.h"
-#include "instant.h"
+#include "model/app_models.h"
+#include "model/enums.h"
+#include "model/instant.h"
 
 #include <QList>
 #include <QString>

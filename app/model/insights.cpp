@@ -1,4 +1,4 @@
-#include "insights.h"
+#include "model/insights.h"
 
 #include <algorithm>
 

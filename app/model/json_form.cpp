@@ -1,4 +1,4 @@
-#include "json_form.h"
+#include "model/json_form.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "enums.h"
-#include "instant.h"
+#include "model/enums.h"
+#include "model/instant.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "json_writers.h"
+#include "model/json_writers.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "instant.h"
-#include "json_form.h"
+#include "model/instant.h"
+#include "model/json_form.h"
 
 #include <QString>
 

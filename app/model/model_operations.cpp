@@ -1,6 +1,6 @@
-#include "model_operations.h"
+#include "model/model_operations.h"
 
-#include "dates.h"
+#include "model/dates.h"
 
 namespace varn {
 namespace {

@@ -1,10 +1,10 @@
-#include "attachment_sync_service.h"
+#include "sync/attachment_sync_service.h"
 
-#include "attachment_upload_memory.h"
-#include "backend_errors.h"
-#include "background.h"
-#include "storage_errors.h"
-#include "supabase_client.h"
+#include "data/database/background.h"
+#include "data/database/storage_errors.h"
+#include "sync/attachment_upload_memory.h"
+#include "sync/backend_errors.h"
+#include "sync/supabase_client.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_models.h"
-#include "journal_media_repository.h"
-#include "lifetime.h"
+#include "data/files/journal_media_repository.h"
+#include "model/app_models.h"
+#include "sync/lifetime.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "attachment_upload_memory.h"
+#include "sync/attachment_upload_memory.h"
 
-#include "json_form.h"
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
+#include "model/json_form.h"
 
 #include <QDir>
 #include <QFile>

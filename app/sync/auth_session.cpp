@@ -1,4 +1,4 @@
-#include "auth_session.h"
+#include "sync/auth_session.h"
 
 namespace varn {
 

@@ -1,6 +1,6 @@
-#include "backend_errors.h"
+#include "sync/backend_errors.h"
 
-#include "json_form.h"
+#include "model/json_form.h"
 
 namespace varn {
 

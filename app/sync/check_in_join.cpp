@@ -1,4 +1,4 @@
-#include "check_in_join.h"
+#include "sync/check_in_join.h"
 
 #include <QSet>
 

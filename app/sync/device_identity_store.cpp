@@ -1,6 +1,6 @@
-#include "device_identity_store.h"
+#include "sync/device_identity_store.h"
 
-#include "varn_database.h"
+#include "data/database/varn_database.h"
 
 #include <QUuid>
 

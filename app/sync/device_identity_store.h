@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock.h"
+#include "model/clock.h"
 
 #include <QCoroTask>
 #include <QString>

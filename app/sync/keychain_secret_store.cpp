@@ -1,4 +1,4 @@
-#include "keychain_secret_store.h"
+#include "sync/keychain_secret_store.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>

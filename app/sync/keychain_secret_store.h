@@ -1,6 +1,6 @@
 #pragma once
 
-#include "secret_store.h"
+#include "sync/secret_store.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "pkce.h"
+#include "sync/pkce.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

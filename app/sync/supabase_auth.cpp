@@ -1,8 +1,8 @@
-#include "supabase_auth.h"
+#include "sync/supabase_auth.h"
 
-#include "backend_errors.h"
-#include "pkce.h"
-#include "session_storage.h"
+#include "sync/backend_errors.h"
+#include "sync/pkce.h"
+#include "sync/session_storage.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "auth_session.h"
-#include "clock.h"
-#include "supabase_http.h"
+#include "model/clock.h"
+#include "sync/auth_session.h"
+#include "sync/supabase_http.h"
 
 #include <QCoroTask>
 #include <QObject>

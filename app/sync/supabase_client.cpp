@@ -1,4 +1,4 @@
-#include "supabase_client.h"
+#include "sync/supabase_client.h"
 
 #include <QNetworkAccessManager>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "clock.h"
-#include "supabase_auth.h"
-#include "supabase_functions.h"
-#include "supabase_http.h"
-#include "supabase_rest.h"
-#include "supabase_settings.h"
-#include "supabase_storage.h"
+#include "model/clock.h"
+#include "sync/supabase_auth.h"
+#include "sync/supabase_functions.h"
+#include "sync/supabase_http.h"
+#include "sync/supabase_rest.h"
+#include "sync/supabase_settings.h"
+#include "sync/supabase_storage.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "supabase_http.h"
+#include "sync/supabase_http.h"
 
-#include "backend_errors.h"
+#include "sync/backend_errors.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

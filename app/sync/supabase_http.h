@@ -1,6 +1,6 @@
 #pragma once
 
-#include "supabase_settings.h"
+#include "sync/supabase_settings.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,8 +1,8 @@
-#include "supabase_rest.h"
+#include "sync/supabase_rest.h"
 
-#include "backend_errors.h"
-#include "supabase_auth.h"
-#include "supabase_http.h"
+#include "sync/backend_errors.h"
+#include "sync/supabase_auth.h"
+#include "sync/supabase_http.h"
 
 #include <QUrl>
 #include <QUrlQuery>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json_form.h"
-#include "lifetime.h"
+#include "model/json_form.h"
+#include "sync/lifetime.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "supabase_settings.h"
+#include "sync/supabase_settings.h"
 
 #include "built_in_settings.h"
 

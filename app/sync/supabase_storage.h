@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lifetime.h"
+#include "sync/lifetime.h"
 
 #include <QByteArray>
 #include <QCoroTask>

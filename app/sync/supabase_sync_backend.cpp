@@ -1,7 +1,7 @@
-#include "supabase_sync_backend.h"
+#include "sync/supabase_sync_backend.h"
 
-#include "backend_errors.h"
-#include "supabase_rest.h"
+#include "sync/backend_errors.h"
+#include "sync/supabase_rest.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "json_form.h"
-#include "lifetime.h"
-#include "sync_entity.h"
+#include "model/json_form.h"
+#include "sync/lifetime.h"
+#include "sync/sync_entity.h"
 
 #include <QCoroTask>
 #include <QString>

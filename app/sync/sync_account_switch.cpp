@@ -1,7 +1,7 @@
-#include "sync_account_switch.h"
+#include "sync/sync_account_switch.h"
 
-#include "sync_bookkeeping.h"
-#include "varn_repository.h"
+#include "data/repositories/varn_repository.h"
+#include "sync/sync_bookkeeping.h"
 
 namespace varn::bookkeeping {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql_connection.h"
+#include "data/database/sql_connection.h"
 
 #include <QTimeZone>
 

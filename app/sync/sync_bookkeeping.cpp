@@ -1,7 +1,7 @@
-#include "sync_bookkeeping.h"
+#include "sync/sync_bookkeeping.h"
 
-#include "json_form.h"
-#include "sync_document_codec.h"
+#include "model/json_form.h"
+#include "sync/sync_document_codec.h"
 
 namespace varn::bookkeeping {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_models.h"
-#include "sql_connection.h"
-#include "sync_document_codec.h"
-#include "sync_entity.h"
+#include "data/database/sql_connection.h"
+#include "model/app_models.h"
+#include "sync/sync_document_codec.h"
+#include "sync/sync_entity.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "sync_document_codec.h"
+#include "sync/sync_document_codec.h"
 
-#include "check_in_join.h"
-#include "journal_media_repository.h"
+#include "data/files/journal_media_repository.h"
+#include "sync/check_in_join.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_models.h"
-#include "sync_entity.h"
+#include "model/app_models.h"
+#include "sync/sync_entity.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,14 +1,14 @@
-#include "sync_engine.h"
+#include "sync/sync_engine.h"
 
-#include "backend_errors.h"
-#include "storage_errors.h"
-#include "supabase_sync_backend.h"
-#include "sync_account_switch.h"
-#include "sync_bookkeeping.h"
-#include "sync_document_codec.h"
-#include "sync_merge.h"
-#include "varn_database.h"
-#include "varn_repository.h"
+#include "data/database/storage_errors.h"
+#include "data/database/varn_database.h"
+#include "data/repositories/varn_repository.h"
+#include "sync/backend_errors.h"
+#include "sync/supabase_sync_backend.h"
+#include "sync/sync_account_switch.h"
+#include "sync/sync_bookkeeping.h"
+#include "sync/sync_document_codec.h"
+#include "sync/sync_merge.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_models.h"
-#include "clock.h"
-#include "lifetime.h"
-#include "sync_entity.h"
+#include "model/app_models.h"
+#include "model/clock.h"
+#include "sync/lifetime.h"
+#include "sync/sync_entity.h"
 
 #include <QCoroTask>
 #include <QSet>

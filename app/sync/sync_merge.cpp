@@ -1,10 +1,10 @@
-#include "sync_merge.h"
+#include "sync/sync_merge.h"
 
-#include "check_in_join.h"
-#include "json_form.h"
-#include "sync_bookkeeping.h"
-#include "sync_document_codec.h"
-#include "varn_repository.h"
+#include "data/repositories/varn_repository.h"
+#include "model/json_form.h"
+#include "sync/check_in_join.h"
+#include "sync/sync_bookkeeping.h"
+#include "sync/sync_document_codec.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sql_connection.h"
-#include "sync_entity.h"
+#include "data/database/sql_connection.h"
+#include "sync/sync_entity.h"
 
 #include <QTimeZone>
 

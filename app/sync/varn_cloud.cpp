@@ -1,8 +1,8 @@
-#include "varn_cloud.h"
+#include "sync/varn_cloud.h"
 
-#include "keychain_secret_store.h"
-#include "runtime_paths.h"
-#include "varn_session_local_storage.h"
+#include "data/files/runtime_paths.h"
+#include "sync/keychain_secret_store.h"
+#include "sync/varn_session_local_storage.h"
 
 #include <QPointer>
 

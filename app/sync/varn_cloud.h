@@ -1,8 +1,8 @@
 #pragma once
 
-#include "supabase_client.h"
-#include "varn_session_preference.h"
-#include "varn_sync_controller.h"
+#include "sync/supabase_client.h"
+#include "sync/varn_session_preference.h"
+#include "sync/varn_sync_controller.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "varn_session_local_storage.h"
+#include "sync/varn_session_local_storage.h"
 
-#include "preferences_store.h"
-#include "secret_store.h"
-#include "varn_session_preference.h"
+#include "data/files/preferences_store.h"
+#include "sync/secret_store.h"
+#include "sync/varn_session_preference.h"
 
 #include <exception>
 #include <string>

@@ -1,7 +1,7 @@
-#include "varn_session_preference.h"
+#include "sync/varn_session_preference.h"
 
-#include "preferences_store.h"
-#include "supabase_auth.h"
+#include "data/files/preferences_store.h"
+#include "sync/supabase_auth.h"
 
 #include <utility>
 

@@ -1,15 +1,15 @@
-#include "varn_sync_controller.h"
+#include "sync/varn_sync_controller.h"
 
-#include "attachment_sync_service.h"
-#include "backend_errors.h"
-#include "check_in_join.h"
-#include "device_identity_store.h"
-#include "preferences_store.h"
-#include "sqlite_kelp_store.h"
-#include "storage_errors.h"
-#include "supabase_client.h"
-#include "supabase_sync_backend.h"
-#include "sync_engine.h"
+#include "data/database/storage_errors.h"
+#include "data/files/preferences_store.h"
+#include "data/repositories/sqlite_kelp_store.h"
+#include "sync/attachment_sync_service.h"
+#include "sync/backend_errors.h"
+#include "sync/check_in_join.h"
+#include "sync/device_identity_store.h"
+#include "sync/supabase_client.h"
+#include "sync/supabase_sync_backend.h"
+#include "sync/sync_engine.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "auth_session.h"
-#include "clock.h"
-#include "root_sync_controller.h"
+#include "model/clock.h"
+#include "sync/auth_session.h"
+#include "sync/root_sync_controller.h"
 
 #include <QObject>
 #include <QPointer>

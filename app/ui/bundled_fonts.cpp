@@ -1,4 +1,4 @@
-#include "bundled_fonts.h"
+#include "ui/bundled_fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
-#include "kelp_app.h"
+#include "ui/kelp_app.h"
 
-#include "runtime_paths.h"
-#include "sqlite_kelp_store.h"
+#include "data/files/runtime_paths.h"
+#include "data/repositories/sqlite_kelp_store.h"
 
 #include <exception>
 

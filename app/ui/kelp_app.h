@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kelp_app_state.h"
+#include "ui/kelp_app_state.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "kelp_app_state.h"
+#include "ui/kelp_app_state.h"
 
-#include "sqlite_kelp_store.h"
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
+#include "data/repositories/sqlite_kelp_store.h"
 
 #include <QGuiApplication>
 #include <QPointer>

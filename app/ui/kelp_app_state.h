@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_models.h"
-#include "root_sync_controller.h"
+#include "model/app_models.h"
+#include "sync/root_sync_controller.h"
 
 #include <QCoroTask>
 #include <QObject>

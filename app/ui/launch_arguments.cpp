@@ -1,4 +1,4 @@
-#include "launch_arguments.h"
+#include "ui/launch_arguments.h"
 
 #include <utility>
 

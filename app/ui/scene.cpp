@@ -1,7 +1,7 @@
-#include "scene.h"
+#include "ui/scene.h"
 
-#include "journal_photo_provider.h"
-#include "soft_shadow_provider.h"
+#include "ui/board/soft_shadow_provider.h"
+#include "ui/journal/journal_photo_provider.h"
 
 #include <QQmlEngine>
 

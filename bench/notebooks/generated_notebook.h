@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_models.h"
+#include "model/app_models.h"
 
 // Notebooks for the benchmarks: the same on every call, of every kind of record.
 namespace varn::bench {

@@ -14,9 +14,9 @@
 //
 // Uses whatever display the environment chooses (QT_QPA_PLATFORM; xcb under Xvfb).
 #include "await_task.h"
+#include "data/files/runtime_paths.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "generated_notebook.h"
-#include "runtime_paths.h"
-#include "sqlite_kelp_store.h"
 
 #include <QCoreApplication>
 #include <QDir>

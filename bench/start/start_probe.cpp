@@ -2,11 +2,11 @@
 // showing the workspace; or, with --bare, one start of a bare Qt Quick window
 // that ends with its first frame. Prints "first-frame <monotonic ns>" on
 // standard output: the start benchmark subtracts the moment it spawned us.
-#include "bundled_fonts.h"
 #include "host_window.h"
-#include "kelp_app_state.h"
-#include "scene.h"
 #include "scene_item.h"
+#include "ui/bundled_fonts.h"
+#include "ui/kelp_app_state.h"
+#include "ui/scene.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>

@@ -4,11 +4,11 @@
 #include "server_fixture.h"
 #include "stored_integer.h"
 
-#include "kelp_app_state.h"
-#include "sqlite_kelp_store.h"
-#include "supabase_sync_backend.h"
-#include "sync_document_codec.h"
-#include "varn_sync_controller.h"
+#include "data/repositories/sqlite_kelp_store.h"
+#include "sync/supabase_sync_backend.h"
+#include "sync/sync_document_codec.h"
+#include "sync/varn_sync_controller.h"
+#include "ui/kelp_app_state.h"
 
 #include <QTemporaryDir>
 #include <QTest>

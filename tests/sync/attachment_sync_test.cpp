@@ -1,9 +1,9 @@
 // The mirror of journal photos through the storage bucket, against the local
 // server, with each device's application-support folder in a temporary directory.
-#include "attachment_sync_service.h"
-#include "attachment_upload_memory.h"
 #include "counting_network.h"
 #include "server_fixture.h"
+#include "sync/attachment_sync_service.h"
+#include "sync/attachment_upload_memory.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,16 +1,16 @@
 // The sign-in coordinator: validation, the classification of failures into
 // messages, the resend countdown and the flows, against a scripted gateway
 // and against the local server.
-#include "auth_dialog_state.h"
-#include "preferences_store.h"
+#include "data/files/preferences_store.h"
 #include "server_fixture.h"
-#include "supabase_varn_auth_gateway.h"
+#include "sync/accounts/supabase_varn_auth_gateway.h"
+#include "sync/accounts/varn_auth_coordinator.h"
+#include "sync/accounts/varn_auth_gateway.h"
+#include "sync/varn_session_preference.h"
 #include "sync_device.h"
-#include "varn_auth_coordinator.h"
-#include "varn_auth_gateway.h"
-#include "varn_session_preference.h"
+#include "ui/settings/auth_dialog_state.h"
 
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
 
 #include <deque>
 

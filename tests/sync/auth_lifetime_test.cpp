@@ -2,14 +2,14 @@
 // session storage, a token refresh or the token for a request), and what a
 // failed timed refresh leaves in the log.
 // Loopback only: a canned HTTP answer stands in for the service.
-#include "backend_errors.h"
 #include "canned_http_server.h"
 #include "held_session_storage.h"
-#include "supabase_auth.h"
-#include "supabase_functions.h"
-#include "supabase_http.h"
-#include "supabase_rest.h"
-#include "supabase_storage.h"
+#include "sync/backend_errors.h"
+#include "sync/supabase_auth.h"
+#include "sync/supabase_functions.h"
+#include "sync/supabase_http.h"
+#include "sync/supabase_rest.h"
+#include "sync/supabase_storage.h"
 
 #include "../unit/await_task.h"
 #include "../unit/test_printers.h"

@@ -1,5 +1,5 @@
 // Two check-ins of one day joined into the day's one entry.
-#include "check_in_join.h"
+#include "sync/check_in_join.h"
 
 #include "../unit/test_printers.h"
 

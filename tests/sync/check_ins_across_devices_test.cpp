@@ -4,8 +4,8 @@
 #include "app_device.h"
 #include "sync_device.h"
 
-#include "check_in_join.h"
-#include "journal_media_repository.h"
+#include "data/files/journal_media_repository.h"
+#include "sync/check_in_join.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 // The backend client where no backend answers: settings, "not configured",
 // PKCE, and failures to reach the service. Loopback only.
-#include "backend_errors.h"
 #include "counting_network.h"
-#include "pkce.h"
-#include "supabase_client.h"
-#include "supabase_sync_backend.h"
+#include "sync/backend_errors.h"
+#include "sync/pkce.h"
+#include "sync/supabase_client.h"
+#include "sync/supabase_sync_backend.h"
 
 #include "../unit/await_task.h"
 #include "../unit/test_printers.h"

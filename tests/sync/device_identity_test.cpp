@@ -1,5 +1,5 @@
-#include "device_identity_store.h"
-#include "varn_database.h"
+#include "data/database/varn_database.h"
+#include "sync/device_identity_store.h"
 
 #include "../unit/await_task.h"
 #include "../unit/test_printers.h"

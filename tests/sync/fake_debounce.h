@@ -1,6 +1,6 @@
 #pragma once
 
-#include "varn_sync_controller.h"
+#include "sync/varn_sync_controller.h"
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session_storage.h"
+#include "sync/session_storage.h"
 
 #include <coroutine>
 #include <optional>

@@ -5,8 +5,8 @@
 // memory for the run. Without the variable the suite skips: it would
 // otherwise use the developer's own keyring.
 #include "canned_http_server.h"
-#include "keychain_secret_store.h"
-#include "varn_cloud.h"
+#include "sync/keychain_secret_store.h"
+#include "sync/varn_cloud.h"
 
 #include "../unit/await_task.h"
 #include "../unit/test_printers.h"

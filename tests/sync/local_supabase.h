@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json_form.h"
-#include "supabase_settings.h"
+#include "model/json_form.h"
+#include "sync/supabase_settings.h"
 
 #include <QByteArray>
 #include <QProcess>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "backend_errors.h"
 #include "local_supabase.h"
 #include "memory_session_storage.h"
-#include "supabase_client.h"
+#include "sync/backend_errors.h"
+#include "sync/supabase_client.h"
 
 #include "../unit/await_task.h"
 #include "../unit/test_printers.h"

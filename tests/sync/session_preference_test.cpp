@@ -3,12 +3,12 @@
 // backend client. Secrets live in a map here; loopback only (a canned HTTP
 // answer stands in for the service).
 #include "canned_http_server.h"
+#include "data/database/storage_errors.h"
+#include "data/files/preferences_store.h"
 #include "memory_secret_store.h"
-#include "preferences_store.h"
-#include "storage_errors.h"
-#include "varn_cloud.h"
-#include "varn_session_local_storage.h"
-#include "varn_session_preference.h"
+#include "sync/varn_cloud.h"
+#include "sync/varn_session_local_storage.h"
+#include "sync/varn_session_preference.h"
 
 #include "../unit/await_task.h"
 #include "../unit/test_printers.h"

@@ -1,7 +1,7 @@
 // Keeping, restoring and refreshing the session against the local server.
 #include "server_fixture.h"
 
-#include "supabase_sync_backend.h"
+#include "sync/supabase_sync_backend.h"
 
 #include <QEventLoop>
 #include <QTimer>

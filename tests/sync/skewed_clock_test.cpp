@@ -1,11 +1,11 @@
 // A device whose clock is hours off the Auth service's, and a service that
 // rate-limits token refreshes. Loopback only: a canned answer stands in for
 // the service, and both clocks are fixed by the test.
-#include "backend_errors.h"
 #include "canned_http_server.h"
 #include "memory_session_storage.h"
-#include "supabase_auth.h"
-#include "supabase_http.h"
+#include "sync/backend_errors.h"
+#include "sync/supabase_auth.h"
+#include "sync/supabase_http.h"
 
 #include "../unit/await_task.h"
 #include "../unit/test_printers.h"

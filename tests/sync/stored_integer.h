@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../unit/await_task.h"
-#include "varn_database.h"
+#include "data/database/varn_database.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // SupabaseSyncBackend against the local server's table and procedure.
 #include "server_fixture.h"
 
-#include "supabase_sync_backend.h"
+#include "sync/supabase_sync_backend.h"
 
 #include <set>
 

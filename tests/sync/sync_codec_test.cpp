@@ -1,7 +1,7 @@
 // The translation between the snapshot and sync entities, and the merge.
-#include "sync_document_codec.h"
+#include "sync/sync_document_codec.h"
 
-#include "journal_media_repository.h"
+#include "data/files/journal_media_repository.h"
 
 #include "../unit/test_printers.h"
 

@@ -4,10 +4,10 @@
 #include "server_fixture.h"
 #include "sync_device.h"
 
-#include "attachment_sync_service.h"
-#include "journal_media_repository.h"
-#include "storage_errors.h"
-#include "varn_sync_controller.h"
+#include "data/database/storage_errors.h"
+#include "data/files/journal_media_repository.h"
+#include "sync/attachment_sync_service.h"
+#include "sync/varn_sync_controller.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "device_identity_store.h"
-#include "sqlite_kelp_store.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "stored_integer.h"
-#include "supabase_client.h"
-#include "supabase_sync_backend.h"
-#include "sync_engine.h"
+#include "sync/device_identity_store.h"
+#include "sync/supabase_client.h"
+#include "sync/supabase_sync_backend.h"
+#include "sync/sync_engine.h"
 
 #include "../unit/await_task.h"
 

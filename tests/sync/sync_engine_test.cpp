@@ -3,7 +3,7 @@
 #include "server_fixture.h"
 #include "sync_device.h"
 
-#include "sync_document_codec.h"
+#include "sync/sync_document_codec.h"
 
 using namespace varn;
 using namespace varn::test;

@@ -1,5 +1,5 @@
 // Reading rows of the remote table and answers of the upsert procedure; no server needed.
-#include "supabase_sync_backend.h"
+#include "sync/supabase_sync_backend.h"
 
 #include "../unit/test_printers.h"
 

@@ -1,4 +1,4 @@
-#include "bundled_fonts.h"
+#include "ui/bundled_fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app_device.h"
 #include "sync_device.h"
 
-#include "journal_media_repository.h"
+#include "data/files/journal_media_repository.h"
 
 #include <QDir>
 #include <QFile>

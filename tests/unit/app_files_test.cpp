@@ -1,12 +1,12 @@
 #include "await_task.h"
-#include "clock.h"
-#include "journal_media_repository.h"
-#include "preferences_store.h"
-#include "runtime_paths.h"
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
+#include "data/database/varn_database.h"
+#include "data/files/journal_media_repository.h"
+#include "data/files/preferences_store.h"
+#include "data/files/runtime_paths.h"
+#include "data/repositories/varn_repository.h"
+#include "model/clock.h"
 #include "test_printers.h"
-#include "varn_database.h"
-#include "varn_repository.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_models.h"
+#include "model/app_models.h"
 
 // A small notebook with every kind of record and the texts that are hard to
 // carry through JSON: emoji, control characters, tabs, newlines, quotes,

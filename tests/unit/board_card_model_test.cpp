@@ -1,5 +1,5 @@
-#include "stickyboard_card_model.h"
-#include "stickyboard_layout.h"
+#include "ui/board/stickyboard_card_model.h"
+#include "ui/board/stickyboard_layout.h"
 
 #include <gtest/gtest.h>
 

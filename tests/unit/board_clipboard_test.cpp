@@ -1,6 +1,6 @@
-#include "clock.h"
-#include "sticky_clipboard_codec.h"
-#include "sticky_note_actions.h"
+#include "model/clock.h"
+#include "ui/board/sticky_clipboard_codec.h"
+#include "ui/kit/sticky_note_actions.h"
 
 #include "test_printers.h"
 

@@ -1,14 +1,14 @@
-#include "stickyboard_controller.h"
+#include "ui/board/stickyboard_controller.h"
 
 #include "await_task.h"
-#include "clock.h"
-#include "kelp_app_state.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "memory_page_host.h"
-#include "mobile_stickyboard_state.h"
+#include "model/clock.h"
 #include "notebook_on_disk.h"
-#include "sqlite_kelp_store.h"
-#include "sticky_clipboard_codec.h"
-#include "workspace_controller.h"
+#include "ui/board/mobile_stickyboard_state.h"
+#include "ui/board/sticky_clipboard_codec.h"
+#include "ui/kelp_app_state.h"
+#include "ui/workspace/workspace_controller.h"
 
 #include "test_printers.h"
 

@@ -1,5 +1,5 @@
-#include "stickyboard_layout.h"
-#include "stickyboard_placement.h"
+#include "ui/board/stickyboard_layout.h"
+#include "ui/board/stickyboard_placement.h"
 
 #include "test_printers.h"
 

@@ -1,5 +1,5 @@
-#include "bundled_fonts.h"
 #include "test_printers.h"
+#include "ui/bundled_fonts.h"
 
 #include <gtest/gtest.h>
 

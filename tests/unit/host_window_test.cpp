@@ -1,7 +1,7 @@
 #include "host_window.h"
-#include "launch_arguments.h"
-#include "scene.h"
 #include "test_printers.h"
+#include "ui/launch_arguments.h"
+#include "ui/scene.h"
 
 #include <gtest/gtest.h>
 

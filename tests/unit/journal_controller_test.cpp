@@ -2,13 +2,13 @@
 // photos, and moving through days and months, over an in-memory workspace
 // and a real photo folder.
 #include "await_task.h"
-#include "journal_controller.h"
-#include "journal_draft_file.h"
-#include "journal_layout.h"
-#include "journal_moods.h"
+#include "data/database/storage_errors.h"
 #include "scoped_time_zone.h"
-#include "storage_errors.h"
 #include "test_printers.h"
+#include "ui/journal/journal_controller.h"
+#include "ui/journal/journal_draft_file.h"
+#include "ui/journal/journal_layout.h"
+#include "ui/kit/journal_moods.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_models.h"
-#include "instant.h"
-#include "journal_index.h"
+#include "model/app_models.h"
+#include "model/instant.h"
+#include "ui/journal/journal_index.h"
 
 #include <QDate>
 #include <QString>

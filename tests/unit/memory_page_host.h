@@ -1,7 +1,7 @@
 #pragma once
 
-#include "page_controller.h"
-#include "page_host.h"
+#include "ui/kit/page_controller.h"
+#include "ui/kit/page_host.h"
 
 #include <QStringList>
 

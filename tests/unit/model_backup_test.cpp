@@ -1,6 +1,6 @@
-#include "backup.h"
 #include "backup_fixtures.h"
-#include "clock.h"
+#include "model/backup.h"
+#include "model/clock.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>

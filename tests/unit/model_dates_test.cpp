@@ -1,5 +1,5 @@
-#include "clock.h"
-#include "dates.h"
+#include "model/clock.h"
+#include "model/dates.h"
 #include "scoped_time_zone.h"
 #include "test_printers.h"
 

@@ -1,5 +1,5 @@
 #include "insight_fixtures.h"
-#include "insights.h"
+#include "model/insights.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>

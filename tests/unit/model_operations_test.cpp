@@ -1,4 +1,4 @@
-#include "model_operations.h"
+#include "model/model_operations.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>

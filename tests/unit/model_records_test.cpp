@@ -1,5 +1,5 @@
-#include "app_models.h"
-#include "clock.h"
+#include "model/app_models.h"
+#include "model/clock.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "await_task.h"
-#include "kelp_app_state.h"
-#include "sqlite_kelp_store.h"
+#include "data/repositories/sqlite_kelp_store.h"
+#include "ui/kelp_app_state.h"
 
 #include <QList>
 #include <QString>

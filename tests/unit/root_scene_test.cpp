@@ -1,11 +1,11 @@
+#include "data/database/storage_errors.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "host_window.h"
-#include "kelp_app.h"
-#include "kelp_app_state.h"
 #include "notebook_on_disk.h"
-#include "scene.h"
-#include "sqlite_kelp_store.h"
-#include "storage_errors.h"
 #include "test_printers.h"
+#include "ui/kelp_app.h"
+#include "ui/kelp_app_state.h"
+#include "ui/scene.h"
 
 #include <gtest/gtest.h>
 

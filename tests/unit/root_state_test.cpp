@@ -1,7 +1,7 @@
 #include "await_task.h"
-#include "kelp_app_state.h"
-#include "sqlite_kelp_store.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "test_printers.h"
+#include "ui/kelp_app_state.h"
 
 #include <gtest/gtest.h>
 

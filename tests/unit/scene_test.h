@@ -2,9 +2,9 @@
 
 #include "host_window.h"
 #include "notebook_on_disk.h"
-#include "page.h"
-#include "scene.h"
 #include "scene_driver.h"
+#include "ui/kit/page.h"
+#include "ui/scene.h"
 
 #include "test_printers.h"
 

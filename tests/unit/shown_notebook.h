@@ -1,13 +1,13 @@
 #pragma once
 
 #include "host_window.h"
-#include "journal_controller.h"
-#include "kelp_app_state.h"
 #include "notebook_on_disk.h"
-#include "page.h"
-#include "scene.h"
 #include "scene_driver.h"
-#include "workspace_controller.h"
+#include "ui/journal/journal_controller.h"
+#include "ui/kelp_app_state.h"
+#include "ui/kit/page.h"
+#include "ui/scene.h"
+#include "ui/workspace/workspace_controller.h"
 
 #include <QQuickItem>
 #include <QTest>

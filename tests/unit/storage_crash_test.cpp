@@ -1,6 +1,6 @@
-#include "app_models.h"
 #include "await_task.h"
-#include "sqlite_kelp_store.h"
+#include "data/repositories/sqlite_kelp_store.h"
+#include "model/app_models.h"
 #include "test_printers.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "await_task.h"
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
+#include "data/database/varn_database.h"
 #include "test_printers.h"
-#include "varn_database.h"
 
 #include <gtest/gtest.h>
 

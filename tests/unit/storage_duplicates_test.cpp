@@ -2,8 +2,8 @@
 // wrote them, so the import and every save accept them in the form the tables
 // keep, while the import's verification still catches real damage.
 #include "await_task.h"
-#include "sql_connection.h"
-#include "sqlite_kelp_store.h"
+#include "data/database/sql_connection.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>

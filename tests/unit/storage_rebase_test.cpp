@@ -1,5 +1,5 @@
 // A change made on an older snapshot, applied to what sync has stored since.
-#include "snapshot_rebase.h"
+#include "data/repositories/snapshot_rebase.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "app_models.h"
 #include "await_task.h"
+#include "data/database/storage_errors.h"
+#include "data/database/varn_database.h"
+#include "data/repositories/varn_repository.h"
+#include "model/app_models.h"
 #include "scoped_time_zone.h"
-#include "storage_errors.h"
 #include "test_printers.h"
-#include "varn_database.h"
-#include "varn_repository.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

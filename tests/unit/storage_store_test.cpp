@@ -1,6 +1,6 @@
 #include "await_task.h"
-#include "sqlite_kelp_store.h"
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "test_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 // Readable failure messages for the types the tests compare.
-#include "app_models.h"
-#include "instant.h"
+#include "model/app_models.h"
+#include "model/instant.h"
 
 #include <QDate>
 #include <QString>

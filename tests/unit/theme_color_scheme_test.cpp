@@ -1,6 +1,6 @@
-#include "hct.h"
-#include "launch_color_scheme.h"
-#include "tonal_spot_scheme.h"
+#include "ui/theme/color/hct.h"
+#include "ui/theme/color/launch_color_scheme.h"
+#include "ui/theme/color/tonal_spot_scheme.h"
 
 #include <gtest/gtest.h>
 

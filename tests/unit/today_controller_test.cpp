@@ -1,10 +1,10 @@
 // The Today page's state over an in-memory workspace: what the page shows,
 // the memory jar's changes built from the snapshot as it is when applied, the
 // weekly reset, the quick actions, and a clock that moves past midnight.
-#include "day_clock.h"
 #include "memory_page_host.h"
 #include "test_printers.h"
-#include "today_controller.h"
+#include "ui/kit/day_clock.h"
+#include "ui/today/today_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The Today page's rules: the hero's layout by window and width, the date
 // line, days ago across a clock change, the memory of the day, the clock's
 // next boundary, the weekly reset's lines and the memory jar's dialog.
-#include "memory_jar.h"
 #include "scoped_time_zone.h"
 #include "test_printers.h"
-#include "today_rules.h"
+#include "ui/today/memory_jar.h"
+#include "ui/today/today_rules.h"
 
 #include <gtest/gtest.h>
 

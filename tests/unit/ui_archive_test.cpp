@@ -1,11 +1,11 @@
 // The archive: the creation order read from ids, the search, both orders,
 // the rows as they change in place, and restoring a note to the board.
-#include "archive_controller.h"
-#include "archive_list_model.h"
-#include "archive_query.h"
 #include "memory_page_host.h"
 #include "model_recorder.h"
 #include "test_printers.h"
+#include "ui/archive/archive_controller.h"
+#include "ui/archive/archive_list_model.h"
+#include "ui/archive/archive_query.h"
 
 #include <gtest/gtest.h>
 

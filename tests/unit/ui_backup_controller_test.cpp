@@ -1,12 +1,12 @@
 // Saving and restoring backups through the Settings page's backup controller,
 // with a recording host in place of the workspace.
 #include "await_task.h"
-#include "backup_controller.h"
 #include "backup_fixtures.h"
 #include "memory_page_host.h"
 #include "scoped_time_zone.h"
-#include "settings_controller.h"
 #include "test_printers.h"
+#include "ui/settings/backup_controller.h"
+#include "ui/settings/settings_controller.h"
 #include "workspace_on_disk.h"
 
 #include <gtest/gtest.h>

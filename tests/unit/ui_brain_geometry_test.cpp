@@ -1,8 +1,8 @@
 // The brain map's rules: node heights, where a node is drawn on a canvas,
 // how links bow, which links may be made, and the narrow list's order.
-#include "brain_geometry.h"
-#include "model_operations.h"
+#include "model/model_operations.h"
 #include "test_printers.h"
+#include "ui/brain/brain_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // once, as the root state does: connect mode and ports, node drags, the node
 // dialog, node to task, the narrow list's reorder, and changes that meet a
 // snapshot sync replaced meanwhile.
-#include "brain_map_controller.h"
-#include "clock.h"
 #include "memory_page_host.h"
+#include "model/clock.h"
 #include "model_recorder.h"
 #include "test_printers.h"
+#include "ui/brain/brain_map_controller.h"
 
 #include <gtest/gtest.h>
 

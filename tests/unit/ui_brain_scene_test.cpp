@@ -2,14 +2,14 @@
 // between their ports, turning a node into a sticky task, dragging a node
 // across a restart, the narrow list's long-press reorder, and the node
 // dialog that another page asks for.
-#include "brain_edges_painter.h"
-#include "brain_map_controller.h"
 #include "model_recorder.h"
 #include "notebook_on_disk.h"
-#include "page.h"
 #include "scene_driver.h"
 #include "shown_notebook.h"
 #include "test_printers.h"
+#include "ui/brain/brain_edges_painter.h"
+#include "ui/brain/brain_map_controller.h"
+#include "ui/kit/page.h"
 
 #include <gtest/gtest.h>
 

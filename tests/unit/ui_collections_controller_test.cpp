@@ -2,12 +2,12 @@
 // replaces as sync would: colours, the grid, the texts of linked items, the
 // link dialog's items, and changes built from the snapshot as it is when
 // applied.
-#include "clock.h"
-#include "collection_card_model.h"
-#include "collection_rules.h"
-#include "collections_controller.h"
 #include "memory_page_host.h"
+#include "model/clock.h"
 #include "test_printers.h"
+#include "ui/collections/collection_card_model.h"
+#include "ui/collections/collection_rules.h"
+#include "ui/collections/collections_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The Collections page on the real root scene: a collection is created, given
 // a sticky note and a journal day, pinned, reached again through its edge tab
 // and deleted, on a wide and a narrow window; what is stored follows.
-#include "collections_controller.h"
 #include "notebook_on_disk.h"
-#include "page.h"
 #include "scene_driver.h"
 #include "shown_notebook.h"
 #include "test_printers.h"
+#include "ui/collections/collections_controller.h"
+#include "ui/kit/page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "design_kit.h"
-#include "drag_end.h"
-#include "nav_kind.h"
-#include "navigation_glyph.h"
-#include "notebook_outline_painter.h"
-#include "viewport.h"
+#include "ui/kit/design_kit.h"
+#include "ui/kit/drag_end.h"
+#include "ui/kit/nav_kind.h"
+#include "ui/kit/navigation_glyph.h"
+#include "ui/kit/viewport.h"
+#include "ui/workspace/notebook_outline_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // in it stays open with the same text while the window crosses the narrow
 // breakpoint and back, and then still saves; a click beside a dialog keeps it
 // and what was typed, while Escape and Cancel still close it without saving.
-#include "backup_controller.h"
-#include "design_kit.h"
 #include "shown_notebook.h"
 #include "test_printers.h"
+#include "ui/kit/design_kit.h"
+#include "ui/settings/backup_controller.h"
 
 #include <gtest/gtest.h>
 

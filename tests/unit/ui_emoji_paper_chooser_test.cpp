@@ -1,4 +1,4 @@
-#include "emoji_paper_chooser.h"
+#include "ui/kit/emoji_paper_chooser.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 // like markup exactly as they were typed, fetching nothing they name.
 
 #include "backup_fixtures.h"
-#include "design_kit.h"
-#include "journal_media_repository.h"
-#include "journal_photo_provider.h"
-#include "page.h"
+#include "data/files/journal_media_repository.h"
 #include "shown_notebook.h"
+#include "ui/journal/journal_photo_provider.h"
+#include "ui/kit/design_kit.h"
+#include "ui/kit/page.h"
+#include "ui/workspace/workspace_pages.h"
 #include "warning_log.h"
-#include "workspace_pages.h"
 
 #include <gtest/gtest.h>
 

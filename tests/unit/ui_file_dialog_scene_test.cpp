@@ -4,9 +4,9 @@
 // offscreen platform has no dialog service, so this is Qt's own dialog, as on
 // a Linux desktop without one.
 
-#include "clock.h"
-#include "page.h"
+#include "model/clock.h"
 #include "shown_notebook.h"
+#include "ui/kit/page.h"
 #include "warning_log.h"
 
 #include <gtest/gtest.h>

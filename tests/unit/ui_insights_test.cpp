@@ -1,10 +1,10 @@
 // The Insights page's values: the texts, the mood bars with their
 // placeholders and ties, the tiles, the two wide arrangements, and one
 // condensing per snapshot.
-#include "insights_controller.h"
-#include "insights_view.h"
 #include "memory_page_host.h"
-#include "theme.h"
+#include "ui/insights/insights_controller.h"
+#include "ui/insights/insights_view.h"
+#include "ui/theme/theme.h"
 
 #include "insight_fixtures.h"
 #include "test_printers.h"

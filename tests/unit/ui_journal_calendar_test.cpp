@@ -1,10 +1,10 @@
-#include "journal_calendar_model.h"
-#include "journal_days.h"
 #include "journal_fixtures.h"
-#include "journal_index.h"
 #include "scoped_time_zone.h"
 #include "test_printers.h"
-#include "today_doodle_ring.h"
+#include "ui/journal/journal_calendar_model.h"
+#include "ui/journal/journal_days.h"
+#include "ui/journal/journal_index.h"
+#include "ui/journal/today_doodle_ring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "dates.h"
-#include "journal_days.h"
 #include "journal_fixtures.h"
-#include "journal_history_model.h"
+#include "model/dates.h"
 #include "model_recorder.h"
 #include "test_printers.h"
+#include "ui/journal/journal_days.h"
+#include "ui/journal/journal_history_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,21 @@
 // The journal page on the real root scene: writing a day with its mood,
 // drafts across days, saving across a restart, photos, deleting a day and
 // searching the history, on a wide and a narrow window.
+#include "data/repositories/sqlite_kelp_store.h"
 #include "host_window.h"
-#include "journal_controller.h"
-#include "journal_draft_file.h"
-#include "journal_history_model.h"
-#include "journal_photo_provider.h"
-#include "kelp_app_state.h"
 #include "notebook_on_disk.h"
-#include "page.h"
 #include "refused_writes.h"
-#include "scene.h"
 #include "scene_driver.h"
 #include "shown_notebook.h"
-#include "sqlite_kelp_store.h"
 #include "test_printers.h"
-#include "workspace_controller.h"
+#include "ui/journal/journal_controller.h"
+#include "ui/journal/journal_draft_file.h"
+#include "ui/journal/journal_history_model.h"
+#include "ui/journal/journal_photo_provider.h"
+#include "ui/kelp_app_state.h"
+#include "ui/kit/page.h"
+#include "ui/scene.h"
+#include "ui/workspace/workspace_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // orientation, photos too large to decode whole), the image provider with its
 // cache, the zoom of the large view, and the thumbnail and the large view as
 // scenes of their own.
-#include "journal_photo_decoder.h"
-#include "journal_photo_provider.h"
-#include "journal_photo_viewport.h"
-#include "scene.h"
 #include "scene_driver.h"
+#include "ui/journal/journal_photo_decoder.h"
+#include "ui/journal/journal_photo_provider.h"
+#include "ui/journal/journal_photo_viewport.h"
+#include "ui/scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The journal over the program's own root state and workspace, with the
 // notebook's database refusing writes: what the user is told, what stays
 // typed and which files stay, and what a restart finds.
-#include "journal_controller.h"
 #include "journal_fixtures.h"
-#include "settings_controller.h"
+#include "ui/journal/journal_controller.h"
+#include "ui/settings/settings_controller.h"
 #include "workspace_on_disk.h"
 
 #include <gtest/gtest.h>

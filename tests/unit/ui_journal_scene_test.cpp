@@ -1,9 +1,9 @@
 #include "host_window.h"
-#include "journal_calendar_model.h"
-#include "journal_days.h"
-#include "journal_history_model.h"
 #include "scene_driver.h"
 #include "test_printers.h"
+#include "ui/journal/journal_calendar_model.h"
+#include "ui/journal/journal_days.h"
+#include "ui/journal/journal_history_model.h"
 
 #include <gtest/gtest.h>
 

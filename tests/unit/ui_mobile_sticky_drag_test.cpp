@@ -1,7 +1,7 @@
-#include "long_press_drag_controller.h"
-#include "mobile_list_drag_controller.h"
-#include "mobile_stickyboard_model.h"
-#include "mobile_stickyboard_state.h"
+#include "ui/board/mobile_stickyboard_model.h"
+#include "ui/board/mobile_stickyboard_state.h"
+#include "ui/kit/long_press_drag_controller.h"
+#include "ui/kit/mobile_list_drag_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "mobile_stickyboard_model.h"
 #include "model_recorder.h"
+#include "ui/board/mobile_stickyboard_model.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // what happens when sync replaces the snapshot in the middle of each.
 #include "memory_page_host.h"
 #include "model_recorder.h"
-#include "notebook_controller.h"
 #include "notebook_page_fixture.h"
-#include "notebook_rules.h"
 #include "test_printers.h"
+#include "ui/notebook/notebook_controller.h"
+#include "ui/notebook/notebook_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The Notes page on the real root scene: dragging a card across a restart,
 // a new page with a doodle drawn by the mouse, the dialog that a stray click
 // does not close, and the narrow list with its long-press reorder.
+#include "data/repositories/sqlite_kelp_store.h"
 #include "host_window.h"
-#include "kelp_app_state.h"
-#include "notebook_controller.h"
 #include "notebook_on_disk.h"
 #include "notebook_page_fixture.h"
-#include "page.h"
-#include "scene.h"
 #include "scene_driver.h"
 #include "shown_notebook.h"
-#include "sqlite_kelp_store.h"
 #include "test_printers.h"
-#include "workspace_controller.h"
+#include "ui/kelp_app_state.h"
+#include "ui/kit/page.h"
+#include "ui/notebook/notebook_controller.h"
+#include "ui/scene.h"
+#include "ui/workspace/workspace_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The Notes page's rules: where cards are drawn, when a pointer drags, the
 // narrow list's order and reorder, the texts of cards and previews, and the
 // page dialog's save rules.
-#include "notebook_note_dialog.h"
-#include "notebook_painters.h"
-#include "notebook_rules.h"
 #include "scoped_time_zone.h"
 #include "test_printers.h"
+#include "ui/notebook/notebook_note_dialog.h"
+#include "ui/notebook/notebook_painters.h"
+#include "ui/notebook/notebook_rules.h"
 
 #include <gtest/gtest.h>
 

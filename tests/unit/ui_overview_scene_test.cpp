@@ -1,9 +1,9 @@
 // The Insights and Archive pages on the real root scene, on a wide and a
 // narrow window: the values shown, searching, sorting and restoring a note,
 // which reaches the database.
-#include "archive_controller.h"
 #include "scene_test.h"
-#include "workspace_controller.h"
+#include "ui/archive/archive_controller.h"
+#include "ui/workspace/workspace_controller.h"
 
 #include <gtest/gtest.h>
 

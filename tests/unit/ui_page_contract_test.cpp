@@ -3,9 +3,9 @@
 // every snapshot and of whether it is shown, and a page can tell whether the
 // lists it shows are new.
 #include "await_task.h"
-#include "page_controller.h"
-#include "seen_lists.h"
 #include "test_printers.h"
+#include "ui/kit/page_controller.h"
+#include "ui/kit/seen_lists.h"
 #include "workspace_on_disk.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The keyed row update every list model uses: what views are told when old
 // rows become new ones, checked by Qt's own model tester throughout.
 #include "model_recorder.h"
-#include "row_update.h"
+#include "ui/kit/row_update.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The Settings page's rules: which option shows as chosen, what choosing
 // stores, and the JSON export that reports only what happened.
 #include "await_task.h"
-#include "backup.h"
-#include "clock.h"
 #include "memory_page_host.h"
-#include "settings_controller.h"
+#include "model/backup.h"
+#include "model/clock.h"
 #include "test_printers.h"
+#include "ui/settings/settings_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The Settings page on the real root scene: the look of the notebook chosen
 // with the mouse on a wide window and a narrow one, the JSON export, and a
 // backup saved to a file and restored.
-#include "backup.h"
-#include "backup_controller.h"
 #include "backup_fixtures.h"
+#include "model/backup.h"
 #include "scene_test.h"
-#include "workspace_controller.h"
+#include "ui/settings/backup_controller.h"
+#include "ui/workspace/workspace_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

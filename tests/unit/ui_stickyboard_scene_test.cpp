@@ -1,5 +1,5 @@
 #include "scene_test.h"
-#include "stickyboard_controller.h"
+#include "ui/board/stickyboard_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The Today page on the real root scene: the hero and panels on a wide and a
 // narrow window, a memory added and deleted, the weekly reset archiving a
 // note changed by sync meanwhile, and the quick actions and links.
-#include "journal_controller.h"
+#include "data/repositories/sqlite_kelp_store.h"
 #include "shown_notebook.h"
-#include "sqlite_kelp_store.h"
 #include "test_printers.h"
-#include "today_controller.h"
+#include "ui/journal/journal_controller.h"
+#include "ui/today/today_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "await_task.h"
-#include "journal_controller.h"
-#include "kelp_app_state.h"
 #include "notebook_on_disk.h"
 #include "refused_writes.h"
-#include "workspace_controller.h"
+#include "ui/journal/journal_controller.h"
+#include "ui/kelp_app_state.h"
+#include "ui/workspace/workspace_controller.h"
 
 #include <QTemporaryDir>
 #include <QTest>

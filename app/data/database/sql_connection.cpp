@@ -1,6 +1,6 @@
-#include "sql_connection.h"
+#include "data/database/sql_connection.h"
 
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "instant.h"
+#include "model/instant.h"
 
 #include <QString>
 

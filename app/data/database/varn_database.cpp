@@ -1,6 +1,6 @@
-#include "varn_database.h"
+#include "data/database/varn_database.h"
 
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "background.h"
-#include "sql_connection.h"
+#include "data/database/background.h"
+#include "data/database/sql_connection.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "journal_media_repository.h"
+#include "data/files/journal_media_repository.h"
 
-#include "background.h"
-#include "runtime_paths.h"
-#include "sql_connection.h"
-#include "storage_errors.h"
+#include "data/database/background.h"
+#include "data/database/sql_connection.h"
+#include "data/database/storage_errors.h"
+#include "data/files/runtime_paths.h"
 
 #include <QDir>
 #include <QFile>

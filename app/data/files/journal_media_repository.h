@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_models.h"
-#include "clock.h"
+#include "model/app_models.h"
+#include "model/clock.h"
 
 #include <QCoroTask>
 #include <QString>

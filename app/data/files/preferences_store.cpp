@@ -1,6 +1,6 @@
-#include "preferences_store.h"
+#include "data/files/preferences_store.h"
 
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
 
 #include <QDir>
 #include <QFile>

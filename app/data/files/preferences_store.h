@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json_form.h"
+#include "model/json_form.h"
 
 #include <QString>
 

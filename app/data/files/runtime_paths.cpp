@@ -1,6 +1,6 @@
-#include "runtime_paths.h"
+#include "data/files/runtime_paths.h"
 
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

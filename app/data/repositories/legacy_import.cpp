@@ -1,7 +1,7 @@
 // The one-time import of the older JSON store into the database.
-#include "storage_errors.h"
-#include "stored_form.h"
-#include "varn_repository.h"
+#include "data/database/storage_errors.h"
+#include "data/repositories/stored_form.h"
+#include "data/repositories/varn_repository.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "snapshot_rebase.h"
+#include "data/repositories/snapshot_rebase.h"
 
-#include "stored_form.h"
+#include "data/repositories/stored_form.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
-#include "sqlite_kelp_store.h"
+#include "data/repositories/sqlite_kelp_store.h"
 
-#include "background.h"
-#include "preferences_store.h"
-#include "runtime_paths.h"
-#include "storage_errors.h"
+#include "data/database/background.h"
+#include "data/database/storage_errors.h"
+#include "data/files/preferences_store.h"
+#include "data/files/runtime_paths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_models.h"
-#include "clock.h"
-#include "varn_database.h"
-#include "varn_repository.h"
+#include "data/database/varn_database.h"
+#include "data/repositories/varn_repository.h"
+#include "model/app_models.h"
+#include "model/clock.h"
 
 #include <QCoroTask>
 #include <QString>

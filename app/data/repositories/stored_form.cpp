@@ -1,4 +1,4 @@
-#include "stored_form.h"
+#include "data/repositories/stored_form.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "varn_repository.h"
+#include "data/repositories/varn_repository.h"
 
-#include "snapshot_rebase.h"
-#include "stored_form.h"
+#include "data/repositories/snapshot_rebase.h"
+#include "data/repositories/stored_form.h"
 
 #include <unordered_map>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_models.h"
-#include "clock.h"
-#include "varn_database.h"
+#include "data/database/varn_database.h"
+#include "model/app_models.h"
+#include "model/clock.h"
 
 #include <QCoroTask>
 

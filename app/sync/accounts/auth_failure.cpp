@@ -1,6 +1,6 @@
-#include "auth_failure.h"
+#include "sync/accounts/auth_failure.h"
 
-#include "backend_errors.h"
+#include "sync/backend_errors.h"
 
 #include <QMetaEnum>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth_vocabulary.h"
+#include "sync/accounts/auth_vocabulary.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "auth_resend_ticker.h"
+#include "sync/accounts/auth_resend_ticker.h"
 
 #include <QTimer>
 

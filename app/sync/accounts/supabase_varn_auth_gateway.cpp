@@ -1,6 +1,6 @@
-#include "supabase_varn_auth_gateway.h"
+#include "sync/accounts/supabase_varn_auth_gateway.h"
 
-#include "supabase_auth.h"
+#include "sync/supabase_auth.h"
 
 namespace varn {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "varn_auth_gateway.h"
+#include "sync/accounts/varn_auth_gateway.h"
 
 namespace varn {
 

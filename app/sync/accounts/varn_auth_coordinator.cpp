@@ -1,7 +1,7 @@
-#include "varn_auth_coordinator.h"
+#include "sync/accounts/varn_auth_coordinator.h"
 
-#include "storage_errors.h"
-#include "varn_auth_gateway.h"
+#include "data/database/storage_errors.h"
+#include "sync/accounts/varn_auth_gateway.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

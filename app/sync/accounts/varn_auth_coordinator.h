@@ -1,8 +1,8 @@
 #pragma once
 
-#include "auth_failure.h"
-#include "auth_resend_ticker.h"
-#include "clock.h"
+#include "model/clock.h"
+#include "sync/accounts/auth_failure.h"
+#include "sync/accounts/auth_resend_ticker.h"
 
 #include <QCoroTask>
 #include <QObject>

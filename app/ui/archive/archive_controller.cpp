@@ -1,4 +1,4 @@
-#include "archive_controller.h"
+#include "ui/archive/archive_controller.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_models.h"
-#include "archive_list_model.h"
-#include "archive_query.h"
-#include "page_controller.h"
+#include "model/app_models.h"
+#include "ui/archive/archive_list_model.h"
+#include "ui/archive/archive_query.h"
+#include "ui/kit/page_controller.h"
 
 #include <QObject>
 #include <QString>

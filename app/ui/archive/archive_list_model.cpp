@@ -1,7 +1,7 @@
-#include "archive_list_model.h"
+#include "ui/archive/archive_list_model.h"
 
-#include "archive_query.h"
-#include "row_update.h"
+#include "ui/archive/archive_query.h"
+#include "ui/kit/row_update.h"
 
 #include <QColor>
 

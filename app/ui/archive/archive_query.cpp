@@ -1,4 +1,4 @@
-#include "archive_query.h"
+#include "ui/archive/archive_query.h"
 
 #include <algorithm>
 #include <numeric>

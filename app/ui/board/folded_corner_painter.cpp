@@ -1,6 +1,6 @@
-#include "folded_corner_painter.h"
+#include "ui/board/folded_corner_painter.h"
 
-#include "theme.h"
+#include "ui/theme/theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "mobile_stickyboard_model.h"
+#include "ui/board/mobile_stickyboard_model.h"
 
-#include "row_update.h"
-#include "stickyboard_card_model.h"
-#include "stickyboard_lanes.h"
+#include "ui/board/stickyboard_card_model.h"
+#include "ui/board/stickyboard_lanes.h"
+#include "ui/kit/row_update.h"
 
 #include <QColor>
 

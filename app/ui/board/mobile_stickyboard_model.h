@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_models.h"
-#include "sticky_card_items.h"
+#include "model/app_models.h"
+#include "ui/board/sticky_card_items.h"
 
 #include <QAbstractListModel>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "mobile_stickyboard_state.h"
+#include "ui/board/mobile_stickyboard_state.h"
 
 namespace varn {
 

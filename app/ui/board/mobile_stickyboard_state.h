@@ -1,9 +1,9 @@
 #pragma once
 
-#include "enums.h"
-#include "long_press_carry_layer.h"
-#include "mobile_stickyboard_model.h"
-#include "stickyboard_lanes.h"
+#include "model/enums.h"
+#include "ui/board/mobile_stickyboard_model.h"
+#include "ui/board/stickyboard_lanes.h"
+#include "ui/kit/long_press_carry_layer.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "soft_shadow_provider.h"
+#include "ui/board/soft_shadow_provider.h"
 
 #include <QPainter>
 

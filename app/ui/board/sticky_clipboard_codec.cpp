@@ -1,6 +1,6 @@
-#include "sticky_clipboard_codec.h"
+#include "ui/board/sticky_clipboard_codec.h"
 
-#include "json_form.h"
+#include "model/json_form.h"
 
 namespace varn {
 

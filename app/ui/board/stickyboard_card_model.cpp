@@ -1,6 +1,6 @@
-#include "stickyboard_card_model.h"
+#include "ui/board/stickyboard_card_model.h"
 
-#include "row_update.h"
+#include "ui/kit/row_update.h"
 
 #include <QColor>
 

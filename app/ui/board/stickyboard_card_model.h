@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_models.h"
-#include "sticky_card_items.h"
-#include "stickyboard_layout.h"
+#include "model/app_models.h"
+#include "ui/board/sticky_card_items.h"
+#include "ui/board/stickyboard_layout.h"
 
 #include <QAbstractListModel>
 #include <QRectF>

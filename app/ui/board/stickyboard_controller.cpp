@@ -1,10 +1,10 @@
-#include "stickyboard_controller.h"
+#include "ui/board/stickyboard_controller.h"
 
-#include "clock.h"
-#include "model_operations.h"
-#include "sticky_clipboard_codec.h"
-#include "sticky_note_actions.h"
-#include "viewport.h"
+#include "model/clock.h"
+#include "model/model_operations.h"
+#include "ui/board/sticky_clipboard_codec.h"
+#include "ui/kit/sticky_note_actions.h"
+#include "ui/kit/viewport.h"
 
 #include <QClipboard>
 #include <QColor>

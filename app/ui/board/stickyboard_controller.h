@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app_models.h"
-#include "board_lane.h"
-#include "mobile_stickyboard_model.h"
-#include "page.h"
-#include "page_controller.h"
-#include "stickyboard_card_model.h"
-#include "stickyboard_layout.h"
-#include "task_editor.h"
+#include "model/app_models.h"
+#include "ui/board/board_lane.h"
+#include "ui/board/mobile_stickyboard_model.h"
+#include "ui/board/stickyboard_card_model.h"
+#include "ui/board/stickyboard_layout.h"
+#include "ui/board/task_editor.h"
+#include "ui/kit/page.h"
+#include "ui/kit/page_controller.h"
 
 #include <QObject>
 #include <QPointF>

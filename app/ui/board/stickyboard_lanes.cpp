@@ -1,4 +1,4 @@
-#include "stickyboard_lanes.h"
+#include "ui/board/stickyboard_lanes.h"
 
 #include <algorithm>
 

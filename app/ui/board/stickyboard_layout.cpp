@@ -1,4 +1,4 @@
-#include "stickyboard_layout.h"
+#include "ui/board/stickyboard_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_models.h"
-#include "stickyboard_lanes.h"
-#include "stickyboard_placement.h"
+#include "model/app_models.h"
+#include "ui/board/stickyboard_lanes.h"
+#include "ui/board/stickyboard_placement.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "stickyboard_placement.h"
+#include "ui/board/stickyboard_placement.h"
 
 #include <algorithm>
 #include <cmath>

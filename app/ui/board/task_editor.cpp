@@ -1,4 +1,4 @@
-#include "task_editor.h"
+#include "ui/board/task_editor.h"
 
 namespace varn {
 

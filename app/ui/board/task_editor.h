@@ -1,7 +1,7 @@
 #pragma once
 
-#include "emoji_paper_chooser.h"
-#include "sticky_note_actions.h"
+#include "ui/kit/emoji_paper_chooser.h"
+#include "ui/kit/sticky_note_actions.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

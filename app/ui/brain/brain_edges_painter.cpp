@@ -1,7 +1,7 @@
-#include "brain_edges_painter.h"
+#include "ui/brain/brain_edges_painter.h"
 
-#include "brain_geometry.h"
-#include "brain_map_controller.h"
+#include "ui/brain/brain_geometry.h"
+#include "ui/brain/brain_map_controller.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-Q_MOC_INCLUDE("brain_map_controller.h")
+Q_MOC_INCLUDE("ui/brain/brain_map_controller.h")
 
 namespace varn {
 

@@ -1,4 +1,4 @@
-#include "brain_geometry.h"
+#include "ui/brain/brain_geometry.h"
 
 #include <QHash>
 

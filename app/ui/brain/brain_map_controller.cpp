@@ -1,9 +1,9 @@
-#include "brain_map_controller.h"
+#include "ui/brain/brain_map_controller.h"
 
-#include "clock.h"
-#include "keyboard_nudge.h"
-#include "mobile_list_drag_controller.h"
-#include "model_operations.h"
+#include "model/clock.h"
+#include "model/model_operations.h"
+#include "ui/kit/keyboard_nudge.h"
+#include "ui/kit/mobile_list_drag_controller.h"
 
 #include <QPointer>
 #include <QSet>

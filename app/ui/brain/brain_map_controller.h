@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app_models.h"
-#include "brain_geometry.h"
-#include "brain_node_dialog.h"
-#include "brain_node_model.h"
-#include "page_controller.h"
+#include "model/app_models.h"
+#include "ui/brain/brain_geometry.h"
+#include "ui/brain/brain_node_dialog.h"
+#include "ui/brain/brain_node_model.h"
+#include "ui/kit/page_controller.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "brain_node_dialog.h"
+#include "ui/brain/brain_node_dialog.h"
 
-#include "brain_geometry.h"
+#include "ui/brain/brain_geometry.h"
 
 namespace varn {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_models.h"
-#include "emoji_paper_chooser.h"
+#include "model/app_models.h"
+#include "ui/kit/emoji_paper_chooser.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,7 @@
-#include "brain_node_model.h"
+#include "ui/brain/brain_node_model.h"
 
-#include "brain_geometry.h"
-#include "row_update.h"
+#include "ui/brain/brain_geometry.h"
+#include "ui/kit/row_update.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_models.h"
-#include "brain_card_item.h"
+#include "model/app_models.h"
+#include "ui/brain/brain_card_item.h"
 
 #include <QAbstractListModel>
 #include <QPointF>

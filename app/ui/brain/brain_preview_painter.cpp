@@ -1,6 +1,6 @@
-#include "brain_preview_painter.h"
+#include "ui/brain/brain_preview_painter.h"
 
-#include "brain_geometry.h"
+#include "ui/brain/brain_geometry.h"
 
 #include <QPainter>
 

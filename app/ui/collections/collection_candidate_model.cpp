@@ -1,7 +1,7 @@
-#include "collection_candidate_model.h"
+#include "ui/collections/collection_candidate_model.h"
 
-#include "collection_rules.h"
-#include "row_update.h"
+#include "ui/collections/collection_rules.h"
+#include "ui/kit/row_update.h"
 
 #include <utility>
 

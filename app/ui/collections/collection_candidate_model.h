@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection_targets.h"
+#include "ui/collections/collection_targets.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "collection_card_model.h"
+#include "ui/collections/collection_card_model.h"
 
-#include "collection_rules.h"
-#include "collection_targets.h"
-#include "row_update.h"
+#include "ui/collections/collection_rules.h"
+#include "ui/collections/collection_targets.h"
+#include "ui/kit/row_update.h"
 
 namespace varn {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_models.h"
-#include "collection_card_reference.h"
+#include "model/app_models.h"
+#include "ui/collections/collection_card_reference.h"
 
 #include <QAbstractListModel>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "collection_rules.h"
+#include "ui/collections/collection_rules.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "collection_targets.h"
+#include "ui/collections/collection_targets.h"
 
-#include "collection_rules.h"
+#include "ui/collections/collection_rules.h"
 
 namespace varn {
 

@@ -1,8 +1,8 @@
-#include "collections_controller.h"
+#include "ui/collections/collections_controller.h"
 
-#include "clock.h"
-#include "collection_rules.h"
-#include "collection_targets.h"
+#include "model/clock.h"
+#include "ui/collections/collection_rules.h"
+#include "ui/collections/collection_targets.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_models.h"
-#include "collection_candidate_model.h"
-#include "collection_card_model.h"
-#include "page_controller.h"
+#include "model/app_models.h"
+#include "ui/collections/collection_candidate_model.h"
+#include "ui/collections/collection_card_model.h"
+#include "ui/kit/page_controller.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "insights_controller.h"
+#include "ui/insights/insights_controller.h"
 
 namespace varn {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_models.h"
-#include "insights_view.h"
-#include "page_controller.h"
+#include "model/app_models.h"
+#include "ui/insights/insights_view.h"
+#include "ui/kit/page_controller.h"
 
 #include <QColor>
 #include <QObject>

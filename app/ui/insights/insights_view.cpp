@@ -1,6 +1,6 @@
-#include "insights_view.h"
+#include "ui/insights/insights_view.h"
 
-#include "theme.h"
+#include "ui/theme/theme.h"
 
 #include <algorithm>
 

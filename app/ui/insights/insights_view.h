@@ -1,7 +1,7 @@
 #pragma once
 
-#include "enums.h"
-#include "insights.h"
+#include "model/enums.h"
+#include "model/insights.h"
 
 #include <QColor>
 #include <QList>

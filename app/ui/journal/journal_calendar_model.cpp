@@ -1,7 +1,7 @@
-#include "journal_calendar_model.h"
+#include "ui/journal/journal_calendar_model.h"
 
-#include "journal_days.h"
-#include "row_update.h"
+#include "ui/journal/journal_days.h"
+#include "ui/kit/row_update.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dates.h"
-#include "journal_index.h"
+#include "model/dates.h"
+#include "ui/journal/journal_index.h"
 
 #include <QAbstractListModel>
 #include <QDate>

@@ -1,9 +1,9 @@
-#include "journal_controller.h"
+#include "ui/journal/journal_controller.h"
 
-#include "journal_days.h"
-#include "journal_moods.h"
-#include "model_operations.h"
-#include "storage_errors.h"
+#include "data/database/storage_errors.h"
+#include "model/model_operations.h"
+#include "ui/journal/journal_days.h"
+#include "ui/kit/journal_moods.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app_models.h"
-#include "dates.h"
-#include "day_clock.h"
-#include "journal_calendar_model.h"
-#include "journal_draft_file.h"
-#include "journal_history_model.h"
-#include "journal_index.h"
-#include "journal_media_repository.h"
-#include "page_controller.h"
+#include "data/files/journal_media_repository.h"
+#include "model/app_models.h"
+#include "model/dates.h"
+#include "ui/journal/journal_calendar_model.h"
+#include "ui/journal/journal_draft_file.h"
+#include "ui/journal/journal_history_model.h"
+#include "ui/journal/journal_index.h"
+#include "ui/kit/day_clock.h"
+#include "ui/kit/page_controller.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "journal_days.h"
+#include "ui/journal/journal_days.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "journal_draft_file.h"
+#include "ui/journal/journal_draft_file.h"
 
-#include "journal_days.h"
-#include "json_form.h"
+#include "model/json_form.h"
+#include "ui/journal/journal_days.h"
 
 #include <QDir>
 #include <QFile>

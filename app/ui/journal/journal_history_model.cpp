@@ -1,10 +1,10 @@
-#include "journal_history_model.h"
+#include "ui/journal/journal_history_model.h"
 
-#include "journal_days.h"
-#include "row_update.h"
+#include "ui/journal/journal_days.h"
+#include "ui/kit/row_update.h"
 
-#include <algorithm>
 #include <QVariantList>
+#include <algorithm>
 
 #include <utility>
 

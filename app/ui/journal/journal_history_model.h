@@ -1,8 +1,8 @@
 #pragma once
 
-#include "journal_index.h"
-#include "journal_items.h"
-#include "model_operations.h"
+#include "model/model_operations.h"
+#include "ui/journal/journal_index.h"
+#include "ui/journal/journal_items.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "journal_index.h"
+#include "ui/journal/journal_index.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_models.h"
-#include "enums.h"
+#include "model/app_models.h"
+#include "model/enums.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "journal_photo_decoder.h"
+#include "ui/journal/journal_photo_decoder.h"
 
 #include <QDir>
 #include <QImageIOHandler>

@@ -1,7 +1,7 @@
-#include "journal_photo_provider.h"
+#include "ui/journal/journal_photo_provider.h"
 
-#include "journal_media_repository.h"
-#include "runtime_paths.h"
+#include "data/files/journal_media_repository.h"
+#include "data/files/runtime_paths.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

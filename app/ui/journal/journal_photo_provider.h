@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal_photo_decoder.h"
+#include "ui/journal/journal_photo_decoder.h"
 
 #include <QCache>
 #include <QImage>

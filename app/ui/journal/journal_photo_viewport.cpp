@@ -1,4 +1,4 @@
-#include "journal_photo_viewport.h"
+#include "ui/journal/journal_photo_viewport.h"
 
 #include <Qt>
 

@@ -1,4 +1,4 @@
-#include "today_doodle_ring.h"
+#include "ui/journal/today_doodle_ring.h"
 
 #include <QPainter>
 #include <QPen>

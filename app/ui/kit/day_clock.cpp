@@ -1,4 +1,4 @@
-#include "day_clock.h"
+#include "ui/kit/day_clock.h"
 
 #include <algorithm>
 

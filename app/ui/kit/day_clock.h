@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dates.h"
+#include "model/dates.h"
 
 #include <QObject>
 #include <QTimer>

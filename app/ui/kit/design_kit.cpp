@@ -1,8 +1,8 @@
-#include "design_kit.h"
+#include "ui/kit/design_kit.h"
 
-#include "keyboard_nudge.h"
-#include "nav_kind.h"
-#include "viewport.h"
+#include "ui/kit/keyboard_nudge.h"
+#include "ui/kit/nav_kind.h"
+#include "ui/kit/viewport.h"
 
 #include <algorithm>
 #include <limits>

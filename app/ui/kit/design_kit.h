@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav_item_metrics.h"
+#include "ui/kit/nav_item_metrics.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "drag_end.h"
+#include "ui/kit/drag_end.h"
 
 #include <QPointingDevice>
 

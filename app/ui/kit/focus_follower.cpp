@@ -1,6 +1,6 @@
-#include "focus_follower.h"
+#include "ui/kit/focus_follower.h"
 
-#include "viewport.h"
+#include "ui/kit/viewport.h"
 
 #include <QGuiApplication>
 #include <QVariant>

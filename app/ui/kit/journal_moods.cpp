@@ -1,4 +1,4 @@
-#include "journal_moods.h"
+#include "ui/kit/journal_moods.h"
 
 namespace varn {
 

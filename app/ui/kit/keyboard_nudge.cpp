@@ -1,4 +1,4 @@
-#include "keyboard_nudge.h"
+#include "ui/kit/keyboard_nudge.h"
 
 #include <Qt>
 

@@ -1,4 +1,4 @@
-#include "long_press_carry_layer.h"
+#include "ui/kit/long_press_carry_layer.h"
 
 #include <QLineF>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "long_press_drag_controller.h"
+#include "ui/kit/long_press_drag_controller.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "long_press_drag_controller.h"
+#include "ui/kit/long_press_drag_controller.h"
 
 namespace varn {
 

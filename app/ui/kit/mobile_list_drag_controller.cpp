@@ -1,4 +1,4 @@
-#include "mobile_list_drag_controller.h"
+#include "ui/kit/mobile_list_drag_controller.h"
 
 #include <algorithm>
 #include <cmath>

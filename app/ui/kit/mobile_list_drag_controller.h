@@ -1,6 +1,6 @@
 #pragma once
 
-#include "long_press_carry_layer.h"
+#include "ui/kit/long_press_carry_layer.h"
 
 #include <QString>
 #include <QStringList>

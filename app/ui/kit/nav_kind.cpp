@@ -1,4 +1,4 @@
-#include "nav_kind.h"
+#include "ui/kit/nav_kind.h"
 
 namespace varn {
 

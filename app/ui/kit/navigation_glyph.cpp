@@ -1,4 +1,4 @@
-#include "navigation_glyph.h"
+#include "ui/kit/navigation_glyph.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav_kind.h"
+#include "ui/kit/nav_kind.h"
 
 #include <QColor>
 #include <QQuickPaintedItem>

@@ -1,4 +1,4 @@
-#include "page_controller.h"
+#include "ui/kit/page_controller.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "page_host.h"
-#include "seen_lists.h"
+#include "ui/kit/page_host.h"
+#include "ui/kit/seen_lists.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "row_update.h"
+#include "ui/kit/row_update.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "sticky_note_actions.h"
+#include "ui/kit/sticky_note_actions.h"
 
 #include <algorithm>
 

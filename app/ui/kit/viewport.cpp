@@ -1,4 +1,4 @@
-#include "viewport.h"
+#include "ui/kit/viewport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "doodle_canvas.h"
+#include "ui/notebook/doodle_canvas.h"
 
-#include "notebook_note_dialog.h"
-#include "notebook_rules.h"
+#include "ui/notebook/notebook_note_dialog.h"
+#include "ui/notebook/notebook_rules.h"
 
 #include <QMouseEvent>
 #include <QPainter>

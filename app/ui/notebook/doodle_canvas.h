@@ -6,7 +6,7 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-Q_MOC_INCLUDE("notebook_note_dialog.h")
+Q_MOC_INCLUDE("ui/notebook/notebook_note_dialog.h")
 
 namespace varn {
 

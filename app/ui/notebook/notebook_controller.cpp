@@ -1,8 +1,8 @@
-#include "notebook_controller.h"
+#include "ui/notebook/notebook_controller.h"
 
-#include "keyboard_nudge.h"
-#include "model_operations.h"
-#include "notebook_rules.h"
+#include "model/model_operations.h"
+#include "ui/kit/keyboard_nudge.h"
+#include "ui/notebook/notebook_rules.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app_models.h"
-#include "dates.h"
-#include "notebook_note_dialog.h"
-#include "notebook_pages_model.h"
-#include "page_controller.h"
+#include "model/app_models.h"
+#include "model/dates.h"
+#include "ui/kit/page_controller.h"
+#include "ui/notebook/notebook_note_dialog.h"
+#include "ui/notebook/notebook_pages_model.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "notebook_note_dialog.h"
+#include "ui/notebook/notebook_note_dialog.h"
 
-#include "journal_moods.h"
-#include "notebook_rules.h"
+#include "ui/kit/journal_moods.h"
+#include "ui/notebook/notebook_rules.h"
 
 namespace varn {
 

@@ -1,7 +1,7 @@
-#include "notebook_pages_model.h"
+#include "ui/notebook/notebook_pages_model.h"
 
-#include "notebook_rules.h"
-#include "row_update.h"
+#include "ui/kit/row_update.h"
+#include "ui/notebook/notebook_rules.h"
 
 #include <algorithm>
 #include <cmath>

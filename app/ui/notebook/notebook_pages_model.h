@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_models.h"
-#include "notebook_page_item.h"
+#include "model/app_models.h"
+#include "ui/notebook/notebook_page_item.h"
 
 #include <QAbstractListModel>
 #include <QPointF>

@@ -1,6 +1,6 @@
-#include "notebook_painters.h"
+#include "ui/notebook/notebook_painters.h"
 
-#include "notebook_rules.h"
+#include "ui/notebook/notebook_rules.h"
 
 #include <QPainter>
 #include <QSGFlatColorMaterial>

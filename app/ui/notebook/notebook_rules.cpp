@@ -1,6 +1,6 @@
-#include "notebook_rules.h"
+#include "ui/notebook/notebook_rules.h"
 
-#include "mobile_list_drag_controller.h"
+#include "ui/kit/mobile_list_drag_controller.h"
 
 #include <QHash>
 #include <QLineF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_models.h"
+#include "model/app_models.h"
 
 #include <QColor>
 #include <QList>

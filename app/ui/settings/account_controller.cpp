@@ -1,9 +1,9 @@
-#include "account_controller.h"
+#include "ui/settings/account_controller.h"
 
-#include "auth_dialog_state.h"
-#include "storage_errors.h"
-#include "supabase_varn_auth_gateway.h"
-#include "varn_cloud.h"
+#include "data/database/storage_errors.h"
+#include "sync/accounts/supabase_varn_auth_gateway.h"
+#include "sync/varn_cloud.h"
+#include "ui/settings/auth_dialog_state.h"
 
 #include <QLoggingCategory>
 

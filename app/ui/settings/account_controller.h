@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth_dialog_state.h"
+#include "ui/settings/auth_dialog_state.h"
 
 #include <QCoroTask>
 #include <QObject>

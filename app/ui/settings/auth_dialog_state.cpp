@@ -1,7 +1,7 @@
-#include "auth_dialog_state.h"
+#include "ui/settings/auth_dialog_state.h"
 
-#include "storage_errors.h"
-#include "varn_session_preference.h"
+#include "data/database/storage_errors.h"
+#include "sync/varn_session_preference.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "varn_auth_coordinator.h"
+#include "sync/accounts/varn_auth_coordinator.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "backup_controller.h"
+#include "ui/settings/backup_controller.h"
 
 #include <QDir>
 #include <QFileInfo>

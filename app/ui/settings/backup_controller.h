@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app_models.h"
-#include "backup_files.h"
-#include "dates.h"
-#include "journal_media_repository.h"
-#include "page_controller.h"
+#include "data/files/journal_media_repository.h"
+#include "model/app_models.h"
+#include "model/dates.h"
+#include "ui/kit/page_controller.h"
+#include "ui/settings/backup_files.h"
 
 #include <QCoroTask>
 #include <QObject>

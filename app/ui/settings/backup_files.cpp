@@ -1,8 +1,8 @@
-#include "backup_files.h"
+#include "ui/settings/backup_files.h"
 
-#include "background.h"
-#include "clock.h"
-#include "journal_media_repository.h"
+#include "data/database/background.h"
+#include "data/files/journal_media_repository.h"
+#include "model/clock.h"
 
 #include <QDir>
 #include <QFile>

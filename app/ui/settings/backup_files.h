@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backup.h"
-#include "instant.h"
+#include "model/backup.h"
+#include "model/instant.h"
 
 #include <QCoroTask>
 #include <QDate>

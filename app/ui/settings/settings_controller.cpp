@@ -1,6 +1,6 @@
-#include "settings_controller.h"
+#include "ui/settings/settings_controller.h"
 
-#include "backup_files.h"
+#include "ui/settings/backup_files.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

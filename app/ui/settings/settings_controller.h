@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_models.h"
-#include "page_controller.h"
-#include "settings_choice.h"
+#include "model/app_models.h"
+#include "ui/kit/page_controller.h"
+#include "ui/settings/settings_choice.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch_color_scheme.h"
+#include "ui/theme/color/launch_color_scheme.h"
 
 #include <QColor>
 #include <QObject>

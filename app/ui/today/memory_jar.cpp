@@ -1,6 +1,6 @@
-#include "memory_jar.h"
+#include "ui/today/memory_jar.h"
 
-#include "enums.h"
+#include "model/enums.h"
 
 #include <algorithm>
 

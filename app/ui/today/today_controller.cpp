@@ -1,8 +1,8 @@
-#include "today_controller.h"
+#include "ui/today/today_controller.h"
 
-#include "day_clock.h"
-#include "enums.h"
-#include "sticky_note_actions.h"
+#include "model/enums.h"
+#include "ui/kit/day_clock.h"
+#include "ui/kit/sticky_note_actions.h"
 
 #include <algorithm>
 

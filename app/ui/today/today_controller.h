@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app_models.h"
-#include "dates.h"
-#include "memory_jar.h"
-#include "page.h"
-#include "page_controller.h"
-#include "today_rows.h"
-#include "today_rules.h"
+#include "model/app_models.h"
+#include "model/dates.h"
+#include "ui/kit/page.h"
+#include "ui/kit/page_controller.h"
+#include "ui/today/memory_jar.h"
+#include "ui/today/today_rows.h"
+#include "ui/today/today_rules.h"
 
 #include <QObject>
 #include <QSizeF>

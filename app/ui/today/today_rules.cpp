@@ -1,8 +1,8 @@
-#include "today_rules.h"
+#include "ui/today/today_rules.h"
 
-#include "dates.h"
-#include "enums.h"
-#include "viewport.h"
+#include "model/dates.h"
+#include "model/enums.h"
+#include "ui/kit/viewport.h"
 
 #include <QDate>
 #include <QLocale>

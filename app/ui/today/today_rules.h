@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_models.h"
-#include "instant.h"
+#include "model/app_models.h"
+#include "model/instant.h"
 
 #include <QList>
 #include <QSizeF>

@@ -1,4 +1,4 @@
-#include "notebook_outline_painter.h"
+#include "ui/workspace/notebook_outline_painter.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app_models.h"
-#include "dates.h"
-#include "journal_media_repository.h"
-#include "navigation_items.h"
-#include "page.h"
-#include "page_host.h"
-#include "pinned_collection_tab.h"
+#include "data/files/journal_media_repository.h"
+#include "model/app_models.h"
+#include "model/dates.h"
+#include "ui/kit/page.h"
+#include "ui/kit/page_host.h"
+#include "ui/workspace/navigation_items.h"
+#include "ui/workspace/pinned_collection_tab.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -14,16 +14,16 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-Q_MOC_INCLUDE("brain_map_controller.h")
-Q_MOC_INCLUDE("stickyboard_controller.h")
-Q_MOC_INCLUDE("journal_controller.h")
-Q_MOC_INCLUDE("notebook_controller.h")
-Q_MOC_INCLUDE("settings_controller.h")
-Q_MOC_INCLUDE("archive_controller.h")
-Q_MOC_INCLUDE("insights_controller.h")
-Q_MOC_INCLUDE("today_controller.h")
-Q_MOC_INCLUDE("collections_controller.h")
-Q_MOC_INCLUDE("backup_controller.h")
+Q_MOC_INCLUDE("ui/brain/brain_map_controller.h")
+Q_MOC_INCLUDE("ui/board/stickyboard_controller.h")
+Q_MOC_INCLUDE("ui/journal/journal_controller.h")
+Q_MOC_INCLUDE("ui/notebook/notebook_controller.h")
+Q_MOC_INCLUDE("ui/settings/settings_controller.h")
+Q_MOC_INCLUDE("ui/archive/archive_controller.h")
+Q_MOC_INCLUDE("ui/insights/insights_controller.h")
+Q_MOC_INCLUDE("ui/today/today_controller.h")
+Q_MOC_INCLUDE("ui/collections/collections_controller.h")
+Q_MOC_INCLUDE("ui/settings/backup_controller.h")
 
 #include <functional>
 #include <memory>

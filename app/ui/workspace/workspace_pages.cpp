@@ -1,4 +1,4 @@
-#include "workspace_pages.h"
+#include "ui/workspace/workspace_pages.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "hct.h"
+#include "ui/theme/color/hct.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "launch_color_scheme.h"
+#include "ui/theme/color/launch_color_scheme.h"
 
 #include <array>
 #include <cstddef>

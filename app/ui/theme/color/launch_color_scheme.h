@@ -1,7 +1,7 @@
 #pragma once
 
-#include "enums.h"
-#include "tonal_spot_scheme.h"
+#include "model/enums.h"
+#include "ui/theme/color/tonal_spot_scheme.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "tonal_palette.h"
+#include "ui/theme/color/tonal_palette.h"
 
-#include "hct.h"
+#include "ui/theme/color/hct.h"
 
 namespace varn {
 

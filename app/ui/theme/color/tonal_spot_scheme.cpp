@@ -1,7 +1,7 @@
-#include "tonal_spot_scheme.h"
+#include "ui/theme/color/tonal_spot_scheme.h"
 
-#include "hct.h"
-#include "tonal_palette.h"
+#include "ui/theme/color/hct.h"
+#include "ui/theme/color/tonal_palette.h"
 
 namespace varn {
 
