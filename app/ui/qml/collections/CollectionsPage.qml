@@ -86,12 +86,10 @@ Item {
                 width: parent.width
                 title: "Your first divider"
                 iconName: "bookmarks"
-                displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
                 VarnText {
                     width: parent.width
                     text: "Create a collection for Work, Ideas, Books, or anything else."
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }
@@ -108,7 +106,6 @@ Item {
             width: ListView.view.width
             mobile: true
             collections: page.collections
-            displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
             onMenuRequested: anchor => cardMenu.show(card, anchor)
         }
     }
@@ -130,7 +127,6 @@ Item {
                     visible: card !== null
                     width: page.cardWidth
                     collections: page.collections
-                    displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
                     onMenuRequested: anchor => cardMenu.show(card, anchor)
                 }
             }

@@ -130,9 +130,7 @@ Flickable {
                 VarnText {
                     width: parent.width
                     text: "A useful read on your week"
-                    font.family: Theme.displayFont
-                    font.pixelSize: 24
-                    font.weight: Font.Bold
+                    role: TextRole.HeadlineSmall
                     color: Theme.colors.onSurface
                     wrapMode: Text.Wrap
                 }
@@ -141,8 +139,7 @@ Flickable {
                     objectName: "insights-v3-real-summary"
                     width: parent.width
                     text: desktop.insights.summaryLine
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 13
+                    role: TextRole.BodySmall
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }
@@ -151,8 +148,7 @@ Flickable {
                     objectName: "insights-v3-headline"
                     width: parent.width
                     text: desktop.insights.headline
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 16
+                    role: TextRole.Heading
                     font.weight: Font.DemiBold
                     lineHeight: 1.25
                     color: Theme.colors.onSurface
@@ -171,16 +167,13 @@ Flickable {
                 width: parent.width
                 VarnText {
                     text: "Journal mood summary"
-                    font.family: Theme.displayFont
-                    font.pixelSize: 20
-                    font.weight: Font.DemiBold
+                    role: TextRole.Title
                     color: Theme.colors.onSurface
                 }
                 Item { width: 1; height: 4 }
                 VarnText {
                     text: "Based on your recent journal entries."
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 11
+                    role: TextRole.Caption
                     color: Theme.colors.onSurfaceVariant
                 }
                 Item { width: 1; height: 16 }
@@ -219,16 +212,13 @@ Flickable {
                         spacing: 3
                         VarnText {
                             text: "Current workspace"
-                            font.family: Theme.displayFont
-                            font.pixelSize: 20
-                            font.weight: Font.DemiBold
+                            role: TextRole.Title
                             color: Theme.colors.onSurface
                         }
                         VarnText {
                             width: parent.width
                             text: "A quiet snapshot of your thoughts and progress."
-                            font.family: Theme.interfaceFont
-                            font.pixelSize: 11
+                            role: TextRole.Caption
                             color: Theme.colors.onSurfaceVariant
                             elide: Text.ElideRight
                         }
@@ -237,8 +227,7 @@ Flickable {
                         id: entries
                         anchors.right: parent.right
                         text: desktop.insights.entriesLine
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 11
+                        role: TextRole.Caption
                         color: Theme.colors.onSurfaceVariant
                     }
                 }
@@ -254,8 +243,7 @@ Flickable {
                         VarnText {
                             required property string modelData
                             text: modelData
-                            font.family: Theme.interfaceFont
-                            font.pixelSize: 11
+                            role: TextRole.Caption
                             color: Theme.colors.onSurfaceVariant
                         }
                     }
@@ -266,8 +254,7 @@ Flickable {
                     objectName: "insights-tasks-steps"
                     visible: desktop.insights.tasksStepsLine !== ""
                     text: desktop.insights.tasksStepsLine
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 11
+                    role: TextRole.Caption
                     color: Theme.colors.onSurfaceVariant
                 }
                 Item { width: 1; height: 10 }
@@ -301,8 +288,7 @@ Flickable {
                 VarnText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Most common mood"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 16
+                    role: TextRole.Heading
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface
                 }
@@ -317,9 +303,7 @@ Flickable {
                     objectName: "insights-common-mood-label"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: desktop.insights.commonMoodLabel
-                    font.family: Theme.displayFont
-                    font.pixelSize: 18
-                    font.weight: Font.DemiBold
+                    role: TextRole.TitleSmall
                     color: Theme.colors.onSurface
                 }
             }
@@ -336,8 +320,7 @@ Flickable {
                 VarnText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Notes collected"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 16
+                    role: TextRole.Heading
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface
                 }
@@ -352,9 +335,7 @@ Flickable {
                     objectName: "insights-notes-collected-count"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: desktop.insights.notesCollected
-                    font.family: Theme.displayFont
-                    font.pixelSize: 30
-                    font.weight: Font.DemiBold
+                    role: TextRole.Headline
                     color: Theme.colors.onSurface
                 }
             }

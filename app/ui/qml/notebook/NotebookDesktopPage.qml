@@ -37,9 +37,7 @@ Column {
         VarnText {
             anchors.verticalCenter: parent.verticalCenter
             text: "Long-form pages"
-            font.family: Theme.interfaceFont
-            font.pixelSize: 22
-            font.weight: Font.ExtraBold
+            role: TextRole.Figure
             color: Theme.colors.onSurface
         }
         Rectangle {
@@ -52,8 +50,7 @@ Column {
             VarnText {
                 anchors.centerIn: parent
                 text: desktop.notebook ? desktop.notebook.count : 0
-                font.family: Theme.interfaceFont
-                font.pixelSize: 13
+                role: TextRole.Label
                 font.weight: Font.Bold
                 color: Theme.colors.onSecondaryContainer
             }
@@ -61,8 +58,7 @@ Column {
         VarnText {
             anchors.verticalCenter: parent.verticalCenter
             text: "Drag pages to make room for the next thought."
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
         }
     }
@@ -93,7 +89,6 @@ Column {
             model: desktop.notebook ? desktop.notebook.pages : null
             delegate: NotebookPageCard {
                 notebook: desktop.notebook
-                displayFont: desktop.controller ? desktop.controller.displayFont : Theme.displayFont
                 onDeleteRequested: id => desktop.deleteRequested(id)
             }
         }
@@ -124,9 +119,7 @@ Column {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "A page with room to wander."
-                    font.family: desktop.controller ? desktop.controller.displayFont : Theme.displayFont
-                    font.pixelSize: 21
-                    font.weight: Font.Bold
+                    role: TextRole.Writing
                     color: Theme.colors.onSurface
                     wrapMode: Text.Wrap
                 }
@@ -134,8 +127,7 @@ Column {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "Start a long-form note when a sticky is too small."
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }

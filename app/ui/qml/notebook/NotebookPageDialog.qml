@@ -87,8 +87,7 @@ VarnDialog {
                 spacing: 6
                 VarnText {
                     text: "Page mark"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface
                 }
@@ -135,8 +134,7 @@ VarnDialog {
                 VarnText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Paper"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface
                 }
@@ -175,8 +173,7 @@ VarnDialog {
                     id: doodleLabel
                     y: dialog.narrow ? 0 : (parent.height - implicitHeight) / 2
                     text: "Doodle in the margin"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface
                 }
@@ -212,8 +209,7 @@ VarnDialog {
 
             VarnText {
                 text: "Draw with the mouse. It stays with this page."
-                font.family: Theme.interfaceFont
-                font.pixelSize: 12
+                role: TextRole.BodySmall
                 color: Theme.withAlpha(dialog.ink, 175)
             }
         }

@@ -49,16 +49,14 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     VarnText {
                         text: "Dark mode"
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 15
+                        role: TextRole.Body
                         font.weight: Font.DemiBold
                         color: Theme.colors.onSurface
                     }
                     VarnText {
                         width: parent.width
                         text: "Use OLED black surfaces and adaptive colors."
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 12
+                        role: TextRole.BodySmall
                         color: Theme.colors.onSurfaceVariant
                         wrapMode: Text.Wrap
                     }
@@ -78,8 +76,7 @@ Item {
 
                 VarnText {
                     text: "Notebook feel"
-                    font.family: Theme.displayFont
-                    font.pixelSize: settings.mobile ? 18 : 22
+                    role: settings.mobile ? TextRole.TitleSmall : TextRole.TitleLarge
                     font.weight: Font.ExtraBold
                     color: Theme.colors.onSurface
                     Accessible.role: Accessible.Heading
@@ -104,8 +101,7 @@ Item {
                                 width: 140
                                 height: 40
                                 text: choice.modelData.label
-                                font.family: Theme.interfaceFont
-                                font.pixelSize: 14
+                                role: TextRole.Body
                                 font.weight: Font.Bold
                                 color: Theme.colors.onSurface
                                 verticalAlignment: Text.AlignVCenter
@@ -137,8 +133,7 @@ Item {
                                 spacing: 5
                                 VarnText {
                                     text: choice.modelData.label
-                                    font.family: Theme.interfaceFont
-                                    font.pixelSize: 14
+                                    role: TextRole.Body
                                     font.weight: Font.ExtraBold
                                     color: Theme.colors.onSurface
                                 }
@@ -189,8 +184,7 @@ Item {
                 spacing: 8
                 VarnText {
                     text: "Data"
-                    font.family: Theme.displayFont
-                    font.pixelSize: settings.mobile ? 18 : 22
+                    role: settings.mobile ? TextRole.TitleSmall : TextRole.TitleLarge
                     font.weight: Font.ExtraBold
                     color: Theme.colors.onSurface
                     Accessible.role: Accessible.Heading
@@ -199,8 +193,7 @@ Item {
                 VarnText {
                     width: parent.width
                     text: "SQLite remains the local source of truth. Account sync is optional."
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                     bottomPadding: 6

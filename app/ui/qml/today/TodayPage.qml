@@ -44,7 +44,6 @@ Item {
             TodayHero {
                 width: parent.width
                 today: page.today
-                displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
                 onWeeklyResetRequested: page.today.openWeeklyReset()
             }
             Item { width: 1; height: 18 }
@@ -79,13 +78,11 @@ Item {
                     objectName: "today-on-your-page"
                     title: "On your page"
                     iconName: "push_pin"
-                    displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
                     VarnText {
                         visible: page.today !== null && page.today.pageNotes.length === 0
                         width: parent.width
                         text: page.today ? page.today.quietLine : ""
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 14
+                        role: TextRole.Body
                         color: Theme.colors.onSurfaceVariant
                         wrapMode: Text.Wrap
                     }
@@ -106,7 +103,6 @@ Item {
                     objectName: "today-recent-pages"
                     title: "Recent pages"
                     iconName: "history"
-                    displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
                     TodaySnippet {
                         objectName: "today-snippet-brain"
                         width: parent.width
@@ -129,12 +125,10 @@ Item {
                 first: NotebookPanel {
                     title: "A gentle prompt"
                     iconName: "edit"
-                    displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
                     VarnText {
                         width: parent.width
                         text: page.today ? page.today.prompt : ""
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 17
+                        role: TextRole.BodyLarge
                         color: Theme.colors.onSurface
                         wrapMode: Text.Wrap
                     }
@@ -143,14 +137,12 @@ Item {
                     objectName: "today-memory-jar"
                     title: "Memory jar"
                     iconName: "auto_awesome"
-                    displayFont: page.controller ? page.controller.displayFont : Theme.displayFont
                     VarnText {
                         objectName: "today-memory-empty"
                         visible: page.today !== null && !page.today.hasMemory
                         width: parent.width
                         text: page.today ? page.today.emptyJarLine : ""
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 14
+                        role: TextRole.Body
                         color: Theme.colors.onSurfaceVariant
                         wrapMode: Text.Wrap
                     }
@@ -181,8 +173,7 @@ Item {
                         VarnText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.today ? page.today.memoryPlace : ""
-                            font.family: Theme.interfaceFont
-                            font.pixelSize: 12
+                            role: TextRole.BodySmall
                             color: Theme.colors.onSurfaceVariant
                         }
                         VarnIconButton {
