@@ -226,4 +226,6 @@ PaperTone KelpAppState::effectivePaperTone() const
 
 QString KelpAppState::paperToneName() const { return QString::fromLatin1(enumName(effectivePaperTone())); }
 
+QString KelpAppState::writingStyleName() const { return enumNameText(snapshot_.writingStyle); }
+
 } // namespace varn

@@ -33,6 +33,7 @@ class KelpAppState : public QObject {
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY snapshotChanged)
     Q_PROPERTY(bool animationsEnabled READ animationsEnabled NOTIFY snapshotChanged)
     Q_PROPERTY(QString paperTone READ paperToneName NOTIFY snapshotChanged)
+    Q_PROPERTY(QString writingStyle READ writingStyleName NOTIFY snapshotChanged)
     Q_PROPERTY(int initialPageIndex READ initialPageIndex CONSTANT)
 
 public:
@@ -97,6 +98,7 @@ private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void setStorageFailure(const QString& failure);
     QString paperToneName() const;
+    QString writingStyleName() const;
 
     StoreOpener openStore_;
     RootSyncController* sync_;

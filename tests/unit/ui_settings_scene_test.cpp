@@ -6,6 +6,7 @@
 #include "scene_test.h"
 #include "ui/settings/backup_controller.h"
 #include "ui/workspace/workspace_controller.h"
+#include "shown_notebook.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -150,6 +151,37 @@ TEST_F(SettingsSceneTest, OnANarrowWindowTheConfirmationSaysWhereTheNotebookGoes
     EXPECT_EQ(unnamedControls(), QStringList());
     click("settings-restore-cancel");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !workspace()->backup()->confirming(); }, timeoutMs));
+}
+
+// The writing style chosen on Settings is the font of what is written in it,
+// on the next page shown; the other roles keep their own families.
+TEST(WritingStyleScene, TheChosenStyleIsTheWritingFontOfThePages)
+{
+    for (const QSize size : {wideWindow, narrowWindow}) {
+        SCOPED_TRACE(testing::Message() << size.width() << 'x' << size.height());
+        QTemporaryDir folder;
+        AppData data;
+        data.writingStyle = WritingStyle::clean;
+        writeNotebook(folder.path(), data);
+        ShownNotebook shown(folder.path(), size);
+        const auto family = [&](const char* name) {
+            QQuickItem* text = shown.item(QString::fromLatin1(name));
+            return text ? text->property("font").value<QFont>().family() : QString();
+        };
+
+        shown.workspace()->selectTab(Page::Today);
+        ASSERT_TRUE(shown.waitFor([&] { return shown.shown("today-date"); }));
+        EXPECT_EQ(family("today-date"), "DMSans");
+        EXPECT_EQ(family("today-title"), "Fraunces");
+
+        shown.workspace()->selectTab(Page::Settings);
+        shown.click("settings-choice-writing-style-Handwritten");
+        ASSERT_TRUE(shown.waitFor([&] { return shown.app->snapshot().writingStyle == WritingStyle::handwritten; }));
+        shown.workspace()->selectTab(Page::Today);
+        ASSERT_TRUE(shown.waitFor([&] { return shown.shown("today-date"); }));
+        EXPECT_EQ(family("today-date"), "Kalam");
+        EXPECT_EQ(family("today-title"), "Fraunces");
+    }
 }
 
 } // namespace

@@ -120,3 +120,62 @@ TEST(SurfaceFill, LightPaperBecomesATintOnDarkBackgrounds)
     EXPECT_EQ(surfaceFillFor(true, std::nullopt, container), container);
     EXPECT_EQ(Theme::surfaceFill(QVariant(), QColor::fromRgba(container), true).rgba(), container);
 }
+
+TEST(TypeScale, EveryRoleHasItsFamilySizeAndWeight)
+{
+    struct Case {
+        TextRole role;
+        WritingStyle writing;
+        const char* family;
+        int pixelSize;
+        QFont::Weight weight;
+    };
+    const Case cases[] = {
+        {TextRole::Display, WritingStyle::clean, "Fraunces", 36, QFont::Bold},
+        {TextRole::Headline, WritingStyle::clean, "Fraunces", 30, QFont::DemiBold},
+        {TextRole::HeadlineSmall, WritingStyle::clean, "Fraunces", 24, QFont::Bold},
+        {TextRole::TitleLarge, WritingStyle::clean, "Fraunces", 22, QFont::DemiBold},
+        {TextRole::Title, WritingStyle::clean, "Fraunces", 20, QFont::DemiBold},
+        {TextRole::TitleSmall, WritingStyle::clean, "Fraunces", 18, QFont::DemiBold},
+        {TextRole::Figure, WritingStyle::clean, "DMSans", 24, QFont::ExtraBold},
+        {TextRole::HeadingLarge, WritingStyle::clean, "DMSans", 19, QFont::ExtraBold},
+        {TextRole::Heading, WritingStyle::clean, "DMSans", 16, QFont::ExtraBold},
+        {TextRole::BodyLarge, WritingStyle::clean, "DMSans", 17, QFont::Normal},
+        {TextRole::Body, WritingStyle::clean, "DMSans", 14, QFont::Normal},
+        {TextRole::Label, WritingStyle::clean, "DMSans", 13, QFont::DemiBold},
+        {TextRole::BodySmall, WritingStyle::clean, "DMSans", 12, QFont::Normal},
+        {TextRole::Caption, WritingStyle::clean, "DMSans", 11, QFont::Normal},
+        {TextRole::Handwriting, WritingStyle::clean, "Kalam", 13, QFont::Normal},
+        // Only the writing roles follow the notebook's writing style.
+        {TextRole::Writing, WritingStyle::clean, "DMSans", 21, QFont::Bold},
+        {TextRole::WritingSmall, WritingStyle::clean, "DMSans", 12, QFont::Bold},
+        {TextRole::Writing, WritingStyle::handwritten, "Kalam", 21, QFont::Bold},
+        {TextRole::WritingSmall, WritingStyle::handwritten, "Kalam", 12, QFont::Bold},
+        {TextRole::Title, WritingStyle::handwritten, "Fraunces", 20, QFont::DemiBold},
+        {TextRole::Body, WritingStyle::handwritten, "DMSans", 14, QFont::Normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.role) << ' ' << enumName(c.writing));
+        EXPECT_EQ(textStyle(c.role, c.writing), (TextStyle{QString::fromLatin1(c.family), c.pixelSize, c.weight}));
+        const QFont font = Theme::textFont(static_cast<int>(c.role), enumNameText(c.writing));
+        EXPECT_EQ(font.family(), QLatin1String(c.family));
+        EXPECT_EQ(font.pixelSize(), c.pixelSize);
+        EXPECT_EQ(font.weight(), c.weight);
+    }
+}
+
+TEST(TypeScale, TheThemeCarriesTheWritingStyleItIsFed)
+{
+    Theme theme;
+    QSignalSpy inputs(&theme, &Theme::inputsChanged);
+    EXPECT_EQ(theme.writingStyleName(), "clean");
+    theme.setWritingStyle(QStringLiteral("handwritten"));
+    EXPECT_EQ(theme.writingStyle(), WritingStyle::handwritten);
+    EXPECT_EQ(inputs.count(), 1);
+    theme.setWritingStyle(QStringLiteral("handwritten"));
+    EXPECT_EQ(inputs.count(), 1);
+    // A name this version does not know writes cleanly.
+    theme.setWritingStyle(QStringLiteral("calligraphy"));
+    EXPECT_EQ(theme.writingStyleName(), "clean");
+    EXPECT_EQ(Theme::textFont(static_cast<int>(TextRole::Writing), QStringLiteral("calligraphy")).family(), "DMSans");
+}

@@ -288,10 +288,10 @@ TEST_F(WorkspaceOverNotebook, UpdateShowsTheNewSnapshotAtOnceAndPersistSavesIt)
     open(AppData{});
     WorkspaceController workspace(fixedDates(), RepositoryCounter().factory());
     workspace.setApp(app.get());
-    EXPECT_EQ(workspace.displayFont(), "Kalam");
+    EXPECT_NE(workspace.snapshot().writingStyle, WritingStyle::clean);
 
     workspace.update([](AppData data) { return data.copyWith({.writingStyle = WritingStyle::clean}); });
-    EXPECT_EQ(workspace.displayFont(), "DMSans");
+    EXPECT_EQ(workspace.snapshot().writingStyle, WritingStyle::clean);
 
     auto persisting =
         workspace.persist([](AppData data) { return data.copyWith({.sidebarStyle = SidebarStyle::compact}); });

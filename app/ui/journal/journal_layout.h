@@ -31,6 +31,13 @@ public:
     {
         return compact || (desktop && width <= compactWeekdayWidth);
     }
+    // The weekday labels' pixel size: the small header's, the desktop calendar's or the mobile one's.
+    Q_INVOKABLE static int weekdayLabelSize(bool compactHeader, bool desktop)
+    {
+        if (compactHeader)
+            return 9;
+        return desktop ? 12 : 14;
+    }
     // How tall the editor's text field grows before it scrolls inside itself:
     // in a pane of fixed height, the room the pane leaves it (`paneRoom`;
     // below 0 when the pane grows with the editor), else half the visible

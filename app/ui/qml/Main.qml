@@ -4,7 +4,7 @@ import Varn.Ui
 
 // The root of the window: the loading state until the notebook is open (or
 // why it could not be opened), then the workspace. The theme follows the
-// snapshot's paper tone, dark mode and motion setting.
+// snapshot's paper tone, dark mode, writing style and motion setting.
 Rectangle {
     id: root
 
@@ -19,6 +19,7 @@ Rectangle {
     Binding { target: Theme; property: "paperTone"; value: root.app ? root.app.paperTone : "cream" }
     Binding { target: Theme; property: "darkMode"; value: root.app ? root.app.darkMode : false }
     Binding { target: Theme; property: "animationsEnabled"; value: root.app ? root.app.animationsEnabled : true }
+    Binding { target: Theme; property: "writingStyle"; value: root.app ? root.app.writingStyle : "clean" }
 
     // Whatever takes the keyboard focus, on any page or dialog, scrolls into sight.
     FocusFollower {}
@@ -41,8 +42,7 @@ Rectangle {
         VarnText {
             Layout.fillWidth: true
             text: qsTr("Your notebook could not be opened")
-            font.family: Theme.displayFont
-            font.pixelSize: 24
+            role: TextRole.HeadlineSmall
             font.weight: Font.DemiBold
             color: Theme.colors.onSurface
             wrapMode: Text.Wrap
@@ -51,16 +51,14 @@ Rectangle {
             objectName: "load-failure-reason"
             Layout.fillWidth: true
             text: root.app ? root.app.loadFailure : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 15
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
         VarnText {
             Layout.fillWidth: true
             text: root.app ? root.app.loadFailureAdvice : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 15
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
@@ -92,8 +90,7 @@ Rectangle {
             anchors.centerIn: parent
             width: parent.width - 32
             text: root.app ? root.app.storageFailure : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onErrorContainer
             wrapMode: Text.Wrap
         }

@@ -220,6 +220,23 @@ void Theme::setAnimationsEnabled(bool enabled)
     emit inputsChanged();
 }
 
+QString Theme::writingStyleName() const { return enumNameText(writingStyle_); }
+
+void Theme::setWritingStyle(const QString& style)
+{
+    const WritingStyle next = enumNamed<WritingStyle>(style).value_or(WritingStyle::clean);
+    if (next == writingStyle_)
+        return;
+    writingStyle_ = next;
+    emit inputsChanged();
+}
+
+QFont Theme::textFont(int role, const QString& writingStyle)
+{
+    const WritingStyle writing = enumNamed<WritingStyle>(writingStyle).value_or(WritingStyle::clean);
+    return varn::textFont(textStyle(static_cast<TextRole>(role), writing));
+}
+
 void Theme::retarget()
 {
     const ColorScheme next = launchColorScheme(toneForName(paperTone_), brightnessFor(darkMode_));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ui/theme/color/launch_color_scheme.h"
+#include "ui/theme/text_roles.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QString>
@@ -14,10 +16,11 @@
 namespace varn {
 
 // The application's theme as QML reads it: the colour scheme of the paper
-// tone and brightness, the theme parts built from it, and the design tokens.
-// The root scene feeds it the snapshot's paper tone, dark mode and motion
-// setting; every control reads its colours from `colors`. A change of tone or
-// brightness blends all colours over 200 ms, or at once when motion is reduced.
+// tone and brightness, the theme parts built from it, the type scale and the
+// design tokens. The root scene feeds it the snapshot's paper tone, dark mode,
+// writing style and motion setting; every control reads its colours from
+// `colors` and its font from `textFont`. A change of tone or brightness blends
+// all colours over 200 ms, or at once when motion is reduced.
 class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,6 +28,8 @@ class Theme : public QObject {
     Q_PROPERTY(QString paperTone READ paperTone WRITE setPaperTone NOTIFY inputsChanged)
     Q_PROPERTY(bool darkMode READ darkMode WRITE setDarkMode NOTIFY inputsChanged)
     Q_PROPERTY(bool animationsEnabled READ animationsEnabled WRITE setAnimationsEnabled NOTIFY inputsChanged)
+    // The writing style's name ("clean", "handwritten"): the family of the writing roles.
+    Q_PROPERTY(QString writingStyle READ writingStyleName WRITE setWritingStyle NOTIFY inputsChanged)
     // Every colour role of the scheme by its name ("primary", "surfaceContainerLow", ...)
     // and the theme parts ("focus", "divider", "dialogBackground", ...).
     Q_PROPERTY(QQmlPropertyMap* colors READ colors CONSTANT)
@@ -61,6 +66,10 @@ public:
     void setDarkMode(bool dark);
     bool animationsEnabled() const { return animationsEnabled_; }
     void setAnimationsEnabled(bool enabled);
+    WritingStyle writingStyle() const { return writingStyle_; }
+    QString writingStyleName() const;
+    // Unknown names write cleanly.
+    void setWritingStyle(const QString& style);
 
     QQmlPropertyMap* colors() { return &colors_; }
     // The scheme the colours are heading to (the one shown once an animation ends).
@@ -86,6 +95,10 @@ public:
     static int pagePaddingVertical() { return 24; }
     int surfaceDuration() const { return duration(200); }
 
+    // The font of a TextRole in the named writing style. Text binds it with the
+    // theme's own `writingStyle`, so that it follows a change of style.
+    Q_INVOKABLE static QFont textFont(int role, const QString& writingStyle);
+
     // `milliseconds`, or 0 when motion is reduced.
     Q_INVOKABLE int duration(int milliseconds) const { return animationsEnabled_ ? milliseconds : 0; }
     // `color` with the given alpha (of 255).
@@ -107,6 +120,7 @@ private:
     QString paperTone_ = QStringLiteral("cream");
     bool darkMode_ = false;
     bool animationsEnabled_ = true;
+    WritingStyle writingStyle_ = WritingStyle::clean;
     ColorScheme from_{};
     ColorScheme target_{};
     QVariantAnimation blend_;

@@ -173,11 +173,6 @@ QList<PinnedCollectionTab> WorkspaceController::pinnedCollections() const
     return tabs;
 }
 
-QString WorkspaceController::displayFont() const
-{
-    return snapshot().writingStyle == WritingStyle::clean ? QStringLiteral("DMSans") : QStringLiteral("Kalam");
-}
-
 bool WorkspaceController::compactSidebarStyle() const { return snapshot().sidebarStyle == SidebarStyle::compact; }
 
 void WorkspaceController::selectTab(Page page)

@@ -63,7 +63,6 @@ class WorkspaceController : public QObject, public PageHost {
     // The "More" sheet's pages.
     Q_PROPERTY(QList<varn::MoreSheetItem> moreSheetEntries READ moreSheetEntries CONSTANT)
     Q_PROPERTY(QList<varn::PinnedCollectionTab> pinnedCollections READ pinnedCollections NOTIFY snapshotChanged)
-    Q_PROPERTY(QString displayFont READ displayFont NOTIFY snapshotChanged)
     Q_PROPERTY(bool compactSidebarStyle READ compactSidebarStyle NOTIFY snapshotChanged)
     Q_PROPERTY(QString snackMessage READ snackMessage NOTIFY snackShown)
     Q_PROPERTY(int snackSerial READ snackSerial NOTIFY snackShown)
@@ -96,7 +95,6 @@ public:
     static QList<MobileBarItem> mobileDestinations();
     static QList<MoreSheetItem> moreSheetEntries();
     QList<PinnedCollectionTab> pinnedCollections() const;
-    QString displayFont() const;
     bool compactSidebarStyle() const;
     QString snackMessage() const { return snackMessage_; }
     int snackSerial() const { return snackSerial_; }

@@ -49,9 +49,7 @@ Item {
             VarnText {
                 width: parent.width
                 text: row.text
-                font.family: Theme.displayFont
-                font.pixelSize: 17
-                font.weight: Font.DemiBold
+                role: TextRole.TitleSmall
                 color: Theme.colors.onSurface
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -61,8 +59,7 @@ Item {
                 objectName: "archive-detail-" + row.noteId
                 width: parent.width
                 text: row.detail
-                font.family: Theme.interfaceFont
-                font.pixelSize: 11
+                role: TextRole.Caption
                 color: Theme.colors.onSurfaceVariant
                 elide: Text.ElideRight
             }

@@ -47,8 +47,7 @@ Item {
             VarnText {
                 width: parent.width
                 text: row.text
-                font.family: Theme.interfaceFont
-                font.pixelSize: 14
+                role: TextRole.Body
                 font.weight: Font.ExtraBold
                 color: Theme.colors.onSurface
                 wrapMode: Text.Wrap
@@ -58,8 +57,7 @@ Item {
             VarnText {
                 width: parent.width
                 text: row.mobileDetail
-                font.family: Theme.interfaceFont
-                font.pixelSize: 11
+                role: TextRole.Caption
                 color: Theme.colors.onSurfaceVariant
                 elide: Text.ElideRight
             }

@@ -63,9 +63,7 @@ Item {
                         id: heading
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Archived notes"
-                        font.family: Theme.displayFont
-                        font.pixelSize: 21
-                        font.weight: Font.DemiBold
+                        role: TextRole.Title
                         color: Theme.colors.onSurface
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
@@ -83,8 +81,7 @@ Item {
                             objectName: "archive-count"
                             anchors.centerIn: parent
                             text: page.archive.count
-                            font.family: Theme.interfaceFont
-                            font.pixelSize: 13
+                            role: TextRole.Label
                             font.weight: Font.Bold
                             color: Theme.colors.onSurface
                         }
@@ -144,17 +141,14 @@ Item {
                             VarnText {
                                 width: parent.width
                                 text: "A gentle home for what you have completed."
-                                font.family: Theme.displayFont
-                                font.pixelSize: 18
-                                font.weight: Font.DemiBold
+                                role: TextRole.TitleSmall
                                 color: Theme.colors.onSurface
                                 wrapMode: Text.Wrap
                             }
                             VarnText {
                                 width: parent.width
                                 text: "Restoring a note returns it to To do. Nothing is permanently deleted here."
-                                font.family: Theme.interfaceFont
-                                font.pixelSize: 11
+                                role: TextRole.Caption
                                 color: Theme.colors.onSurfaceVariant
                                 wrapMode: Text.Wrap
                             }
@@ -202,9 +196,7 @@ Item {
                         id: mobileHeading
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Archived notes"
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 16
-                        font.weight: Font.ExtraBold
+                        role: TextRole.Heading
                         color: Theme.colors.onSurface
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
@@ -220,8 +212,7 @@ Item {
                             objectName: "archive-mobile-count"
                             anchors.centerIn: parent
                             text: page.archive.archivedCount
-                            font.family: Theme.interfaceFont
-                            font.pixelSize: 12
+                            role: TextRole.BodySmall
                             color: Theme.colors.onSecondaryContainer
                         }
                     }

@@ -26,8 +26,7 @@ Item {
             anchors.fill: parent
             anchors.margins: 10
             text: preview.text
-            font.family: Theme.handwritingFont
-            font.pixelSize: 13
+            role: TextRole.Handwriting
             color: Theme.ink
             wrapMode: Text.Wrap
             maximumLineCount: 3

@@ -46,15 +46,13 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             VarnText {
                 text: "Archive basket"
-                font.family: Theme.interfaceFont
-                font.pixelSize: 14
+                role: TextRole.Body
                 font.weight: Font.Bold
                 color: Theme.colors.onSurface
             }
             VarnText {
                 text: "Drop completed notes here · Drag to archive"
-                font.family: Theme.interfaceFont
-                font.pixelSize: 11
+                role: TextRole.Caption
                 color: Theme.colors.onSurfaceVariant
                 elide: Text.ElideRight
                 maximumLineCount: 1

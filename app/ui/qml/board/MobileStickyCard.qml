@@ -82,8 +82,7 @@ Item {
                 width: parent.width - x - (archive.visible ? archive.width + 4 : 0)
                 text: card.noteText
                 color: Theme.ink
-                font.family: Theme.displayFont
-                font.pixelSize: 18
+                role: TextRole.TitleSmall
                 font.weight: Font.Bold
                 lineHeight: 1.18
                 maximumLineCount: 3
@@ -154,8 +153,7 @@ Item {
                     height: Math.max(box.height, implicitHeight)
                     verticalAlignment: Text.AlignVCenter
                     text: stepRow.modelData.text
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 12
+                    role: TextRole.BodySmall
                     font.strikeout: stepRow.completed
                     color: stepRow.completed ? Theme.withAlpha(Theme.ink, 180) : Theme.ink
                     wrapMode: Text.Wrap

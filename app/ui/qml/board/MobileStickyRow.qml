@@ -80,9 +80,7 @@ Item {
                     width: parent.width - x - count.implicitWidth - 8
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.interaction ? row.interaction.sectionName(row.status) : ""
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 15
-                    font.weight: Font.ExtraBold
+                    role: TextRole.Heading
                     color: Theme.colors.onSurface
                     elide: Text.ElideRight
                 }
@@ -91,8 +89,7 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.count
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                 }
             }
@@ -124,8 +121,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: row.hovered ? "Release here to place the card." : "Drop a card here."
-                font.family: Theme.interfaceFont
-                font.pixelSize: 13
+                role: TextRole.BodySmall
                 color: Theme.colors.onSurfaceVariant
                 wrapMode: Text.Wrap
             }

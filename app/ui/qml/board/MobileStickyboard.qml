@@ -20,9 +20,7 @@ Item {
         VarnText {
             width: parent.width
             text: "Stickyboard"
-            font.family: Theme.displayFont
-            font.pixelSize: 36
-            font.weight: Font.Bold
+            role: TextRole.Display
             font.letterSpacing: -1
             color: Theme.colors.onSurface
             wrapMode: Text.Wrap
@@ -32,8 +30,7 @@ Item {
         VarnText {
             width: parent.width
             text: "A touch-first place for the next small step."
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
@@ -82,8 +79,7 @@ Item {
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 text: touchState.hint
-                font.family: Theme.interfaceFont
-                font.pixelSize: 13
+                role: TextRole.BodySmall
                 color: Theme.colors.onSecondaryContainer
                 wrapMode: Text.Wrap
             }

@@ -21,8 +21,7 @@ T.MenuItem {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurface
         }
         VarnText {
@@ -30,8 +29,7 @@ T.MenuItem {
             anchors.verticalCenter: parent.verticalCenter
             visible: control.hint !== ""
             text: control.hint
-            font.family: Theme.interfaceFont
-            font.pixelSize: 11
+            role: TextRole.Caption
             color: Theme.colors.onSurfaceVariant
         }
     }

@@ -111,8 +111,7 @@ Item {
             width: parent.width
             text: card.noteText
             color: Theme.ink
-            font.family: "Fraunces"
-            font.pixelSize: 19
+            role: TextRole.TitleSmall
             font.weight: Font.Bold
             lineHeight: 1.18
             wrapMode: Text.Wrap

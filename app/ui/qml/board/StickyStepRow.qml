@@ -43,8 +43,7 @@ Item {
         width: row.width - x
         text: row.text
         color: row.completed ? Theme.withAlpha(Theme.ink, 180) : Theme.ink
-        font.family: Theme.interfaceFont
-        font.pixelSize: 10
+        role: TextRole.Caption
         font.weight: Font.DemiBold
         font.strikeout: row.completed
         wrapMode: Text.Wrap

@@ -28,8 +28,7 @@ VarnV3Surface {
         VarnText {
             width: parent.width - 18 - countText.width
             text: laneSurface.lane.name
-            font.family: Theme.interfaceFont
-            font.pixelSize: 15
+            role: TextRole.Heading
             font.weight: Font.Bold
             color: Theme.colors.onSurface
             elide: Text.ElideRight
@@ -40,8 +39,7 @@ VarnV3Surface {
             id: countText
             objectName: "v3-lane-count-" + laneSurface.lane.status
             text: laneSurface.lane.count
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             font.weight: Font.Bold
             color: Theme.colors.onSurfaceVariant
             anchors.verticalCenter: parent.verticalCenter
@@ -63,8 +61,7 @@ VarnV3Surface {
             anchors.leftMargin: 12
             anchors.rightMargin: 12
             text: laneSurface.lane.helper
-            font.family: Theme.interfaceFont
-            font.pixelSize: 11
+            role: TextRole.Caption
             font.weight: Font.DemiBold
             color: Theme.colors.onSurfaceVariant
             verticalAlignment: Text.AlignVCenter

@@ -39,8 +39,7 @@ Item {
         anchors.bottomMargin: 18 + 8
         text: preview.editor && preview.editor.text !== "" ? preview.editor.text : "Your task belongs here"
         color: Theme.ink
-        font.family: "Fraunces"
-        font.pixelSize: 25
+        role: TextRole.HeadlineSmall
         font.weight: Font.ExtraBold
         lineHeight: 1.12
         wrapMode: Text.Wrap

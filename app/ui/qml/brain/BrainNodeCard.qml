@@ -144,8 +144,7 @@ Item {
         height: parent.height - y - 8
         text: card.nodeText
         color: Theme.ink
-        font.family: Theme.interfaceFont
-        font.pixelSize: 13
+        role: TextRole.Label
         font.weight: Font.Bold
         wrapMode: Text.Wrap
         elide: Text.ElideRight

@@ -63,9 +63,7 @@ VarnDialog {
                         width: parent.width - 56 - parent.spacing
                         text: dialog.editor ? dialog.editor.previewText : ""
                         color: Theme.ink
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 19
-                        font.weight: Font.ExtraBold
+                        role: TextRole.HeadingLarge
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
                         maximumLineCount: 2

@@ -41,9 +41,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: tile.nodeText
         color: Theme.ink
-        font.family: Theme.interfaceFont
-        font.pixelSize: 15
-        font.weight: Font.ExtraBold
+        role: TextRole.Heading
         wrapMode: Text.Wrap
         elide: Text.ElideRight
         maximumLineCount: 2

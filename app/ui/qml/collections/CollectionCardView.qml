@@ -10,7 +10,6 @@ Rectangle {
     property CollectionCard card
     property CollectionsController collections
     property bool mobile: false
-    property string displayFont: Theme.displayFont
     readonly property string collectionId: card ? card.collectionId : ""
     readonly property bool highlighted: collections !== null && collectionId !== ""
                                         && collections.highlightedId === collectionId
@@ -59,9 +58,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - mark.width - menuButton.width - 2 * parent.spacing
                 text: box.card ? box.card.name : ""
-                font.family: box.displayFont
-                font.pixelSize: 20
-                font.weight: Font.Bold
+                role: TextRole.Writing
                 color: Theme.colors.onSurface
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -79,8 +76,7 @@ Rectangle {
             objectName: "collection-count-" + box.collectionId
             width: parent.width
             text: box.card ? box.card.linkedPagesText : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 13
+            role: TextRole.BodySmall
             color: Theme.colors.onSurfaceVariant
         }
         Item { width: 1; height: 10 }

@@ -29,8 +29,7 @@ Item {
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         text: row.reference.text
-        font.family: Theme.interfaceFont
-        font.pixelSize: 14
+        role: TextRole.Body
         color: Theme.colors.onSurface
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -11,7 +11,6 @@ Item {
     required property string title
     required property string subtitle
     // The writing style's font.
-    property string displayFont: Theme.displayFont
     property bool mobile: false
     property real viewportWidth: width
     readonly property int columns: collections ? collections.gridColumns(width, mobile) : 1
@@ -89,12 +88,10 @@ Item {
                 width: parent.width
                 title: "Your first divider"
                 iconName: "bookmarks"
-                displayFont: page.displayFont
                 VarnText {
                     width: parent.width
                     text: "Create a collection for Work, Ideas, Books, or anything else."
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }
@@ -111,7 +108,6 @@ Item {
             width: ListView.view.width
             mobile: true
             collections: page.collections
-            displayFont: page.displayFont
             onMenuRequested: anchor => cardMenu.show(card, anchor)
         }
     }
@@ -133,7 +129,6 @@ Item {
                     visible: card !== null
                     width: page.cardWidth
                     collections: page.collections
-                    displayFont: page.displayFont
                     onMenuRequested: anchor => cardMenu.show(card, anchor)
                 }
             }

@@ -74,8 +74,7 @@ VarnDialog {
                         anchors.verticalCenter: parent.verticalCenter
                         width: candidate.width - 18 - 12 - 16
                         text: candidate.text
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 14
+                        role: TextRole.Body
                         color: Theme.colors.onSurface
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
@@ -89,8 +88,7 @@ VarnDialog {
             anchors.centerIn: parent
             visible: list.count === 0
             text: dialog.collections ? dialog.collections.noCandidatesText : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
         }
     }

@@ -35,8 +35,7 @@ T.Button {
         }
         VarnText {
             text: control.text
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             font.weight: Font.DemiBold
             color: control.foreground
             elide: Text.ElideRight

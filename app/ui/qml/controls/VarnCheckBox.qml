@@ -37,8 +37,7 @@ T.CheckBox {
     contentItem: VarnText {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
-        font.family: Theme.interfaceFont
-        font.pixelSize: 14
+        role: TextRole.Body
         color: Theme.colors.onSurface
         verticalAlignment: Text.AlignVCenter
         visible: control.text !== ""

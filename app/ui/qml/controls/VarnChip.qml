@@ -37,9 +37,7 @@ T.Button {
         }
         VarnText {
             text: control.text
-            font.family: Theme.interfaceFont
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
+            role: TextRole.Label
             color: control.checked ? Theme.colors.chipSelectedLabel : Theme.colors.chipLabel
             anchors.verticalCenter: parent.verticalCenter
         }

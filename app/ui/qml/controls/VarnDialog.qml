@@ -24,9 +24,7 @@ T.Dialog {
         text: control.title
         padding: 24
         bottomPadding: 0
-        font.family: Theme.displayFont
-        font.pixelSize: 22
-        font.weight: Font.DemiBold
+        role: TextRole.TitleLarge
         color: Theme.colors.onSurface
         wrapMode: Text.Wrap
     }

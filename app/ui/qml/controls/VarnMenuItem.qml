@@ -26,16 +26,14 @@ T.MenuItem {
         }
         VarnText {
             text: control.text
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurface
             anchors.verticalCenter: parent.verticalCenter
         }
         VarnText {
             visible: control.hint !== ""
             text: control.hint
-            font.family: Theme.interfaceFont
-            font.pixelSize: 12
+            role: TextRole.BodySmall
             color: Theme.colors.onSurfaceVariant
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -53,8 +53,7 @@ Rectangle {
                     VarnText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: destination.modelData.label
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 12
+                        role: TextRole.BodySmall
                         font.weight: destination.selected ? Font.Bold : Font.Medium
                         color: destination.selected ? Theme.colors.onSurface : Theme.colors.onSurfaceVariant
                     }

@@ -30,9 +30,7 @@ Row {
 
             contentItem: VarnText {
                 text: segment.modelData
-                font.family: Theme.interfaceFont
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                role: TextRole.Label
                 color: segment.selected ? Theme.colors.segmentSelectedForeground : Theme.colors.segmentForeground
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

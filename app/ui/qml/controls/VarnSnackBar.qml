@@ -37,8 +37,7 @@ Rectangle {
         anchors.margins: 14
         anchors.leftMargin: 16
         text: bar.message
-        font.family: Theme.interfaceFont
-        font.pixelSize: 14
+        role: TextRole.Body
         color: Theme.colors.onInverseSurface
         wrapMode: Text.Wrap
         verticalAlignment: Text.AlignVCenter

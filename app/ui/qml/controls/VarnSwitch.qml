@@ -38,8 +38,7 @@ T.Switch {
     contentItem: VarnText {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
-        font.family: Theme.interfaceFont
-        font.pixelSize: 14
+        role: TextRole.Body
         color: Theme.colors.onSurface
         verticalAlignment: Text.AlignVCenter
     }

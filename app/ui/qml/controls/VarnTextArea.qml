@@ -14,6 +14,7 @@ FocusScope {
     property alias length: area.length
     property alias cursorPosition: area.cursorPosition
     property alias font: area.font
+    property alias role: area.role
     // The text area itself, for what only it knows (its caret).
     readonly property alias area: area
     property int minimumLines: 1

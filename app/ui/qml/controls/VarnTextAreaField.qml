@@ -8,12 +8,17 @@ import Varn.Ui
 T.TextArea {
     id: control
 
+    // The part the typed text plays in the type scale (TextRole).
+    property int role: TextRole.Body
+    readonly property font roleFont: Theme.textFont(role, Theme.writingStyle)
+
     leftPadding: 14
     rightPadding: 14
     topPadding: 12
     bottomPadding: 12
-    font.family: Theme.interfaceFont
-    font.pixelSize: 15
+    font.family: roleFont.family
+    font.pixelSize: roleFont.pixelSize
+    font.weight: roleFont.weight
     color: Theme.colors.onSurface
     placeholderTextColor: Theme.colors.inputHint
     selectionColor: Theme.colors.primaryContainer
@@ -27,7 +32,7 @@ T.TextArea {
         y: control.topPadding
         width: control.width - control.leftPadding - control.rightPadding
         text: control.placeholderText
-        font: control.font
+        role: control.role
         color: control.placeholderTextColor
         visible: !control.length && !control.preeditText
         elide: Text.ElideRight

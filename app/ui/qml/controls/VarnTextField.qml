@@ -7,14 +7,19 @@ import Varn.Ui
 T.TextField {
     id: control
 
+    // The part the typed text plays in the type scale (TextRole).
+    property int role: TextRole.Body
+    readonly property font roleFont: Theme.textFont(role, Theme.writingStyle)
+
     implicitWidth: Math.max(200, placeholderText.length * 8 + leftPadding + rightPadding)
     implicitHeight: Math.max(Theme.minimumControlSize + 4, contentHeight + topPadding + bottomPadding)
     leftPadding: 14
     rightPadding: 14
     topPadding: 12
     bottomPadding: 12
-    font.family: Theme.interfaceFont
-    font.pixelSize: 15
+    font.family: roleFont.family
+    font.pixelSize: roleFont.pixelSize
+    font.weight: roleFont.weight
     color: Theme.colors.onSurface
     placeholderTextColor: Theme.colors.inputHint
     selectionColor: Theme.colors.primaryContainer
@@ -35,7 +40,7 @@ T.TextField {
         width: control.width - control.leftPadding - control.rightPadding
         height: control.height - control.topPadding - control.bottomPadding
         text: control.placeholderText
-        font: control.font
+        role: control.role
         color: control.placeholderTextColor
         verticalAlignment: control.verticalAlignment
         visible: !control.length && !control.preeditText

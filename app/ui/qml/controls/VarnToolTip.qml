@@ -15,8 +15,7 @@ T.ToolTip {
 
     contentItem: VarnText {
         text: control.text
-        font.family: Theme.interfaceFont
-        font.pixelSize: 12
+        role: TextRole.BodySmall
         color: Theme.colors.onInverseSurface
         wrapMode: Text.Wrap
     }

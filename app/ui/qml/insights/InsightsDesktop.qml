@@ -131,9 +131,7 @@ Flickable {
                 VarnText {
                     width: parent.width
                     text: "A useful read on your week"
-                    font.family: Theme.displayFont
-                    font.pixelSize: 24
-                    font.weight: Font.Bold
+                    role: TextRole.HeadlineSmall
                     color: Theme.colors.onSurface
                     wrapMode: Text.Wrap
                 }
@@ -142,8 +140,7 @@ Flickable {
                     objectName: "insights-v3-real-summary"
                     width: parent.width
                     text: desktop.insights.summaryLine
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 13
+                    role: TextRole.BodySmall
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }
@@ -152,8 +149,7 @@ Flickable {
                     objectName: "insights-v3-headline"
                     width: parent.width
                     text: desktop.insights.headline
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 16
+                    role: TextRole.Heading
                     font.weight: Font.DemiBold
                     lineHeight: 1.25
                     color: Theme.colors.onSurface
@@ -172,16 +168,13 @@ Flickable {
                 width: parent.width
                 VarnText {
                     text: "Journal mood summary"
-                    font.family: Theme.displayFont
-                    font.pixelSize: 20
-                    font.weight: Font.DemiBold
+                    role: TextRole.Title
                     color: Theme.colors.onSurface
                 }
                 Item { width: 1; height: 4 }
                 VarnText {
                     text: "Based on your recent journal entries."
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 11
+                    role: TextRole.Caption
                     color: Theme.colors.onSurfaceVariant
                 }
                 Item { width: 1; height: 16 }
@@ -220,16 +213,13 @@ Flickable {
                         spacing: 3
                         VarnText {
                             text: "Current workspace"
-                            font.family: Theme.displayFont
-                            font.pixelSize: 20
-                            font.weight: Font.DemiBold
+                            role: TextRole.Title
                             color: Theme.colors.onSurface
                         }
                         VarnText {
                             width: parent.width
                             text: "A quiet snapshot of your thoughts and progress."
-                            font.family: Theme.interfaceFont
-                            font.pixelSize: 11
+                            role: TextRole.Caption
                             color: Theme.colors.onSurfaceVariant
                             elide: Text.ElideRight
                         }
@@ -238,8 +228,7 @@ Flickable {
                         id: entries
                         anchors.right: parent.right
                         text: desktop.insights.entriesLine
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 11
+                        role: TextRole.Caption
                         color: Theme.colors.onSurfaceVariant
                     }
                 }
@@ -255,8 +244,7 @@ Flickable {
                         VarnText {
                             required property string modelData
                             text: modelData
-                            font.family: Theme.interfaceFont
-                            font.pixelSize: 11
+                            role: TextRole.Caption
                             color: Theme.colors.onSurfaceVariant
                         }
                     }
@@ -267,8 +255,7 @@ Flickable {
                     objectName: "insights-tasks-steps"
                     visible: desktop.insights.tasksStepsLine !== ""
                     text: desktop.insights.tasksStepsLine
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 11
+                    role: TextRole.Caption
                     color: Theme.colors.onSurfaceVariant
                 }
                 Item { width: 1; height: 10 }
@@ -302,8 +289,7 @@ Flickable {
                 VarnText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Most common mood"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 16
+                    role: TextRole.Heading
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface
                 }
@@ -318,9 +304,7 @@ Flickable {
                     objectName: "insights-common-mood-label"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: desktop.insights.commonMoodLabel
-                    font.family: Theme.displayFont
-                    font.pixelSize: 18
-                    font.weight: Font.DemiBold
+                    role: TextRole.TitleSmall
                     color: Theme.colors.onSurface
                 }
             }
@@ -337,8 +321,7 @@ Flickable {
                 VarnText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Notes collected"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 16
+                    role: TextRole.Heading
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface
                 }
@@ -353,9 +336,7 @@ Flickable {
                     objectName: "insights-notes-collected-count"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: desktop.insights.notesCollected
-                    font.family: Theme.displayFont
-                    font.pixelSize: 30
-                    font.weight: Font.DemiBold
+                    role: TextRole.Headline
                     color: Theme.colors.onSurface
                 }
             }

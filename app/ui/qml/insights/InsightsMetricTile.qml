@@ -22,16 +22,13 @@ Rectangle {
         spacing: 2
         VarnText {
             text: tile.metric.value
-            font.family: Theme.displayFont
-            font.pixelSize: 30
-            font.weight: Font.DemiBold
+            role: TextRole.Headline
             color: Theme.colors.onSurface
         }
         VarnText {
             width: parent.width
             text: tile.metric.label
-            font.family: Theme.interfaceFont
-            font.pixelSize: 11
+            role: TextRole.Caption
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
             maximumLineCount: 2

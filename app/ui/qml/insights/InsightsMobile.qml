@@ -35,16 +35,13 @@ Flickable {
                 width: parent.width
                 VarnText {
                     text: "Journal mood summary"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 19
-                    font.weight: Font.ExtraBold
+                    role: TextRole.HeadingLarge
                     color: Theme.colors.onSurface
                 }
                 Item { width: 1; height: 4 }
                 VarnText {
                     text: "Based on your recent journal entries."
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                 }
                 Item { width: 1; height: 14 }
@@ -68,16 +65,13 @@ Flickable {
                 width: parent.width
                 VarnText {
                     text: "Current workspace"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 19
-                    font.weight: Font.ExtraBold
+                    role: TextRole.HeadingLarge
                     color: Theme.colors.onSurface
                 }
                 Item { width: 1; height: 4 }
                 VarnText {
                     text: mobile.insights.entriesLine
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                 }
                 Item { width: 1; height: 12 }
@@ -102,16 +96,13 @@ Flickable {
                                 width: parent.width - 24
                                 VarnText {
                                     text: tile.modelData.value
-                                    font.family: Theme.interfaceFont
-                                    font.pixelSize: 24
-                                    font.weight: Font.ExtraBold
+                                    role: TextRole.Figure
                                     color: Theme.colors.onSurface
                                 }
                                 VarnText {
                                     width: parent.width
                                     text: tile.modelData.label
-                                    font.family: Theme.interfaceFont
-                                    font.pixelSize: 11
+                                    role: TextRole.Caption
                                     color: Theme.colors.onSurfaceVariant
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
@@ -138,8 +129,7 @@ Flickable {
                     anchors.verticalCenter: moodEmoji.verticalCenter
                     width: parent.width - moodEmoji.width - 12
                     text: mobile.insights.mobileCommonMoodText
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 16
+                    role: TextRole.Heading
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface
                     wrapMode: Text.Wrap

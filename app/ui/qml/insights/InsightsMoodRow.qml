@@ -26,8 +26,7 @@ Item {
         anchors.verticalCenter: track.verticalCenter
         width: 52
         text: row.bar.label
-        font.family: Theme.interfaceFont
-        font.pixelSize: row.mobile ? 14 : 11
+        role: row.mobile ? TextRole.Body : TextRole.Caption
         font.weight: Font.Bold
         color: Theme.colors.onSurface
         elide: Text.ElideRight
@@ -56,8 +55,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: track.verticalCenter
         text: row.bar.count
-        font.family: Theme.interfaceFont
-        font.pixelSize: row.mobile ? 14 : 11
+        role: row.mobile ? TextRole.Body : TextRole.Caption
         font.weight: Font.Bold
         color: Theme.colors.onSurface
     }

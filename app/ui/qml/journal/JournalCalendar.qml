@@ -36,9 +36,9 @@ Item {
                 text: modelData
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                font.family: Theme.interfaceFont
+                role: TextRole.Label
                 font.weight: Font.Bold
-                font.pixelSize: calendar.compactHeader ? 9 : calendar.desktop ? 12 : 14
+                font.pixelSize: JournalLayout.weekdayLabelSize(calendar.compactHeader, calendar.desktop)
                 // Shrunk to fit a narrow column, never grown.
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 6

@@ -79,8 +79,7 @@ Item {
             anchors.centerIn: parent
             visible: cell.inMonth
             text: cell.dayNumber.toString()
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             font.weight: cell.isSelected ? Font.ExtraBold : Font.Normal
             color: cell.isToday ? Theme.colors.primary
                  : cell.past ? Theme.withAlpha(Theme.colors.onSurface, 155)

@@ -22,8 +22,7 @@ VarnDialog {
 
     contentItem: VarnText {
         text: deletion.journal && deletion.dayKey !== "" ? deletion.journal.deletionText(deletion.dayKey) : ""
-        font.family: Theme.interfaceFont
-        font.pixelSize: 14
+        role: TextRole.Body
         color: Theme.colors.onSurface
         wrapMode: Text.Wrap
     }

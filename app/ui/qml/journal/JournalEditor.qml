@@ -41,9 +41,7 @@ Column {
                 objectName: "journal-editor-heading"
                 width: parent.width
                 text: editor.journal ? editor.journal.heading : ""
-                font.family: Theme.displayFont
-                font.pixelSize: 24
-                font.weight: Font.Bold
+                role: TextRole.HeadlineSmall
                 color: Theme.colors.onSurface
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.Heading
@@ -52,8 +50,7 @@ Column {
             VarnText {
                 width: parent.width
                 text: editor.journal ? editor.journal.subheading : ""
-                font.family: Theme.interfaceFont
-                font.pixelSize: 13
+                role: TextRole.BodySmall
                 color: Theme.colors.onSurfaceVariant
                 wrapMode: Text.Wrap
             }
@@ -109,8 +106,7 @@ Column {
 
         VarnText {
             text: "Photos"
-            font.family: Theme.displayFont
-            font.pixelSize: 17
+            role: TextRole.TitleSmall
             font.weight: Font.Bold
             color: Theme.colors.onSurface
         }

@@ -59,9 +59,7 @@ VarnDialog {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     text: dialog.shortDate
-                    font.family: Theme.displayFont
-                    font.pixelSize: 24
-                    font.weight: Font.Bold
+                    role: TextRole.HeadlineSmall
                     color: Theme.colors.onSurface
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.Heading
@@ -102,8 +100,7 @@ VarnDialog {
                 textFormat: TextEdit.RichText
                 text: "<div style=\"line-height:155%; white-space:pre-wrap\">"
                       + plainText.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;") + "</div>"
-                font.family: Theme.interfaceFont
-                font.pixelSize: 16
+                font: Theme.textFont(TextRole.BodyLarge, Theme.writingStyle)
                 color: Theme.colors.onSurface
                 selectionColor: Theme.colors.primaryContainer
                 selectedTextColor: Theme.colors.onPrimaryContainer
@@ -118,8 +115,7 @@ VarnDialog {
                 Item { width: 1; height: 24 }
                 VarnText {
                     text: "Photos"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface
                     Accessible.role: Accessible.Heading

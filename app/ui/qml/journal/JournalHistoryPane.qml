@@ -26,9 +26,7 @@ VarnV3Surface {
         id: title
         width: parent.width
         text: "History"
-        font.family: Theme.displayFont
-        font.pixelSize: 20
-        font.weight: Font.DemiBold
+        role: TextRole.Title
         color: Theme.colors.onSurface
         elide: Text.ElideRight
         Accessible.role: Accessible.Heading
@@ -40,8 +38,7 @@ VarnV3Surface {
         anchors.topMargin: 2
         width: parent.width
         text: "Your saved pages, close at hand."
-        font.family: Theme.interfaceFont
-        font.pixelSize: 11
+        role: TextRole.Caption
         color: Theme.colors.onSurfaceVariant
         wrapMode: Text.Wrap
     }
@@ -84,8 +81,7 @@ VarnV3Surface {
                 VarnText {
                     width: Math.min(implicitWidth, centred.parent.width - 26)
                     text: filter.text
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     font.weight: Font.DemiBold
                     color: filter.foreground
                     elide: Text.ElideRight
@@ -118,8 +114,7 @@ VarnV3Surface {
         width: parent.width
         visible: pane.model !== null && pane.model.emptyText !== ""
         text: pane.model ? pane.model.emptyText : ""
-        font.family: Theme.interfaceFont
-        font.pixelSize: 12
+        role: TextRole.BodySmall
         color: Theme.colors.onSurfaceVariant
         wrapMode: Text.Wrap
     }

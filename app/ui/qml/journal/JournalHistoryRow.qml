@@ -41,14 +41,11 @@ T.AbstractButton {
 
     FontMetrics {
         id: dateMetrics
-        font.family: Theme.interfaceFont
-        font.pixelSize: 12
-        font.weight: Font.Bold
+        font: dateText.font
     }
     FontMetrics {
         id: textMetrics
-        font.family: Theme.interfaceFont
-        font.pixelSize: 11
+        font: detailText.font
     }
 
     background: Rectangle {
@@ -81,10 +78,10 @@ T.AbstractButton {
             spacing: 2
 
             VarnText {
+                id: dateText
                 width: parent.width
                 text: row.shortDate
-                font.family: Theme.interfaceFont
-                font.pixelSize: 12
+                role: TextRole.Label
                 font.weight: Font.Bold
                 color: Theme.colors.onSurface
                 elide: Text.ElideRight
@@ -92,11 +89,11 @@ T.AbstractButton {
                 Accessible.ignored: true
             }
             VarnText {
+                id: detailText
                 width: parent.width
                 visible: text !== ""
                 text: row.text
-                font.family: Theme.interfaceFont
-                font.pixelSize: 11
+                role: TextRole.Caption
                 color: Theme.colors.onSurfaceVariant
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

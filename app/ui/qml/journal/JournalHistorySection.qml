@@ -29,9 +29,7 @@ Column {
     VarnText {
         width: section.width
         text: "History"
-        font.family: Theme.interfaceFont
-        font.pixelSize: 16
-        font.weight: Font.ExtraBold
+        role: TextRole.Heading
         color: Theme.colors.onSurface
         Accessible.role: Accessible.Heading
         Accessible.name: text
@@ -55,8 +53,7 @@ Column {
         width: section.width
         visible: section.model !== null && section.model.emptyText !== ""
         text: section.model ? section.model.emptyText : ""
-        font.family: Theme.interfaceFont
-        font.pixelSize: 12
+        role: TextRole.BodySmall
         color: Theme.colors.onSurfaceVariant
         wrapMode: Text.Wrap
     }

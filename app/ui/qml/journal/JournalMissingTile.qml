@@ -19,8 +19,7 @@ Rectangle {
         VarnText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Missing"
-            font.family: Theme.interfaceFont
-            font.pixelSize: 11
+            role: TextRole.Caption
             color: Theme.colors.onSurfaceVariant
         }
     }

@@ -75,15 +75,13 @@ Item {
                             spacing: 6
                             VarnText {
                                 text: "Your month"
-                                font.family: Theme.interfaceFont
-                                font.pixelSize: 15
+                                role: TextRole.Heading
                                 font.weight: Font.Bold
                                 color: Theme.colors.onSurface
                             }
                             VarnText {
                                 text: page.journal ? page.journal.calendar.monthLabel : ""
-                                font.family: Theme.interfaceFont
-                                font.pixelSize: 12
+                                role: TextRole.BodySmall
                                 color: Theme.colors.onSurfaceVariant
                             }
                             JournalCalendar {
@@ -163,9 +161,7 @@ Item {
                         width: parent.width - previous.width - next.width - today.width - 12
                         height: previous.height
                         text: page.journal ? page.journal.calendar.monthLabel : ""
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 16
-                        font.weight: Font.ExtraBold
+                        role: TextRole.Heading
                         color: Theme.colors.onSurface
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter

@@ -15,7 +15,6 @@ VarnTextField {
     leftPadding: 40
     topPadding: 8
     bottomPadding: 8
-    font.pixelSize: 14
     Component.onCompleted: text = query
     onQueryChanged: if (text !== query) text = query
     onTextEdited: edited(text)

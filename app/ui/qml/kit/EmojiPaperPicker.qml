@@ -22,8 +22,7 @@ Column {
     spacing: marks ? 12 : 0
 
     component MarkLabel: VarnText {
-        font.family: Theme.interfaceFont
-        font.pixelSize: 14
+        role: TextRole.Body
         font.weight: Font.Bold
         color: Theme.colors.onSurface
     }

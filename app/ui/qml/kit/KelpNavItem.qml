@@ -35,7 +35,7 @@ T.ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             width: item.availableWidth - item.metrics.iconDiameter - 11
             text: item.label
-            font.family: Theme.interfaceFont
+            role: TextRole.Label
             font.pixelSize: item.metrics.labelSize
             font.weight: item.selected ? Font.Bold : Font.Medium
             color: item.selected ? Theme.colors.sidebarSelectedText : Theme.colors.sidebarText

@@ -29,9 +29,7 @@ VarnV3Surface {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: state.title
-            font.family: Theme.displayFont
-            font.pixelSize: 19
-            font.weight: Font.DemiBold
+            role: TextRole.Title
             color: Theme.colors.onSurface
             wrapMode: Text.Wrap
         }
@@ -40,8 +38,7 @@ VarnV3Surface {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: state.message
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }

@@ -30,9 +30,7 @@ Item {
             objectName: "page-header-title"
             width: parent.width
             text: header.title
-            font.family: Theme.displayFont
-            font.pixelSize: 30
-            font.weight: Font.DemiBold
+            role: TextRole.Headline
             font.letterSpacing: -0.65
             color: Theme.colors.text
             wrapMode: Text.Wrap
@@ -41,8 +39,7 @@ Item {
         VarnText {
             width: parent.width
             text: header.subtitle
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.subtitle
             wrapMode: Text.Wrap
         }

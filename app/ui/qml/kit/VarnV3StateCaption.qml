@@ -3,8 +3,7 @@ import Varn.Ui
 
 // A small caption in the label-small style.
 VarnText {
-    font.family: Theme.interfaceFont
-    font.pixelSize: 11
+    role: TextRole.Caption
     font.weight: Font.Medium
     font.letterSpacing: 0.05
     color: Theme.colors.onSurfaceVariant

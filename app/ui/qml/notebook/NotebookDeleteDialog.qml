@@ -23,8 +23,7 @@ VarnDialog {
     contentItem: VarnText {
         objectName: "notebook-delete-text"
         text: deletion.notebook && deletion.pageId !== "" ? deletion.notebook.deletionText(deletion.pageId) : ""
-        font.family: Theme.interfaceFont
-        font.pixelSize: 15
+        role: TextRole.Body
         color: Theme.colors.onSurface
         wrapMode: Text.Wrap
     }

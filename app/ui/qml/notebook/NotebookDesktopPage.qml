@@ -8,7 +8,6 @@ Column {
     property string title
     property string subtitle
     // The writing style's font.
-    property string displayFont: Theme.displayFont
     property NotebookController notebook
     property real viewportWidth: width
 
@@ -40,9 +39,7 @@ Column {
         VarnText {
             anchors.verticalCenter: parent.verticalCenter
             text: "Long-form pages"
-            font.family: Theme.interfaceFont
-            font.pixelSize: 22
-            font.weight: Font.ExtraBold
+            role: TextRole.Figure
             color: Theme.colors.onSurface
         }
         Rectangle {
@@ -55,8 +52,7 @@ Column {
             VarnText {
                 anchors.centerIn: parent
                 text: desktop.notebook ? desktop.notebook.count : 0
-                font.family: Theme.interfaceFont
-                font.pixelSize: 13
+                role: TextRole.Label
                 font.weight: Font.Bold
                 color: Theme.colors.onSecondaryContainer
             }
@@ -64,8 +60,7 @@ Column {
         VarnText {
             anchors.verticalCenter: parent.verticalCenter
             text: "Drag pages to make room for the next thought."
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
         }
     }
@@ -96,7 +91,6 @@ Column {
             model: desktop.notebook ? desktop.notebook.pages : null
             delegate: NotebookPageCard {
                 notebook: desktop.notebook
-                displayFont: desktop.displayFont
                 onDeleteRequested: id => desktop.deleteRequested(id)
             }
         }
@@ -127,9 +121,7 @@ Column {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "A page with room to wander."
-                    font.family: desktop.displayFont
-                    font.pixelSize: 21
-                    font.weight: Font.Bold
+                    role: TextRole.Writing
                     color: Theme.colors.onSurface
                     wrapMode: Text.Wrap
                 }
@@ -137,8 +129,7 @@ Column {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "Start a long-form note when a sticky is too small."
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }

@@ -59,9 +59,7 @@ Item {
                     VarnText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Notebook pages"
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 16
-                        font.weight: Font.ExtraBold
+                        role: TextRole.Heading
                         color: Theme.colors.onSurface
                     }
                     Rectangle {
@@ -74,8 +72,7 @@ Item {
                         VarnText {
                             anchors.centerIn: parent
                             text: page.notebook ? page.notebook.count : 0
-                            font.family: Theme.interfaceFont
-                            font.pixelSize: 12
+                            role: TextRole.Label
                             font.weight: Font.Bold
                             color: Theme.colors.onSecondaryContainer
                         }

@@ -19,7 +19,6 @@ Item {
     // Wholly under other cards: not drawn.
     required property bool hidden
     property NotebookController notebook
-    property string displayFont: Theme.displayFont
     readonly property color ink: Theme.ink
     readonly property color mutedInk: Theme.withAlpha(Theme.ink, 180)
 
@@ -103,9 +102,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - mark.width - remove.width - 2 * parent.spacing
                         text: card.title
-                        font.family: card.displayFont
-                        font.pixelSize: 22
-                        font.weight: Font.Bold
+                        role: TextRole.Writing
                         color: card.ink
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -127,8 +124,7 @@ Item {
                     width: parent.width
                     height: 8 * 14 * 1.48
                     text: card.cardBody
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     lineHeight: 1.48
                     color: card.ink
                     wrapMode: Text.Wrap
@@ -153,17 +149,14 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 16 - openLabel.implicitWidth - 2 * parent.spacing
                     text: card.doodleCount
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 11
+                    role: TextRole.Caption
                     color: card.mutedInk
                 }
                 VarnText {
                     id: openLabel
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Open page →"
-                    font.family: card.displayFont
-                    font.pixelSize: 12
-                    font.weight: Font.Bold
+                    role: TextRole.WritingSmall
                     color: card.mutedInk
                 }
             }

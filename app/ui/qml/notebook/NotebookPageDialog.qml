@@ -100,8 +100,7 @@ VarnDialog {
                     id: doodleLabel
                     y: dialog.narrow ? 0 : (parent.height - implicitHeight) / 2
                     text: "Doodle in the margin"
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     font.weight: Font.Bold
                     color: Theme.colors.onSurface
                 }
@@ -137,8 +136,7 @@ VarnDialog {
 
             VarnText {
                 text: "Draw with the mouse. It stays with this page."
-                font.family: Theme.interfaceFont
-                font.pixelSize: 12
+                role: TextRole.BodySmall
                 color: Theme.withAlpha(dialog.ink, 175)
             }
         }

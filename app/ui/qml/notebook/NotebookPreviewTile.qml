@@ -48,9 +48,7 @@ Rectangle {
             VarnText {
                 width: parent.width
                 text: tile.title
-                font.family: Theme.interfaceFont
-                font.pixelSize: 15
-                font.weight: Font.ExtraBold
+                role: TextRole.Heading
                 color: Theme.ink
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -59,8 +57,7 @@ Rectangle {
                 objectName: "notes-mobile-snippet"
                 width: parent.width
                 text: tile.snippet
-                font.family: Theme.interfaceFont
-                font.pixelSize: 12
+                role: TextRole.BodySmall
                 color: tile.mutedInk
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
@@ -69,8 +66,7 @@ Rectangle {
             VarnText {
                 width: parent.width
                 text: tile.previewDoodles
-                font.family: Theme.interfaceFont
-                font.pixelSize: 10
+                role: TextRole.Caption
                 color: tile.mutedInk
             }
         }

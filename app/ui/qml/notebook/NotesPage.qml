@@ -11,7 +11,6 @@ Item {
     required property string title
     required property string subtitle
     // The writing style's font.
-    property string displayFont: Theme.displayFont
     property bool mobile: false
     property real viewportWidth: width
 
@@ -27,7 +26,6 @@ Item {
         NotebookDesktopPage {
             title: page.title
             subtitle: page.subtitle
-            displayFont: page.displayFont
             notebook: page.notebook
             viewportWidth: page.viewportWidth
             onDeleteRequested: id => page.notebook.askToDelete(id)

@@ -19,8 +19,7 @@ VarnDialog {
     contentItem: VarnText {
         text: "This permanently deletes your Varn Sync account, cloud notebook data, and synced attachments. "
               + "Local Varn data stays on this device. This cannot be undone."
-        font.family: Theme.interfaceFont
-        font.pixelSize: 14
+        role: TextRole.Body
         color: Theme.colors.onSurface
         wrapMode: Text.Wrap
     }

@@ -27,9 +27,7 @@ Column {
 
     VarnText {
         text: authField.label
-        font.family: Theme.interfaceFont
-        font.pixelSize: 13
-        font.weight: Font.DemiBold
+        role: TextRole.Label
         color: Theme.colors.onSurfaceVariant
         Accessible.ignored: true
     }

@@ -31,8 +31,7 @@ VarnDialog {
             objectName: "settings-restore-made-at"
             width: parent.width
             text: dialog.backup ? dialog.backup.pendingMadeAt : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
@@ -47,8 +46,7 @@ VarnDialog {
                 VarnText {
                     required property string modelData
                     text: "• " + modelData
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurface
                 }
             }
@@ -58,8 +56,7 @@ VarnDialog {
             width: parent.width
             visible: text !== ""
             text: dialog.backup ? dialog.backup.pendingMissingPhotos : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
@@ -67,8 +64,7 @@ VarnDialog {
             objectName: "settings-restore-warning"
             width: parent.width
             text: dialog.backup ? dialog.backup.pendingWarning : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             font.weight: Font.DemiBold
             color: Theme.colors.onSurface
             wrapMode: Text.Wrap

@@ -50,16 +50,14 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     VarnText {
                         text: "Dark mode"
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 15
+                        role: TextRole.Body
                         font.weight: Font.DemiBold
                         color: Theme.colors.onSurface
                     }
                     VarnText {
                         width: parent.width
                         text: "Use OLED black surfaces and adaptive colors."
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 12
+                        role: TextRole.BodySmall
                         color: Theme.colors.onSurfaceVariant
                         wrapMode: Text.Wrap
                     }
@@ -79,8 +77,7 @@ Item {
 
                 VarnText {
                     text: "Notebook feel"
-                    font.family: Theme.displayFont
-                    font.pixelSize: settings.mobile ? 18 : 22
+                    role: settings.mobile ? TextRole.TitleSmall : TextRole.TitleLarge
                     font.weight: Font.ExtraBold
                     color: Theme.colors.onSurface
                     Accessible.role: Accessible.Heading
@@ -105,8 +102,7 @@ Item {
                                 width: 140
                                 height: 40
                                 text: choice.modelData.label
-                                font.family: Theme.interfaceFont
-                                font.pixelSize: 14
+                                role: TextRole.Body
                                 font.weight: Font.Bold
                                 color: Theme.colors.onSurface
                                 verticalAlignment: Text.AlignVCenter
@@ -138,8 +134,7 @@ Item {
                                 spacing: 5
                                 VarnText {
                                     text: choice.modelData.label
-                                    font.family: Theme.interfaceFont
-                                    font.pixelSize: 14
+                                    role: TextRole.Body
                                     font.weight: Font.ExtraBold
                                     color: Theme.colors.onSurface
                                 }
@@ -190,8 +185,7 @@ Item {
                 spacing: 8
                 VarnText {
                     text: "Data"
-                    font.family: Theme.displayFont
-                    font.pixelSize: settings.mobile ? 18 : 22
+                    role: settings.mobile ? TextRole.TitleSmall : TextRole.TitleLarge
                     font.weight: Font.ExtraBold
                     color: Theme.colors.onSurface
                     Accessible.role: Accessible.Heading
@@ -200,8 +194,7 @@ Item {
                 VarnText {
                     width: parent.width
                     text: "SQLite remains the local source of truth. Account sync is optional."
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                     bottomPadding: 6

@@ -25,8 +25,7 @@ Rectangle {
         VarnText {
             width: parent.width
             text: "Varn Sync"
-            font.family: Theme.displayFont
-            font.pixelSize: 22
+            role: TextRole.TitleLarge
             font.weight: Font.ExtraBold
             color: Theme.colors.onSurface
             Accessible.role: Accessible.Heading
@@ -37,8 +36,7 @@ Rectangle {
             width: parent.width
             topPadding: 6
             text: card.account ? card.account.primaryLine : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 15
+            role: TextRole.Body
             color: Theme.colors.onSurface
             wrapMode: Text.WrapAnywhere
         }
@@ -48,8 +46,7 @@ Rectangle {
             visible: text !== ""
             topPadding: 3
             text: card.account ? card.account.secondaryLine : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 13
+            role: TextRole.BodySmall
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
@@ -59,8 +56,7 @@ Rectangle {
             visible: text !== ""
             topPadding: 8
             text: card.account ? card.account.sessionNotice : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: 13
+            role: TextRole.BodySmall
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }
@@ -70,8 +66,7 @@ Rectangle {
             visible: card.account !== null && !card.account.configured
             topPadding: 8
             text: "This build of Varn has no sync service set up, so accounts are not available."
-            font.family: Theme.interfaceFont
-            font.pixelSize: 13
+            role: TextRole.BodySmall
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }

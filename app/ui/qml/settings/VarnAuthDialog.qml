@@ -56,8 +56,7 @@ VarnDialog {
                 VarnText {
                     width: parent.width
                     text: dialog.form ? dialog.form.introduction : ""
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                     bottomPadding: 6
@@ -133,8 +132,7 @@ VarnDialog {
                 VarnText {
                     width: parent.width
                     text: dialog.form ? dialog.form.codeSentText : ""
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }
@@ -142,9 +140,7 @@ VarnDialog {
                     objectName: "varn-sync-pending-email"
                     width: parent.width
                     text: dialog.form ? dialog.form.verificationEmail : ""
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 15
-                    font.weight: Font.ExtraBold
+                    role: TextRole.Heading
                     color: Theme.colors.onSurface
                     wrapMode: Text.WrapAnywhere
                     bottomPadding: 14
@@ -205,8 +201,7 @@ VarnDialog {
                 visible: dialog.form !== null && dialog.form.message !== ""
                 topPadding: dialog.codeStep ? 4 : 14
                 text: dialog.form ? dialog.form.message : ""
-                font.family: Theme.interfaceFont
-                font.pixelSize: 14
+                role: TextRole.Body
                 color: Theme.colors.onSurface
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.StaticText

@@ -44,8 +44,7 @@ Item {
         VarnText {
             width: parent.width
             text: entry.title
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurface
             wrapMode: Text.Wrap
             maximumLineCount: entry.titleLines
@@ -55,8 +54,7 @@ Item {
             visible: entry.subtitle !== ""
             width: parent.width
             text: entry.subtitle
-            font.family: Theme.interfaceFont
-            font.pixelSize: 12
+            role: TextRole.BodySmall
             color: Theme.colors.onSurfaceVariant
             elide: Text.ElideRight
         }

@@ -75,8 +75,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - lastEmoji.width - parent.spacing
                 text: glance.today ? glance.today.lastJournalLine : ""
-                font.family: Theme.interfaceFont
-                font.pixelSize: 14
+                role: TextRole.Body
                 color: Theme.colors.onSurface
                 elide: Text.ElideRight
             }

@@ -26,16 +26,13 @@ Item {
         }
         VarnText {
             text: metric.value
-            font.family: Theme.interfaceFont
-            font.pixelSize: 19
-            font.weight: Font.ExtraBold
+            role: TextRole.HeadingLarge
             color: Theme.colors.onSurface
         }
         VarnText {
             width: parent.width
             text: metric.label
-            font.family: Theme.interfaceFont
-            font.pixelSize: 11
+            role: TextRole.Caption
             color: Theme.colors.onSurfaceVariant
             elide: Text.ElideRight
         }
@@ -57,9 +54,7 @@ Item {
             id: lineValue
             anchors.verticalCenter: parent.verticalCenter
             text: metric.value
-            font.family: Theme.interfaceFont
-            font.pixelSize: 24
-            font.weight: Font.ExtraBold
+            role: TextRole.Figure
             color: Theme.colors.onSurface
         }
         Item { width: 8; height: 1 }
@@ -67,8 +62,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, lined.width - lineIcon.width - lineValue.width - 17)
             text: metric.label
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
             elide: Text.ElideRight
         }

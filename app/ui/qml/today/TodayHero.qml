@@ -7,7 +7,6 @@ Rectangle {
     id: hero
 
     property TodayController today
-    property string displayFont: Theme.displayFont
     readonly property real padding: today ? today.heroPadding : 24
 
     signal weeklyResetRequested()
@@ -64,8 +63,7 @@ Rectangle {
                 height: 19
                 verticalAlignment: Text.AlignVCenter
                 text: "VARN  /  DUZOZ UZIR"
-                font.family: Theme.interfaceFont
-                font.pixelSize: 12
+                role: TextRole.Label
                 font.weight: Font.ExtraBold
                 font.letterSpacing: 1.3
                 color: Theme.colors.primary
@@ -76,9 +74,8 @@ Rectangle {
             objectName: "today-title"
             width: parent.width
             text: "Today"
-            font.family: Theme.displayFont
-            font.weight: Font.Bold
-            font.pixelSize: hero.today ? hero.today.titleSize : 47
+            role: TextRole.Display
+            font.pixelSize: hero.today ? hero.today.titleSize : roleFont.pixelSize
             lineHeight: 0.98
             color: Theme.colors.onSurface
         }
@@ -87,8 +84,8 @@ Rectangle {
             objectName: "today-greeting"
             width: parent.width
             text: hero.today ? hero.today.greeting : ""
-            font.family: Theme.interfaceFont
-            font.pixelSize: hero.today ? hero.today.greetingSize : 19
+            role: TextRole.BodyLarge
+            font.pixelSize: hero.today ? hero.today.greetingSize : roleFont.pixelSize
             lineHeight: 1.25
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
@@ -100,10 +97,9 @@ Rectangle {
             objectName: "today-date"
             width: parent.width
             text: hero.today ? hero.today.dateLine : ""
-            font.family: hero.displayFont
-            font.weight: Font.Bold
+            role: TextRole.Writing
             font.underline: true
-            font.pixelSize: hero.today ? hero.today.dateSize : 19
+            font.pixelSize: hero.today ? hero.today.dateSize : roleFont.pixelSize
             color: Theme.colors.onSurface
             wrapMode: Text.Wrap
         }

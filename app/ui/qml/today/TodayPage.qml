@@ -10,7 +10,6 @@ Item {
 
     required property TodayController today
     // The writing style's font.
-    property string displayFont: Theme.displayFont
     property bool mobile: false
     property real viewportWidth: width
 
@@ -37,7 +36,6 @@ Item {
             TodayHero {
                 width: parent.width
                 today: page.today
-                displayFont: page.displayFont
                 onWeeklyResetRequested: page.today.openWeeklyReset()
             }
             Item { width: 1; height: 18 }
@@ -72,13 +70,11 @@ Item {
                     objectName: "today-on-your-page"
                     title: "On your page"
                     iconName: "push_pin"
-                    displayFont: page.displayFont
                     VarnText {
                         visible: page.today !== null && page.today.pageNotes.length === 0
                         width: parent.width
                         text: page.today ? page.today.quietLine : ""
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 14
+                        role: TextRole.Body
                         color: Theme.colors.onSurfaceVariant
                         wrapMode: Text.Wrap
                     }
@@ -99,7 +95,6 @@ Item {
                     objectName: "today-recent-pages"
                     title: "Recent pages"
                     iconName: "history"
-                    displayFont: page.displayFont
                     TodaySnippet {
                         objectName: "today-snippet-brain"
                         width: parent.width
@@ -122,12 +117,10 @@ Item {
                 first: NotebookPanel {
                     title: "A gentle prompt"
                     iconName: "edit"
-                    displayFont: page.displayFont
                     VarnText {
                         width: parent.width
                         text: page.today ? page.today.prompt : ""
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 17
+                        role: TextRole.BodyLarge
                         color: Theme.colors.onSurface
                         wrapMode: Text.Wrap
                     }
@@ -136,14 +129,12 @@ Item {
                     objectName: "today-memory-jar"
                     title: "Memory jar"
                     iconName: "auto_awesome"
-                    displayFont: page.displayFont
                     VarnText {
                         objectName: "today-memory-empty"
                         visible: page.today !== null && !page.today.hasMemory
                         width: parent.width
                         text: page.today ? page.today.emptyJarLine : ""
-                        font.family: Theme.interfaceFont
-                        font.pixelSize: 14
+                        role: TextRole.Body
                         color: Theme.colors.onSurfaceVariant
                         wrapMode: Text.Wrap
                     }
@@ -174,8 +165,7 @@ Item {
                         VarnText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.today ? page.today.memoryPlace : ""
-                            font.family: Theme.interfaceFont
-                            font.pixelSize: 12
+                            role: TextRole.BodySmall
                             color: Theme.colors.onSurfaceVariant
                         }
                         VarnIconButton {

@@ -31,8 +31,7 @@ Item {
         VarnText {
             width: parent.width
             text: snippet.title
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             font.weight: Font.Bold
             color: Theme.colors.onSurface
             elide: Text.ElideRight
@@ -40,8 +39,7 @@ Item {
         VarnText {
             width: parent.width
             text: snippet.text
-            font.family: Theme.interfaceFont
-            font.pixelSize: 13
+            role: TextRole.BodySmall
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
             maximumLineCount: 2

@@ -33,8 +33,7 @@ VarnDialog {
             VarnText {
                 width: parent.width
                 text: "A gentle pause, only when you want it."
-                font.family: Theme.interfaceFont
-                font.pixelSize: 14
+                role: TextRole.Body
                 font.weight: Font.Bold
                 color: Theme.colors.onSurface
                 wrapMode: Text.Wrap
@@ -48,8 +47,7 @@ VarnDialog {
                     objectName: "weekly-reset-line-" + index
                     width: form.width
                     text: modelData
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 14
+                    role: TextRole.Body
                     color: Theme.colors.onSurface
                 }
             }
@@ -57,8 +55,7 @@ VarnDialog {
             VarnText {
                 width: parent.width
                 text: "What deserves to come with you into next week?"
-                font.family: Theme.interfaceFont
-                font.pixelSize: 17
+                role: TextRole.BodyLarge
                 color: Theme.colors.onSurface
                 wrapMode: Text.Wrap
             }

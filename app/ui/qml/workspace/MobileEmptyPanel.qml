@@ -23,9 +23,7 @@ MobileSurface {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: panel.title
-            font.family: Theme.interfaceFont
-            font.pixelSize: 16
-            font.weight: Font.ExtraBold
+            role: TextRole.Heading
             color: Theme.colors.onSurface
             wrapMode: Text.Wrap
         }
@@ -34,8 +32,7 @@ MobileSurface {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: panel.message
-            font.family: Theme.interfaceFont
-            font.pixelSize: 14
+            role: TextRole.Body
             color: Theme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
         }

@@ -45,16 +45,13 @@ T.Drawer {
             bottomPadding: 12
             VarnText {
                 text: "More in Varn"
-                font.family: Theme.displayFont
-                font.pixelSize: 22
-                font.weight: Font.DemiBold
+                role: TextRole.TitleLarge
                 color: Theme.colors.onSurface
             }
             VarnText {
                 width: list.width - 40
                 text: "Every shared workspace destination stays available."
-                font.family: Theme.interfaceFont
-                font.pixelSize: 13
+                role: TextRole.BodySmall
                 color: Theme.colors.onSurfaceVariant
                 wrapMode: Text.Wrap
             }
@@ -87,8 +84,7 @@ T.Drawer {
                 VarnText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: DesignKit.navLabel(entry.modelData.page)
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 15
+                    role: TextRole.Body
                     font.weight: entry.current ? Font.Bold : Font.Medium
                     color: Theme.colors.onSurface
                 }

@@ -7,8 +7,6 @@ Item {
 
     property string title
     property string iconName
-    // The writing font the workspace chose.
-    property string displayFont: Theme.displayFont
     default property alias content: body.data
 
     implicitWidth: 320
@@ -48,9 +46,7 @@ Item {
                     width: parent.width - icon.width - parent.spacing
                     anchors.verticalCenter: parent.verticalCenter
                     text: panel.title
-                    font.family: panel.displayFont
-                    font.pixelSize: 20
-                    font.weight: Font.Bold
+                    role: TextRole.Writing
                     color: Theme.colors.onSurface
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

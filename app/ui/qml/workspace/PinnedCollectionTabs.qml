@@ -42,8 +42,7 @@ Column {
                     width: tab.height - 8
                     rotation: 270
                     text: tab.modelData.name
-                    font.family: Theme.interfaceFont
-                    font.pixelSize: 10
+                    role: TextRole.Caption
                     font.weight: Font.Bold
                     color: Theme.ink
                     elide: Text.ElideRight

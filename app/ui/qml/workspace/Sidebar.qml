@@ -38,8 +38,7 @@ Rectangle {
             VarnText {
                 width: parent.width
                 text: "Varn"
-                font.family: Theme.displayFont
-                font.pixelSize: 24
+                role: TextRole.HeadlineSmall
                 font.weight: Font.DemiBold
                 color: Theme.colors.text
                 elide: Text.ElideRight
@@ -47,8 +46,7 @@ Rectangle {
             VarnText {
                 width: parent.width
                 text: "A little room for you"
-                font.family: Theme.interfaceFont
-                font.pixelSize: 11
+                role: TextRole.Caption
                 font.weight: Font.Medium
                 color: Theme.colors.onSurfaceVariant
                 elide: Text.ElideRight

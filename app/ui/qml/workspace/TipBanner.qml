@@ -28,8 +28,7 @@ Rectangle {
         VarnText {
             anchors.verticalCenter: parent.verticalCenter
             text: banner.text
-            font.family: Theme.interfaceFont
-            font.pixelSize: 11
+            role: TextRole.Caption
             font.weight: Font.DemiBold
             color: Theme.colors.onSurfaceVariant
         }

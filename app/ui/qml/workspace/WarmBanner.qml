@@ -30,8 +30,7 @@ Rectangle {
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         text: banner.text
-        font.family: Theme.interfaceFont
-        font.pixelSize: 13
+        role: TextRole.BodySmall
         color: Theme.colors.onSurface
         wrapMode: Text.Wrap
     }

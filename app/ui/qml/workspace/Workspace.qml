@@ -117,7 +117,6 @@ Item {
         id: todayPage
         TodayPage {
             today: workspaceController.today
-            displayFont: workspaceController.displayFont
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -168,7 +167,6 @@ Item {
             collections: workspaceController.collections
             title: workspaceController.pageTitle(Page.Collections, workspace.mobile)
             subtitle: workspaceController.pageSubtitle(Page.Collections, workspace.mobile)
-            displayFont: workspaceController.displayFont
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
@@ -179,7 +177,6 @@ Item {
             notebook: workspaceController.notebook
             title: workspaceController.pageTitle(Page.Notes, workspace.mobile)
             subtitle: workspaceController.pageSubtitle(Page.Notes, workspace.mobile)
-            displayFont: workspaceController.displayFont
             mobile: workspace.mobile
             viewportWidth: workspace.viewportWidth
         }
