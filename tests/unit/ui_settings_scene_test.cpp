@@ -4,9 +4,9 @@
 #include "backup_fixtures.h"
 #include "model/backup.h"
 #include "scene_test.h"
+#include "shown_notebook.h"
 #include "ui/settings/backup_controller.h"
 #include "ui/workspace/workspace_controller.h"
-#include "shown_notebook.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
