@@ -22,9 +22,9 @@ QColor accentWithAlpha(int index, int alpha)
 
 } // namespace
 
-QList<int> DesignKit::destinations()
+QVariantList DesignKit::destinations()
 {
-    QList<int> pages;
+    QVariantList pages;
     for (int index = 0; index < pageCount; ++index)
         pages.append(index);
     return pages;

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace varn {
@@ -22,8 +23,9 @@ class DesignKit : public QObject {
 public:
     using QObject::QObject;
 
-    // The nine pages in navigation order, as QML reads them (Page values).
-    Q_INVOKABLE static QList<int> destinations();
+    // The nine pages in navigation order, as QML reads them (Page values). A list of variants:
+    // views take a list of numbers as one item.
+    Q_INVOKABLE static QVariantList destinations();
     Q_INVOKABLE static QString navLabel(int index);
     Q_INVOKABLE static QColor navAccent(int index);
     Q_INVOKABLE static int navKindForLabel(const QString& label);
