@@ -399,7 +399,8 @@ QCoro::Task<void> BrainMapController::storeSavedNode(PageHost::Change change, Br
 {
     const QPointer<BrainMapController> self(this);
     const int openings = dialogOpenings_;
-    const bool stored = co_await host().persist(std::move(change));
+    QCoro::Task<bool> storedTask = host().persist(std::move(change));
+    const bool stored = co_await storedTask;
     if (!self || stored)
         co_return;
     if (openings == dialogOpenings_)

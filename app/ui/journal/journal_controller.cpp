@@ -358,7 +358,7 @@ QCoro::Task<void> JournalController::saveEntry()
     const JournalDraft saving = editor_;
     const QString text = saving.text.trimmed();
 
-    const bool saved = co_await host().persist([day, text, saving](AppData next) {
+    QCoro::Task<bool> savedTask = host().persist([day, text, saving](AppData next) {
         const JournalDaySplit split = splitJournalDay(next.entries, day);
         // Every entry of the day collapses into this one: their photos all stay.
         const QList<JournalAttachment> photos = split.photos();
@@ -369,6 +369,7 @@ QCoro::Task<void> JournalController::saveEntry()
         }
         return next;
     });
+    const bool saved = co_await savedTask;
     if (!self)
         co_return;
     if (!saved) {
@@ -433,7 +434,7 @@ QCoro::Task<void> JournalController::addPhotoFile(QString path)
     }
     // A day without an entry gets one with what its editor or draft holds.
     const JournalDraft values = isSameDate(day, selectedDay_) ? editor_ : drafts_.value(key, freshDay());
-    const bool saved = co_await host().persist([day, values, photo = *attachment](AppData next) {
+    QCoro::Task<bool> savedTask = host().persist([day, values, photo = *attachment](AppData next) {
         const JournalDaySplit split = splitJournalDay(next.entries, day);
         JournalEntry entry;
         if (!split.onDay.isEmpty()) {
@@ -448,6 +449,7 @@ QCoro::Task<void> JournalController::addPhotoFile(QString path)
         next.entries.append(entry);
         return next;
     });
+    const bool saved = co_await savedTask;
     if (!self)
         co_return;
     host().snack(saved ? QStringLiteral("Photo added to this entry.")
@@ -465,10 +467,11 @@ QCoro::Task<void> JournalController::removePhotoById(QString attachmentId)
         co_return;
     const JournalAttachment removed = *found;
     // The record goes first: no entry may ever point at a photo already deleted.
-    const bool saved = co_await host().persist([day, attachmentId](AppData next) {
+    QCoro::Task<bool> savedTask = host().persist([day, attachmentId](AppData next) {
         next.entries = withoutPhoto(next.entries, day, attachmentId);
         return next;
     });
+    const bool saved = co_await savedTask;
     if (!self)
         co_return;
     if (!saved) {
@@ -519,10 +522,11 @@ QCoro::Task<void> JournalController::deleteEntryOf(Instant day)
         co_return;
     const QList<JournalAttachment> photos = split.photos();
     // The record goes first: no entry may ever point at a photo already deleted.
-    const bool saved = co_await host().persist([day](AppData next) {
+    QCoro::Task<bool> savedTask = host().persist([day](AppData next) {
         next.entries = splitJournalDay(next.entries, day).others;
         return next;
     });
+    const bool saved = co_await savedTask;
     if (!self)
         co_return;
     if (!saved) {

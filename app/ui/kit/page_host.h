@@ -24,7 +24,9 @@ public:
     // Applies the change and returns at once; a save that fails is told to the user.
     virtual void update(Change change) = 0;
     // Applies the change, finished when the save is: true once it is stored,
-    // false when it was not (it shows at once either way).
+    // false when it was not (it shows at once either way). Keep the task in a
+    // named variable and await that: GCC 12 destroys the temporaries of a
+    // co_await expression twice, which frees the lists a change captured.
     virtual QCoro::Task<bool> persist(Change change) = 0;
     // A change that happens whole or not at all: true once stored; a failed
     // write leaves the notebook as it was and gives false.

@@ -200,10 +200,11 @@ QCoro::Task<void> NotebookController::storeKeptPage(PagesChange change, Notebook
     const QPointer<NotebookController> self(this);
     const int openings = dialogOpenings_;
     const bool narrow = dialog_.narrow();
-    const bool stored = co_await host().persist([change = std::move(change)](AppData next) {
+    QCoro::Task<bool> storedTask = host().persist([change = std::move(change)](AppData next) {
         next.notebookNotes = change(std::move(next.notebookNotes));
         return next;
     });
+    const bool stored = co_await storedTask;
     if (!self || stored)
         co_return;
     if (openings == dialogOpenings_)

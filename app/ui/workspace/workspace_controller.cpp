@@ -131,10 +131,11 @@ void WorkspaceController::replaceNotes(const QList<StickyNote>& notes, int chang
 QCoro::Task<void> WorkspaceController::storeBoardChange(QList<StickyNote> notes, int change)
 {
     const std::shared_ptr<bool> alive = alive_;
-    const bool stored = co_await updating([notes = std::move(notes)](AppData next) {
+    QCoro::Task<bool> storedTask = updating([notes = std::move(notes)](AppData next) {
         next.notes = notes;
         return next;
     });
+    const bool stored = co_await storedTask;
     if (*alive && !stored)
         board_->changeNotStored(change);
 }
