@@ -38,6 +38,23 @@ std::map<QString, QString> noteTexts(const AppData& data)
     return texts;
 }
 
+// The notebook with one note's text changed.
+AppData withNoteText(AppData data, const QString& id, const QString& text)
+{
+    for (StickyNote& note : data.notes)
+        if (note.id == id)
+            note.text = text;
+    return data;
+}
+
+// What the desktop does at home: the note "edited" gets a second draft and the note "deleted" goes.
+AppData withOneNoteEditedAndAnotherDeleted(AppData data)
+{
+    data = withNoteText(std::move(data), QStringLiteral("edited"), QStringLiteral("Second draft"));
+    data.notes.removeIf([](const StickyNote& note) { return note.id == "deleted"; });
+    return data;
+}
+
 class TwoDeviceAppTest : public ServerTest {
 protected:
     static void SetUpTestSuite() { startServer(); }
@@ -202,30 +219,19 @@ TEST_F(TwoDeviceAppTest, SigningBackIntoAnAccountKeepsWhatItChangedMeanwhile)
     await(laptop.client->auth().signInWithPassword(work, password));
     ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
     ASSERT_EQ(workPhone.syncAndReload(), VarnSyncStatus::synced);
-    AppData atWork = workPhone.snapshot();
-    for (StickyNote& note : atWork.notes)
-        if (note.id == "copied")
-            note.text = QStringLiteral("Changed at work");
-    workPhone.save(atWork);
+    workPhone.save(withNoteText(workPhone.snapshot(), QStringLiteral("copied"), QStringLiteral("Changed at work")));
     ASSERT_EQ(workPhone.syncAndReload(), VarnSyncStatus::synced);
     ASSERT_EQ(laptop.syncAndReload(), VarnSyncStatus::synced);
     ASSERT_EQ(noteTexts(laptop.snapshot())["copied"], "Changed at work");
 
     // Meanwhile at home the desktop edits one note and deletes another.
-    AppData atHome = desktop.snapshot();
-    atHome.notes.removeIf([](const StickyNote& note) { return note.id == "deleted"; });
-    for (StickyNote& note : atHome.notes)
-        if (note.id == "edited")
-            note.text = QStringLiteral("Second draft");
+    const AppData atHome = withOneNoteEditedAndAnotherDeleted(desktop.snapshot());
     desktop.save(atHome);
     ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
 
     // Signed out, the laptop's owner writes, then signs in at home again.
     await(laptop.sync->signOut());
-    AppData offline = laptop.snapshot();
-    for (StickyNote& note : offline.notes)
-        if (note.id == "typed")
-            note.text = QStringLiteral("After the trip");
+    AppData offline = withNoteText(laptop.snapshot(), QStringLiteral("typed"), QStringLiteral("After the trip"));
     offline.notes.append(StickyNote{.id = "new", .text = "Written offline"});
     laptop.save(offline);
     // The run the sign-in starts fails to pull, and so sends nothing.
@@ -277,18 +283,10 @@ TEST_F(TwoDeviceAppTest, CopiesTheVisitedAccountNeverGotGiveWayToHomesNewerForms
     ASSERT_TRUE(QTest::qWaitFor([&] { return !laptop.sync->running(); }, AppDevice::timeoutMs));
     ASSERT_EQ(laptop.sync->status(), VarnSyncStatus::offline);
     ASSERT_GT(laptop.integer("SELECT count(*) AS v FROM sync_outbox"), 0);
-    AppData atWork = laptop.snapshot();
-    for (StickyNote& note : atWork.notes)
-        if (note.id == "typed")
-            note.text = QStringLiteral("Typed at work");
-    laptop.save(atWork);
+    laptop.save(withNoteText(laptop.snapshot(), QStringLiteral("typed"), QStringLiteral("Typed at work")));
 
     // Meanwhile at home the desktop edits one note and deletes another.
-    AppData atHome = desktop.snapshot();
-    atHome.notes.removeIf([](const StickyNote& note) { return note.id == "deleted"; });
-    for (StickyNote& note : atHome.notes)
-        if (note.id == "edited")
-            note.text = QStringLiteral("Second draft");
+    const AppData atHome = withOneNoteEditedAndAnotherDeleted(desktop.snapshot());
     desktop.save(atHome);
     ASSERT_EQ(desktop.syncAndReload(), VarnSyncStatus::synced);
 
